@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "dos/machine.h"
+#include "dos/result.h"
+
+namespace dos {
+
+// DOS access modes of the open call.
+enum class Access { read = 0, write = 1, read_write = 2 };
+
+// An open DOS file (or the NUL or CON device). Closes itself when dropped.
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  bool is_open() const;
+  // Bytes read, 0 at the end; error 100 on a read fault, 103 when not open.
+  Result<std::size_t> read(std::span<std::byte> buffer);
+  // Bytes written; fewer than asked when the drive is full; error 101 on a write fault.
+  Result<std::size_t> write(std::span<const std::byte> bytes);
+  enum class Origin { start, current, end };
+  Result<std::uint32_t> seek(std::int64_t offset, Origin origin);
+  Result<std::uint32_t> size() const;
+  int close();  // the DOS error code; 0 when done
+
+ private:
+  friend struct FileOpener;
+  int descriptor_ = -1;
+  enum class Kind { closed, host, nul, con } kind_ = Kind::closed;
+  std::filesystem::path drive_root_;              // where the drive's capacity is measured
+  std::optional<std::uint64_t> capacity_bytes_;  // the drive's capacity, if any
+};
+
+// Opens an existing file. A file without the owner write bit refuses write access (error 5),
+// whoever runs the program. A directory is error 5, a missing file 2, a missing directory 3.
+Result<File> open_file(const Machine& machine, std::string_view dos_path, Access access);
+// Creates a file (upper-case name), or empties an existing one unless it is read-only.
+Result<File> create_file(const Machine& machine, std::string_view dos_path);
+
+int delete_file(const Machine& machine, std::string_view dos_path);
+int rename_file(const Machine& machine, std::string_view from, std::string_view to);
+int make_directory(const Machine& machine, std::string_view dos_path);
+int remove_directory(const Machine& machine, std::string_view dos_path);
+// Changes the current directory of the path's drive; a drive letter also makes that drive current.
+int change_directory(const Machine& machine, std::string_view dos_path);
+int set_current_drive(const Machine& machine, char drive);
+
+// DOS attributes of a file or directory (see search.h); error as for open.
+Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view dos_path);
+int set_read_only(const Machine& machine, std::string_view dos_path, bool read_only);
+
+// Free bytes on drive NUMBER (1 = A, 3 = C), clamped to 2147483647; -1 for an invalid drive
+// or an empty floppy drive.
+std::int32_t free_space(const Machine& machine, int drive_number);
+
+}  // namespace dos
