@@ -60,8 +60,9 @@ class Machine {
   const std::filesystem::path& directory() const { return settings_.directory; }
 
   MachineState state() const;
-  // Reads the state, applies CHANGE and writes it back atomically.
-  void update_state(const std::function<void(MachineState&)>& change) const;
+  // Reads the state, applies CHANGE and writes it back atomically (a new file renamed over
+  // the old). The DOS error code; 0 when the change is stored.
+  int update_state(const std::function<void(MachineState&)>& change) const;
 
   const Drive* drive(char letter) const;  // nullptr: an invalid drive; any case
   // Host directory of the disk now in LETTER; none for an invalid drive or an empty floppy drive.

@@ -1,27 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "dos/console/screen.h"
 #include "dos/machine.h"
 #include "dos/program.h"
-#include "dos/console/screen.h"
 
 namespace dos {
+
+class ConsoleDevice;
+class ConsoleSession;
 
 // Where keys come from and where the screen is shown: a real terminal (ncursesw on the
 // alternate screen), or a key script (DOS_KEYS) for a headless run. DOS_TRANSCRIPT, when set,
 // receives screens, keys, tone runs, delays, program runs and the exit in either case.
 class Console {
  public:
-  // Refused (with a message on standard error) when a terminal is smaller than 80x25 or a key
-  // script cannot be read: the message is in the error text and the result is null.
+  // Refused when a terminal is smaller than 80x25, a key script cannot be read or the
+  // transcript cannot be opened: start has written the message to standard error, the error
+  // text holds it too, and the console is null.
   struct StartResult {
     std::unique_ptr<Console> console;
     std::string error;
   };
+  // MACHINE must outlive the console: host keys and programs act on it.
   static StartResult start(const Machine& machine);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -33,6 +39,8 @@ class Console {
   // BIOS keyboard: one code; an extended key gives 0, then its scan code at the next read.
   // When a key script runs out, the program ends with status 125 ("no more keys").
   std::uint8_t read_key();
+  // Whether a code can be read at once. Script keys come only when the program waits for a
+  // key, so headless only an extended key's second byte is waiting.
   bool key_waiting();
 
   // Speaker and delays. A sweep of tones with delays between them is one tone run.
@@ -51,11 +59,14 @@ class Console {
   // Safe to call more than once; the destructor does it with code 0 if nobody did.
   void finish(int exit_code);
 
- protected:
-  explicit Console(const Machine& machine);
-  class Backend;
+ private:
+  Console(const Machine& machine, std::unique_ptr<ConsoleDevice> device,
+          std::unique_ptr<std::ostream> transcript);
+
   const Machine& machine_;
   Screen screen_;
+  std::unique_ptr<std::ostream> transcript_;
+  std::unique_ptr<ConsoleSession> session_;
 };
 
 }  // namespace dos

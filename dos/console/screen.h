@@ -25,7 +25,7 @@ struct Window {
 // edge, scroll inside the window, CR, LF, BS and BEL.
 class Screen {
  public:
-  Screen();
+  Screen();  // blanks in light grey on black, the whole screen as window, cursor at home
 
   std::span<std::uint8_t, screen_bytes> memory() { return memory_; }
   std::span<const std::uint8_t, screen_bytes> memory() const { return memory_; }
@@ -37,11 +37,12 @@ class Screen {
   void write_char(std::uint8_t character);
   bool take_bell();  // whether a BEL was written since the last call
 
-  // A new window gets the cursor at its top-left.
+  // A new window gets the cursor at its top-left; a window that does not fit the screen is
+  // ignored and the old one stays.
   void set_window(Window window);
   Window window() const { return window_; }
   void clear_window();  // blanks the window in the text attribute and homes the cursor
-  // Cursor relative to the window, from 0.
+  // Cursor relative to the window, from 0; a place outside the window is ignored.
   void set_cursor(int column, int row);
   int cursor_column() const { return cursor_column_ - window_.left; }
   int cursor_row() const { return cursor_row_ - window_.top; }
@@ -52,7 +53,9 @@ class Screen {
   std::uint8_t attribute() const { return attribute_; }
 
  private:
+  void next_line();  // line feed: down one row, scrolling the window at its bottom
   void scroll_window_up();
+  void blank_row(int row);  // inside the window, in the text attribute
   std::array<std::uint8_t, screen_bytes> memory_{};
   Window window_{};
   int cursor_column_ = 0;

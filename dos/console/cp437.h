@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/console/screen.h"
+
+namespace dos {
+
+// The CP437 code of a Unicode character: ASCII as itself, the rest by the glyph table that
+// cp437_to_unicode uses. None when code page 437 has no such character.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
+
+// Appends CHARACTER encoded as UTF-8.
+void append_utf8(std::string& text, char32_t character);
+
+// Decodes the UTF-8 character at POSITION of TEXT and moves POSITION past it. None (POSITION
+// unchanged) for a malformed or cut-off sequence.
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& position);
+
+}  // namespace dos

@@ -1,0 +1,117 @@
+#include "dos/console/key_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dos/console/cp437.h"
+
+namespace dos {
+
+namespace {
+
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  for (char& character : lower)
+    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  return lower;
+}
+
+// "swap A", "eject b": a host command on a floppy drive.
+std::optional<HostCommand> host_command_from_name(std::string_view name) {
+  const std::string lower = lower_case(name);
+  for (auto [word, action] : {std::pair{std::string_view("swap "), HostAction::swap_disk},
+                              std::pair{std::string_view("eject "), HostAction::eject_disk}}) {
+    if (lower.size() == word.size() + 1 && lower.starts_with(word)) {
+      const char drive = lower.back();
+      if (drive == 'a' || drive == 'b')
+        return HostCommand{action, static_cast<char>(std::toupper(drive))};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string error_at(std::string_view what, std::size_t position) {
+  return std::string(what) + " at character " + std::to_string(position + 1);
+}
+
+}  // namespace
+
+std::string host_command_notation(HostCommand command) {
+  const char* word = command.action == HostAction::swap_disk ? "swap" : "eject";
+  return std::string("{") + word + " " + command.drive + "}";
+}
+
+KeyScript parse_key_script(std::string_view text) {
+  KeyScript script;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const char character = text[position];
+    if (character == '\r' || character == '\n') {
+      ++position;
+      continue;
+    }
+    if (character == '{') {
+      if (position + 1 < text.size() && text[position + 1] == '{') {
+        script.steps.emplace_back(BiosKey{'{'});
+        position += 2;
+        continue;
+      }
+      const std::size_t close = text.find('}', position);
+      if (close == std::string_view::npos) {
+        script.error = error_at("key script: \"{\" without \"}\"", position);
+        return script;
+      }
+      const std::string_view name = text.substr(position + 1, close - position - 1);
+      if (auto key = key_from_name(name)) {
+        script.steps.emplace_back(*key);
+      } else if (auto command = host_command_from_name(name)) {
+        script.steps.emplace_back(*command);
+      } else {
+        script.error = "key script: unknown key name {" + std::string(name) + "}";
+        return script;
+      }
+      position = close + 1;
+      continue;
+    }
+    const std::size_t start = position;
+    const std::optional<char32_t> decoded = decode_utf8(text, position);
+    if (!decoded) {
+      script.error = error_at("key script: not UTF-8", start);
+      return script;
+    }
+    const std::optional<std::uint8_t> code = unicode_to_cp437(*decoded);
+    if (!code || *code == 0) {
+      script.error = error_at("key script: no such character in code page 437", start);
+      return script;
+    }
+    script.steps.emplace_back(BiosKey{*code});
+  }
+  return script;
+}
+
+KeyScript load_key_script(std::string_view dos_keys) {
+  if (!dos_keys.starts_with('@')) return parse_key_script(dos_keys);
+  const std::string file_name(dos_keys.substr(1));
+  std::error_code error;
+  const bool readable = !std::filesystem::is_directory(file_name, error);
+  std::ifstream file;
+  if (readable) file.open(file_name, std::ios::binary);
+  const int open_errno = errno;
+  if (!readable || !file) {
+    KeyScript script;
+    script.error = "cannot read the key script " + file_name + ": " +
+                   std::strerror(readable ? open_errno : EISDIR);
+    return script;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  KeyScript script = parse_key_script(text.str());
+  if (!script.error.empty()) script.error = file_name + ": " + script.error;
+  return script;
+}
+
+}  // namespace dos

@@ -1,0 +1,122 @@
+#include "dos/dos_names.h"
+
+#include "dos/errors.h"
+
+namespace dos {
+
+namespace {
+
+char upper_character(char character) {
+  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
+                                              : character;
+}
+
+bool is_separator(char character) {
+  return character == '\\' || character == '/';
+}
+
+// Characters that no DOS name may hold (the separators are handled before).
+bool is_forbidden(char character) {
+  if (static_cast<unsigned char>(character) < 0x20) return true;
+  switch (character) {
+    case '"':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One name of a path as DOS takes it: trailing dots dropped ("NAME." is NAME); the empty
+// string when the name is not allowed.
+std::string clean_name(std::string_view name) {
+  if (name == "." || name == "..") return std::string(name);
+  for (char character : name) {
+    if (is_forbidden(character)) return {};
+  }
+  if (name.front() == '.') return {};
+  while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  return std::string(name);
+}
+
+}  // namespace
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& character : upper) character = upper_character(character);
+  return upper;
+}
+
+bool same_name(std::string_view first, std::string_view second) {
+  if (first.size() != second.size()) return false;
+  for (std::size_t index = 0; index < first.size(); ++index) {
+    if (upper_character(first[index]) != upper_character(second[index])) return false;
+  }
+  return true;
+}
+
+Device device_named(std::string_view name) {
+  const std::string base = upper_case(name.substr(0, name.find('.')));
+  if (base == "NUL") return Device::nul;
+  if (base == "CON") return Device::con;
+  return Device::none;
+}
+
+bool has_wildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+Result<PathParts> split_dos_path(std::string_view path) {
+  PathParts parts;
+  if (path.size() >= 2 && path[1] == ':') {
+    const char letter = upper_character(path[0]);
+    if (letter < 'A' || letter > 'Z') return Failure{error::invalid_drive};
+    parts.drive = letter;
+    path.remove_prefix(2);
+  } else if (path.empty()) {
+    return Failure{error::path_not_found};
+  }
+  parts.absolute = !path.empty() && is_separator(path.front());
+  while (!path.empty()) {
+    std::size_t end = 0;
+    while (end < path.size() && !is_separator(path[end])) ++end;
+    const std::string_view raw = path.substr(0, end);
+    path.remove_prefix(end < path.size() ? end + 1 : end);
+    if (raw.empty()) continue;  // "\\" and a trailing "\" add nothing
+    std::string name = clean_name(raw);
+    if (name.empty()) return Failure{error::path_not_found};
+    parts.names.push_back(std::move(name));
+  }
+  return parts;
+}
+
+std::vector<std::string> fold_path(std::vector<std::string> start,
+                                   const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (name == ".") continue;
+    if (name == "..") {
+      if (!start.empty()) start.pop_back();
+      continue;
+    }
+    start.push_back(name);
+  }
+  return start;
+}
+
+std::string dos_path_text(char drive, const std::vector<std::string>& names) {
+  std::string text{upper_character(drive), ':'};
+  if (names.empty()) return text + '\\';
+  for (const std::string& name : names) text += '\\' + upper_case(name);
+  return text;
+}
+
+}  // namespace dos

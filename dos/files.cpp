@@ -1,0 +1,314 @@
+#include "dos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "dos/dos_names.h"
+#include "dos/errors.h"
+#include "dos/host_tree.h"
+#include "dos/path.h"
+#include "dos/path_internal.h"
+#include "dos/search.h"
+
+namespace dos {
+
+namespace {
+
+constexpr std::int32_t largest_free_space = 2147483647;
+
+bool is_read_only(const struct stat& status) {
+  return (status.st_mode & S_IWUSR) == 0;
+}
+
+// Status of an existing host file, following links; errno-free for the callers.
+std::optional<struct stat> host_status(const std::filesystem::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status;
+}
+
+int open_flags(Access access) {
+  switch (access) {
+    case Access::write:
+      return O_WRONLY;
+    case Access::read_write:
+      return O_RDWR;
+    case Access::read:
+      break;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+// Builds File values; the one place that knows their inside besides File itself.
+struct FileOpener {
+  static File device(Device device) {
+    File file;
+    file.kind_ = device == Device::nul ? File::Kind::nul : File::Kind::con;
+    return file;
+  }
+
+  static Result<File> host(const Machine& machine, const ResolvedPath& resolved, int flags) {
+    const int descriptor = ::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0) return Failure{error_from_errno(errno)};
+    File file;
+    file.descriptor_ = descriptor;
+    file.kind_ = File::Kind::host;
+    file.capacity_bytes_ = machine.drive(resolved.drive)->capacity_bytes;
+    if (file.capacity_bytes_) {
+      Result<std::filesystem::path> root = canonical_disk_root(machine, resolved.drive);
+      if (root) file.drive_root_ = *root;
+    }
+    return file;
+  }
+};
+
+File::File(File&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      kind_(std::exchange(other.kind_, Kind::closed)),
+      drive_root_(std::move(other.drive_root_)),
+      capacity_bytes_(std::move(other.capacity_bytes_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    kind_ = std::exchange(other.kind_, Kind::closed);
+    drive_root_ = std::move(other.drive_root_);
+    capacity_bytes_ = std::move(other.capacity_bytes_);
+  }
+  return *this;
+}
+
+File::~File() {
+  close();
+}
+
+bool File::is_open() const {
+  return kind_ != Kind::closed;
+}
+
+Result<std::size_t> File::read(std::span<std::byte> buffer) {
+  if (kind_ == Kind::closed) return Failure{error::file_not_open};
+  if (kind_ == Kind::nul) return std::size_t{0};
+  const int descriptor = kind_ == Kind::con ? STDIN_FILENO : descriptor_;
+  for (;;) {
+    const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return Failure{error::disk_read};
+  }
+}
+
+Result<std::size_t> File::write(std::span<const std::byte> bytes) {
+  if (kind_ == Kind::closed) return Failure{error::file_not_open};
+  if (kind_ == Kind::nul) return bytes.size();
+  const int descriptor = kind_ == Kind::con ? STDOUT_FILENO : descriptor_;
+  if (kind_ == Kind::host && capacity_bytes_) {
+    // As on a full disk, only what still fits is written; the caller sees a short count.
+    struct stat status {};
+    const off_t position = lseek(descriptor, 0, SEEK_CUR);
+    if (position < 0 || fstat(descriptor, &status) != 0) return Failure{error::disk_write};
+    const std::uint64_t used = bytes_used(drive_root_);
+    const std::uint64_t room = *capacity_bytes_ > used ? *capacity_bytes_ - used : 0;
+    const std::uint64_t end_allowed = static_cast<std::uint64_t>(status.st_size) + room;
+    const auto start = static_cast<std::uint64_t>(position);
+    const std::uint64_t fits = end_allowed > start ? end_allowed - start : 0;
+    bytes = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(fits, bytes.size())));
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else if (count < 0 && errno == ENOSPC) {
+      break;  // the host's disk is full: a short write, as DOS gives it
+    } else if (count < 0) {
+      return Failure{error::disk_write};
+    } else {
+      break;
+    }
+  }
+  return written;
+}
+
+Result<std::uint32_t> File::seek(std::int64_t offset, Origin origin) {
+  if (kind_ == Kind::closed) return Failure{error::file_not_open};
+  if (kind_ != Kind::host) return std::uint32_t{0};
+  const int whence = origin == Origin::start     ? SEEK_SET
+                     : origin == Origin::current ? SEEK_CUR
+                                                 : SEEK_END;
+  const off_t position = lseek(descriptor_, static_cast<off_t>(offset), whence);
+  if (position < 0) return Failure{error_from_errno(errno)};
+  return static_cast<std::uint32_t>(position);
+}
+
+Result<std::uint32_t> File::size() const {
+  if (kind_ == Kind::closed) return Failure{error::file_not_open};
+  if (kind_ != Kind::host) return std::uint32_t{0};
+  struct stat status {};
+  if (fstat(descriptor_, &status) != 0) return Failure{error_from_errno(errno)};
+  return static_cast<std::uint32_t>(status.st_size);
+}
+
+int File::close() {
+  if (kind_ == Kind::closed) return error::invalid_handle;
+  const Kind kind = std::exchange(kind_, Kind::closed);
+  const int descriptor = std::exchange(descriptor_, -1);
+  if (kind != Kind::host) return error::none;
+  // The descriptor is gone after close() whatever it reports, so it is never retried.
+  return ::close(descriptor) == 0 ? error::none : error_from_errno(errno);
+}
+
+Result<File> open_file(const Machine& machine, std::string_view dos_path, Access access) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return Failure{resolved.error()};
+  if (resolved->device != Device::none) return FileOpener::device(resolved->device);
+  if (!resolved->exists) return Failure{error::file_not_found};
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (!status) return Failure{error::file_not_found};
+  if (!S_ISREG(status->st_mode)) return Failure{error::access_denied};
+  if (access != Access::read && is_read_only(*status)) return Failure{error::access_denied};
+  return FileOpener::host(machine, *resolved, open_flags(access));
+}
+
+Result<File> create_file(const Machine& machine, std::string_view dos_path) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return Failure{resolved.error()};
+  if (resolved->device != Device::none) return FileOpener::device(resolved->device);
+  if (!resolved->exists) return FileOpener::host(machine, *resolved, O_RDWR | O_CREAT | O_EXCL);
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (!status) return Failure{error::file_not_found};
+  if (!S_ISREG(status->st_mode) || is_read_only(*status)) return Failure{error::access_denied};
+  return FileOpener::host(machine, *resolved, O_RDWR | O_TRUNC);
+}
+
+int delete_file(const Machine& machine, std::string_view dos_path) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != Device::none) return error::access_denied;
+  struct stat link_status {};
+  if (lstat(resolved->host.c_str(), &link_status) != 0) return error::file_not_found;
+  if (S_ISDIR(link_status.st_mode)) return error::access_denied;
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (status && (S_ISDIR(status->st_mode) || is_read_only(*status))) return error::access_denied;
+  return unlink(resolved->host.c_str()) == 0 ? error::none : error_from_errno(errno);
+}
+
+int rename_file(const Machine& machine, std::string_view from, std::string_view to) {
+  Result<ResolvedPath> source = resolve_path(machine, from);
+  if (!source) return source.error();
+  Result<ResolvedPath> target = resolve_path(machine, to);
+  if (!target) return target.error();
+  if (source->drive != target->drive) return error::not_same_device;
+  if (source->device != Device::none || target->device != Device::none) {
+    return error::access_denied;
+  }
+  struct stat status {};
+  if (lstat(source->host.c_str(), &status) != 0) return error::file_not_found;
+  const bool root = source->dos.size() == 3;  // "C:\" is the root of the drive
+  if (root || target->dos.starts_with(source->dos + '\\')) return error::access_denied;
+  // A name that differs only in case is found as the file itself: DOS sees no change.
+  if (target->exists && target->host == source->host) return error::none;
+  if (target->exists || lstat(target->host.c_str(), &status) == 0) return error::access_denied;
+  return std::rename(source->host.c_str(), target->host.c_str()) == 0 ? error::none
+                                                                      : error_from_errno(errno);
+}
+
+int make_directory(const Machine& machine, std::string_view dos_path) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != Device::none || resolved->exists) return error::access_denied;
+  return mkdir(resolved->host.c_str(), 0777) == 0 ? error::none : error_from_errno(errno);
+}
+
+int remove_directory(const Machine& machine, std::string_view dos_path) {
+  Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
+  if (!folded) return folded.error();
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != Device::none || !resolved->exists) return error::path_not_found;
+  if (folded->names.empty()) return error::access_denied;  // the root
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (!status || !S_ISDIR(status->st_mode)) return error::path_not_found;
+  if (resolved->dos == current_directory(machine, resolved->drive)) {
+    return error::current_directory;
+  }
+  return rmdir(resolved->host.c_str()) == 0 ? error::none : error_from_errno(errno);
+}
+
+int change_directory(const Machine& machine, std::string_view dos_path) {
+  Result<PathParts> parts = split_dos_path(dos_path);
+  if (!parts) return parts.error();
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != Device::none || !resolved->exists) return error::path_not_found;
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (!status || !S_ISDIR(status->st_mode)) return error::path_not_found;
+  const char drive = resolved->drive;
+  const std::string directory = resolved->dos.substr(2);  // "\QV" without "C:"
+  return machine.update_state([&](MachineState& state) {
+    state.current_directories[drive] = directory;
+    if (parts->drive != 0) state.current_drive = drive;
+  });
+}
+
+int set_current_drive(const Machine& machine, char drive) {
+  const Drive* found = machine.drive(drive);
+  if (found == nullptr) return error::invalid_drive;
+  if (!machine.disk_root(found->letter)) return error::drive_not_ready;
+  const char letter = found->letter;
+  return machine.update_state([&](MachineState& state) { state.current_drive = letter; });
+}
+
+Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view dos_path) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return Failure{resolved.error()};
+  if (resolved->device != Device::none) return std::uint8_t{0};
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (!status) return Failure{error::file_not_found};
+  if (S_ISDIR(status->st_mode)) return attribute::directory;
+  return static_cast<std::uint8_t>(attribute::archive |
+                                   (is_read_only(*status) ? attribute::read_only : 0));
+}
+
+int set_read_only(const Machine& machine, std::string_view dos_path, bool read_only) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != Device::none) return error::access_denied;
+  const std::optional<struct stat> status = host_status(resolved->host);
+  if (!status) return error::file_not_found;
+  const mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
+  const mode_t mode = read_only ? (status->st_mode & ~write_bits) : (status->st_mode | S_IWUSR);
+  return chmod(resolved->host.c_str(), mode & 07777) == 0 ? error::none : error_from_errno(errno);
+}
+
+std::int32_t free_space(const Machine& machine, int drive_number) {
+  if (drive_number < 0 || drive_number > 26) return -1;
+  const char letter =
+      drive_number == 0 ? machine.current_drive() : static_cast<char>('A' + drive_number - 1);
+  Result<std::filesystem::path> root = canonical_disk_root(machine, letter);
+  if (!root) return -1;
+  std::uint64_t free_bytes = 0;
+  if (const auto capacity = machine.drive(letter)->capacity_bytes) {
+    const std::uint64_t used = bytes_used(*root);
+    free_bytes = *capacity > used ? *capacity - used : 0;
+  } else {
+    struct statvfs file_system {};
+    if (statvfs(root->c_str(), &file_system) != 0) return -1;
+    free_bytes = static_cast<std::uint64_t>(file_system.f_bavail) * file_system.f_frsize;
+  }
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(free_bytes, static_cast<std::uint64_t>(largest_free_space)));
+}
+
+}  // namespace dos

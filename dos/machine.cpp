@@ -1,0 +1,214 @@
+#include "dos/machine.h"
+
+#include <ini.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "dos/dos_names.h"
+#include "dos/errors.h"
+#include "dos/host_tree.h"
+
+namespace dos {
+
+namespace {
+
+constexpr const char* state_file_name = ".state";
+constexpr std::size_t longest_label = 11;
+
+std::optional<int> parse_integer(std::string_view text) {
+  int number = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, number);
+  if (problem != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return number;
+}
+
+char letter_of(std::string_view name) {
+  if (name.size() != 1) return 0;
+  const char letter = upper_case(name)[0];
+  return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+// Reads one entry of .state. The file is the machine's own; an entry it cannot use is passed
+// over, so that the machine falls back to its defaults for it.
+int handle_state_entry(void* user, const char* section, const char* name, const char* value) {
+  auto& state = *static_cast<MachineState*>(user);
+  const std::string_view section_name = section;
+  const std::string_view key = name;
+  if (section_name == "state" && key == "drive") {
+    state.current_drive = letter_of(value);
+  } else if (section_name == "state" && key == "restarts") {
+    if (const auto number = parse_integer(value); number && *number >= 0) {
+      state.restarts = static_cast<unsigned>(*number);
+    }
+  } else if (section_name == "directories" && letter_of(key) != 0) {
+    state.current_directories[letter_of(key)] = value;
+  } else if (section_name == "disks" && letter_of(key) != 0) {
+    if (const auto number = parse_integer(value)) state.inserted_disks[letter_of(key)] = *number;
+  }
+  return 1;
+}
+
+std::string state_text(const MachineState& state) {
+  std::string text = "; The DOS machine's current drive, directories and disks.\n[state]\n";
+  if (state.current_drive != 0) text += "drive = " + std::string(1, state.current_drive) + "\n";
+  text += "restarts = " + std::to_string(state.restarts) + "\n[directories]\n";
+  for (const auto& [letter, directory] : state.current_directories) {
+    text += std::string(1, letter) + " = " + directory + "\n";
+  }
+  text += "[disks]\n";
+  for (const auto& [letter, disk] : state.inserted_disks) {
+    text += std::string(1, letter) + " = " + std::to_string(disk) + "\n";
+  }
+  return text;
+}
+
+// Writes TEXT to PATH through a new file renamed over the old one, so that a reader sees the
+// old state or the new one, never a part.
+int write_atomically(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::path temporary = path;
+  temporary += "." + std::to_string(getpid()) + ".new";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return error_from_errno(errno);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int write_errno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    const int failure = error_from_errno(written ? errno : write_errno);
+    std::remove(temporary.c_str());
+    return failure == error::none ? error::disk_write : failure;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int failure = error_from_errno(errno);
+    std::remove(temporary.c_str());
+    return failure;
+  }
+  return error::none;
+}
+
+}  // namespace
+
+Machine::Machine(MachineSettings settings) : settings_(std::move(settings)) {}
+
+std::variant<Machine, ConfigError> Machine::from_environment() {
+  const char* named = std::getenv("DOS_MACHINE");
+  if (named != nullptr && *named != '\0') return open(named);
+  std::error_code failure;
+  const std::filesystem::path current = std::filesystem::current_path(failure);
+  if (failure) return ConfigError{"the current directory cannot be read: " + failure.message()};
+  return open(current);
+}
+
+std::variant<Machine, ConfigError> Machine::open(const std::filesystem::path& directory) {
+  std::error_code failure;
+  if (!std::filesystem::is_directory(directory, failure)) {
+    return ConfigError{directory.string() + ": no such machine directory"};
+  }
+  auto settings = load_machine_settings(directory);
+  if (auto* error = std::get_if<ConfigError>(&settings)) return *error;
+  return Machine(std::get<MachineSettings>(std::move(settings)));
+}
+
+MachineState Machine::state() const {
+  MachineState state;
+  std::ifstream input(settings_.directory / state_file_name, std::ios::binary);
+  if (!input) return state;
+  std::ostringstream contents;
+  contents << input.rdbuf();
+  ini_parse_string(contents.str().c_str(), handle_state_entry, &state);
+  return state;
+}
+
+int Machine::update_state(const std::function<void(MachineState&)>& change) const {
+  MachineState state = this->state();
+  change(state);
+  return write_atomically(settings_.directory / state_file_name, state_text(state));
+}
+
+const Drive* Machine::drive(char letter) const {
+  const std::string name(1, letter);
+  const auto found = settings_.drives.find(upper_case(name)[0]);
+  return found == settings_.drives.end() ? nullptr : &found->second;
+}
+
+std::optional<std::filesystem::path> Machine::disk_root(char letter) const {
+  const Drive* found = drive(letter);
+  if (found == nullptr || found->disks.empty()) return std::nullopt;
+  if (!found->floppy) return found->disks.front();
+  const MachineState now = state();
+  const auto inserted = now.inserted_disks.find(found->letter);
+  const int disk = inserted == now.inserted_disks.end() ? 0 : inserted->second;
+  if (disk < 0) return std::nullopt;
+  // A list that machine.ini has since made shorter starts again at its first disk.
+  const auto index = static_cast<std::size_t>(disk);
+  return index < found->disks.size() ? found->disks[index] : found->disks.front();
+}
+
+std::optional<std::string> Machine::volume_label(char letter) const {
+  const std::optional<std::filesystem::path> root = disk_root(letter);
+  if (!root) return std::nullopt;
+  // The label file obeys the drive's bounds like every other name on it.
+  std::error_code failure;
+  const std::filesystem::path canonical_root = std::filesystem::canonical(*root, failure);
+  if (failure || !stays_inside(canonical_root, *root / ".label")) return std::nullopt;
+  std::ifstream input(*root / ".label", std::ios::binary);
+  if (!input) return std::nullopt;
+  std::string line;
+  std::getline(input, line);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  if (line.size() > longest_label) line.resize(longest_label);
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+void Machine::swap_disk(char letter) const {
+  const Drive* found = drive(letter);
+  if (found == nullptr || !found->floppy) return;
+  const auto count = static_cast<int>(found->disks.size());
+  update_state([&](MachineState& state) {
+    const auto inserted = state.inserted_disks.find(found->letter);
+    const int disk = inserted == state.inserted_disks.end() ? 0 : inserted->second;
+    state.inserted_disks[found->letter] = disk < 0 || disk + 1 >= count ? 0 : disk + 1;
+  });
+}
+
+void Machine::eject_disk(char letter) const {
+  const Drive* found = drive(letter);
+  if (found == nullptr || !found->floppy) return;
+  update_state([&](MachineState& state) { state.inserted_disks[found->letter] = -1; });
+}
+
+char Machine::current_drive() const {
+  const char chosen = state().current_drive;
+  if (chosen != 0 && drive(chosen) != nullptr) return chosen;
+  for (const auto& [letter, found] : settings_.drives) {
+    if (!found.floppy) return letter;
+  }
+  return settings_.drives.empty() ? 0 : settings_.drives.begin()->first;
+}
+
+std::uint8_t Machine::read_cmos(std::uint8_t reg) const {
+  switch (reg) {
+    case 0x15:
+      return static_cast<std::uint8_t>(settings_.base_memory_kb & 0xFF);
+    case 0x16:
+      return static_cast<std::uint8_t>((settings_.base_memory_kb >> 8) & 0xFF);
+    case 0x17:
+      return static_cast<std::uint8_t>(settings_.extended_memory_kb & 0xFF);
+    case 0x18:
+      return static_cast<std::uint8_t>((settings_.extended_memory_kb >> 8) & 0xFF);
+    default:
+      return 0;
+  }
+}
+
+std::uint16_t Machine::video_segment() const {
+  return settings_.video_mode == 7 ? 0xB000 : 0xB800;
+}
+
+}  // namespace dos

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dos/machine.h"
+#include "dos/test_machine.h"
+
+namespace dos {
+namespace {
+
+using test_support::ScopedVariable;
+using test_support::TemporaryMachine;
+
+MachineSettings loaded(const TemporaryMachine& machine) {
+  auto settings = load_machine_settings(machine.directory());
+  if (const auto* error = std::get_if<ConfigError>(&settings)) {
+    ADD_FAILURE() << error->message;
+    return {};
+  }
+  return std::get<MachineSettings>(settings);
+}
+
+TEST(MachineIni, ReadsTheDocumentedExampleWithItsInlineComments) {
+  TemporaryMachine machine(R"([drives]
+; letter = the host directory of its disk.
+a = disks/disk1 disks/disk2
+c = c
+[machine]
+base_memory_kb = 640        ; CMOS registers 15h/16h; default 640
+extended_memory_kb = 15360  ; CMOS registers 17h/18h
+video_mode = 7              ; 3 colour (screen memory at B800), 7 monochrome (B000); default 3
+[capacity]
+c = 1048576                 ; optional: the drive holds at most this many bytes (free space and
+                            ; writes are limited as on a full disk); default: the host file system
+)");
+  const MachineSettings settings = loaded(machine);
+  ASSERT_EQ(settings.drives.size(), 2u);
+  const Drive& a = settings.drives.at('A');
+  EXPECT_TRUE(a.floppy);
+  EXPECT_EQ(a.disks, (std::vector<std::filesystem::path>{machine.path("disks/disk1"),
+                                                         machine.path("disks/disk2")}));
+  EXPECT_FALSE(a.capacity_bytes);
+  const Drive& c = settings.drives.at('C');
+  EXPECT_FALSE(c.floppy);
+  EXPECT_EQ(c.disks, std::vector<std::filesystem::path>{machine.path("c")});
+  EXPECT_EQ(c.capacity_bytes, 1048576u);
+  EXPECT_EQ(settings.base_memory_kb, 640u);
+  EXPECT_EQ(settings.extended_memory_kb, 15360u);
+  EXPECT_EQ(settings.video_mode, 7);
+}
+
+TEST(MachineIni, FillsInDefaults) {
+  TemporaryMachine machine("[drives]\nC = /absolute/disk/\n");
+  const MachineSettings settings = loaded(machine);
+  EXPECT_EQ(settings.drives.at('C').disks.front(), std::filesystem::path("/absolute/disk"));
+  EXPECT_EQ(settings.base_memory_kb, 640u);
+  EXPECT_GT(settings.extended_memory_kb, 0u);  // the host has more than 1 MB
+  EXPECT_LE(settings.extended_memory_kb, 65535u);
+  EXPECT_EQ(settings.video_mode, 3);
+}
+
+TEST(MachineIni, NoFileMeansNoDrives) {
+  TemporaryMachine machine("");
+  const MachineSettings settings = loaded(machine);
+  EXPECT_TRUE(settings.drives.empty());
+  EXPECT_EQ(settings.directory, machine.directory());
+}
+
+struct BadIni {
+  const char* text;
+  const char* message;  // after "<file>:"
+};
+
+class MachineIniErrors : public ::testing::TestWithParam<BadIni> {};
+
+TEST_P(MachineIniErrors, NameTheFileAndTheLine) {
+  TemporaryMachine machine(GetParam().text);
+  auto settings = load_machine_settings(machine.directory());
+  ASSERT_TRUE(std::holds_alternative<ConfigError>(settings));
+  EXPECT_EQ(std::get<ConfigError>(settings).message,
+            machine.path("machine.ini").string() + ":" + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MachineIniErrors,
+    ::testing::Values(
+        BadIni{"[drives]\nc = c\n; comment\n[capacity]\nq = 5\n", "5: unknown drive letter 'q'"},
+        BadIni{"[capacity]\nd = 5\n[drives]\nc = c\n", "2: unknown drive letter 'd'"},
+        BadIni{"[drives]\ncd = c\n", "2: 'cd' is not a drive letter"},
+        BadIni{"[drives]\nc = c d\n", "2: drive C is a fixed disk and takes one directory"},
+        BadIni{"[drives]\nc = c\nC = d\n", "3: drive C is given twice"},
+        BadIni{"[drives]\nc =\n", "2: drive C names no directory"},
+        BadIni{"[machine]\nbase_memory_kb = lots\n",
+               "2: base_memory_kb must be a number of KB from 0 to 65535, not 'lots'"},
+        BadIni{"[machine]\nextended_memory_kb = 65536\n",
+               "2: extended_memory_kb must be a number of KB from 0 to 65535, not '65536'"},
+        BadIni{"[machine]\nvideo_mode = -1\n",
+               "2: video_mode must be a BIOS video mode such as 3 or 7, not '-1'"},
+        BadIni{"[machine]\ncolour = 1\n", "2: unknown setting 'colour' in [machine]"},
+        BadIni{"[capacity]\nc = 12k\n",
+               "2: the capacity of drive C must be a number of bytes, not '12k'"},
+        BadIni{"[network]\nhost = x\n", "2: unknown section [network]"},
+        BadIni{"c = c\n", "1: setting 'c' outside a section"},
+        BadIni{"[drives]\nthis line says nothing\nq = \n", "2: syntax error"},
+        BadIni{"[drives\n", "1: syntax error"},
+        BadIni{"[drives]\nc = c\n; a comment that goes on and on and on and on and on and on and "
+               "on and on and on and on and on and on and on and on and on and on and on and on "
+               "and on and on and on and on and on and on and on and on\n",
+               "3: line longer than 198 characters"}));
+
+TEST(MachineOpen, FromTheEnvironmentOrTheCurrentDirectory) {
+  TemporaryMachine machine;
+  {
+    ScopedVariable variable("DOS_MACHINE", machine.directory().string());
+    auto opened = Machine::from_environment();
+    ASSERT_TRUE(std::holds_alternative<Machine>(opened));
+    EXPECT_EQ(std::get<Machine>(opened).directory(), machine.directory());
+  }
+  {
+    ScopedVariable variable("DOS_MACHINE", std::nullopt);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(machine.path("c"));
+    auto opened = Machine::from_environment();
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(std::holds_alternative<Machine>(opened));
+    EXPECT_EQ(std::get<Machine>(opened).directory(), machine.path("c"));
+    EXPECT_TRUE(std::get<Machine>(opened).settings().drives.empty());
+  }
+}
+
+TEST(MachineOpen, StoresTheDirectoryAbsolute) {
+  TemporaryMachine machine;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(machine.directory());
+  auto opened = Machine::open(".");
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(std::holds_alternative<Machine>(opened));
+  EXPECT_EQ(std::get<Machine>(opened).directory(), machine.directory());
+  EXPECT_EQ(std::get<Machine>(opened).settings().drives.at('C').disks.front(), machine.path("c"));
+}
+
+TEST(MachineOpen, RefusesAMissingDirectory) {
+  TemporaryMachine machine;
+  ScopedVariable variable("DOS_MACHINE", machine.path("nowhere").string());
+  auto opened = Machine::from_environment();
+  ASSERT_TRUE(std::holds_alternative<ConfigError>(opened));
+  EXPECT_EQ(std::get<ConfigError>(opened).message,
+            machine.path("nowhere").string() + ": no such machine directory");
+}
+
+}  // namespace
+}  // namespace dos

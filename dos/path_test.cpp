@@ -1,0 +1,137 @@
+#include "dos/path.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/files.h"
+#include "dos/test_machine.h"
+
+namespace dos {
+namespace {
+
+using test_support::TemporaryMachine;
+
+// A machine with drives A (two disks) and C, C:\QV current.
+class PathTest : public ::testing::Test {
+ protected:
+  PathTest() : machine_(temporary_.machine()) {
+    std::filesystem::create_directories(temporary_.path("c/Qv/bin"));
+    machine_.update_state([](MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  }
+
+  TemporaryMachine temporary_{TemporaryMachine::fixed_and_floppy};
+  Machine machine_;
+};
+
+struct FullPathCase {
+  const char* path;
+  const char* full;  // or the error code as text
+};
+
+class FullDosPath : public PathTest, public ::testing::WithParamInterface<FullPathCase> {};
+
+TEST_P(FullDosPath, FoldsThePathWithoutTheDisk) {
+  const Result<std::string> full = full_dos_path(machine_, GetParam().path);
+  EXPECT_EQ(full ? *full : std::to_string(full.error()), GetParam().full) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullDosPath,
+    ::testing::Values(FullPathCase{"vers.dat", "C:\\QV\\VERS.DAT"},
+                      FullPathCase{"..\\autoexec.bat", "C:\\AUTOEXEC.BAT"},
+                      FullPathCase{"\\..\\..\\config.sys", "C:\\CONFIG.SYS"},
+                      FullPathCase{"c:bin\\.\\x", "C:\\QV\\BIN\\X"},
+                      FullPathCase{"/qv/bin/", "C:\\QV\\BIN"}, FullPathCase{"C:\\.", "C:\\"},
+                      FullPathCase{"name.", "C:\\QV\\NAME"}, FullPathCase{"a:x", "A:\\X"},
+                      FullPathCase{"q:\\x", "15"}, FullPathCase{"1:\\x", "15"},
+                      FullPathCase{"", "3"}, FullPathCase{"C:\\a|b", "3"},
+                      FullPathCase{"C:\\a:b", "3"}, FullPathCase{"C:\\.label", "3"},
+                      FullPathCase{"C:\\...", "3"}));
+
+TEST_F(PathTest, FindsNamesWithoutRegardToCase) {
+  temporary_.write_file("c/Qv/bin/Tool.Exe", "");
+  const Result<ResolvedPath> resolved = resolve_path(machine_, "bin\\TOOL.exe");
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(resolved->dos, "C:\\QV\\BIN\\TOOL.EXE");
+  EXPECT_EQ(resolved->host, std::filesystem::canonical(temporary_.path("c/Qv/bin/Tool.Exe")));
+  EXPECT_TRUE(resolved->exists);
+  EXPECT_EQ(resolved->device, Device::none);
+}
+
+TEST_F(PathTest, PrefersTheExactName) {
+  temporary_.write_file("c/abc", "lower");
+  temporary_.write_file("c/ABC", "upper");
+  EXPECT_EQ(resolve_path(machine_, "C:\\abc")->host.filename(), "abc");
+  EXPECT_EQ(resolve_path(machine_, "C:\\ABC")->host.filename(), "ABC");
+}
+
+TEST_F(PathTest, NewNamesAreUpperCaseAndMissingDirectoriesFail) {
+  const Result<ResolvedPath> resolved = resolve_path(machine_, "c:\\qv\\new.txt");
+  ASSERT_TRUE(resolved);
+  EXPECT_FALSE(resolved->exists);
+  EXPECT_EQ(resolved->host.filename(), "NEW.TXT");
+  EXPECT_EQ(resolved->host.parent_path().filename(), "Qv");
+  EXPECT_EQ(resolve_path(machine_, "C:\\NOPE\\NEW.TXT").error(), 3);
+  temporary_.write_file("c/file", "");
+  EXPECT_EQ(resolve_path(machine_, "C:\\FILE\\NEW.TXT").error(), 3);
+}
+
+TEST_F(PathTest, NeverLeavesTheDriveRoot) {
+  const Result<ResolvedPath> resolved = resolve_path(machine_, "C:\\..\\..\\machine.ini");
+  ASSERT_TRUE(resolved);
+  EXPECT_FALSE(resolved->exists);
+  EXPECT_EQ(resolved->host, std::filesystem::canonical(temporary_.path("c")) / "MACHINE.INI");
+}
+
+TEST_F(PathTest, RefusesALinkThatLeadsOutOfTheDrive) {
+  temporary_.write_file("outside/secret.txt", "secret");
+  std::filesystem::create_directory_symlink(temporary_.path("outside"), temporary_.path("c/out"));
+  std::filesystem::create_symlink(temporary_.path("outside/secret.txt"),
+                                  temporary_.path("c/secret.txt"));
+  std::filesystem::create_directory_symlink(temporary_.path("c/Qv"), temporary_.path("c/qvlink"));
+  EXPECT_EQ(resolve_path(machine_, "C:\\OUT\\SECRET.TXT").error(), 5);
+  EXPECT_EQ(resolve_path(machine_, "C:\\OUT").error(), 5);
+  EXPECT_EQ(resolve_path(machine_, "C:\\SECRET.TXT").error(), 5);
+  EXPECT_EQ(open_file(machine_, "C:\\SECRET.TXT", Access::read).error(), 5);
+  EXPECT_TRUE(resolve_path(machine_, "C:\\QVLINK\\BIN")->exists);  // a link inside is fine
+}
+
+TEST_F(PathTest, DevicesInAnyDirectoryWithAnyExtension) {
+  for (const char* path : {"NUL", "c:\\qv\\nul.txt", "BIN\\Nul.Dat"}) {
+    const Result<ResolvedPath> resolved = resolve_path(machine_, path);
+    ASSERT_TRUE(resolved) << path;
+    EXPECT_EQ(resolved->device, Device::nul) << path;
+    EXPECT_EQ(resolved->host, "/dev/null");
+  }
+  EXPECT_EQ(resolve_path(machine_, "con")->device, Device::con);
+  EXPECT_EQ(resolve_path(machine_, "CONFIG.SYS")->device, Device::none);
+  // "IF EXIST DIR\NUL" tells whether a directory is there.
+  EXPECT_EQ(resolve_path(machine_, "C:\\NOPE\\NUL").error(), 3);
+}
+
+TEST_F(PathTest, InvalidDrivesAndEmptyFloppyDrives) {
+  EXPECT_EQ(resolve_path(machine_, "Q:\\X").error(), 15);
+  EXPECT_TRUE(resolve_path(machine_, "A:\\X"));
+  machine_.eject_disk('A');
+  EXPECT_EQ(resolve_path(machine_, "A:\\X").error(), 152);
+}
+
+TEST_F(PathTest, AStateFileCannotLeadOutOfTheRootEither) {
+  temporary_.write_file(".state", "[directories]\nC = \\..\\..\\..\\etc\n");
+  EXPECT_EQ(current_directory(machine_, 'C'), "C:\\ETC");
+  EXPECT_EQ(resolve_path(machine_, "PASSWD").error(), 3);
+}
+
+TEST_F(PathTest, CurrentDirectoryPerDrive) {
+  EXPECT_EQ(current_directory(machine_, 'c'), "C:\\QV");
+  EXPECT_EQ(current_directory(machine_, 'A'), "A:\\");
+}
+
+TEST(PathWithoutDrives, EveryDriveIsInvalid) {
+  TemporaryMachine temporary("");
+  const Machine machine = temporary.machine();
+  EXPECT_EQ(resolve_path(machine, "FILE.TXT").error(), 15);
+  EXPECT_EQ(full_dos_path(machine, "C:\\FILE.TXT").error(), 15);
+}
+
+}  // namespace
+}  // namespace dos

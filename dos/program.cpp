@@ -1,0 +1,200 @@
+#include "dos/program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "dos/errors.h"
+#include "dos/path.h"
+
+extern char** environ;
+
+namespace dos {
+
+namespace {
+
+// Variables that belong to the program they were given to, never to the programs it starts;
+// DOS_MACHINE is set anew to the machine's directory.
+constexpr std::array<std::string_view, 3> private_variables = {"DOS_KEYS", "DOS_TRANSCRIPT",
+                                                               "DOS_MACHINE"};
+constexpr std::array<std::string_view, 3> program_extensions = {".COM", ".EXE", ".BAT"};
+
+bool is_plain_file(const std::filesystem::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::vector<std::string> child_environment(const Machine& machine) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view variable = *entry;
+    const std::string_view name = variable.substr(0, variable.find('='));
+    bool kept = true;
+    for (std::string_view hidden : private_variables) kept = kept && name != hidden;
+    if (kept) variables.emplace_back(variable);
+  }
+  variables.push_back("DOS_MACHINE=" + machine.directory().string());
+  return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// A host descriptor that the parent opened for a child's standard stream; closed when dropped.
+class StreamDescriptor {
+ public:
+  StreamDescriptor() = default;
+  StreamDescriptor(const StreamDescriptor&) = delete;
+  StreamDescriptor& operator=(const StreamDescriptor&) = delete;
+  ~StreamDescriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  int get() const { return descriptor_; }
+
+  // Opens PATH with FLAGS above the standard descriptors (so that moving it onto one never
+  // meets itself). The DOS error code; 0 when open.
+  int open(const std::filesystem::path& path, int flags) {
+    const int opened = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    if (opened < 0) return error_from_errno(errno);
+    descriptor_ = fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int duplicate_errno = errno;
+    ::close(opened);
+    return descriptor_ >= 0 ? error::none : error_from_errno(duplicate_errno);
+  }
+
+ private:
+  int descriptor_ = -1;
+};
+
+// What the child is given besides its program: file actions and signal settings.
+class SpawnSettings {
+ public:
+  SpawnSettings() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    // A program starts with the signals as a fresh process has them, whatever we changed.
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes_, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes_, &signals);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
+  ~SpawnSettings() {
+    posix_spawnattr_destroy(&attributes_);
+    posix_spawn_file_actions_destroy(&actions_);
+  }
+  void redirect(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+std::uint16_t exit_word(int status) {
+  if (WIFSIGNALED(status)) return static_cast<std::uint16_t>(0x100 | (WTERMSIG(status) & 0xFF));
+  return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
+}
+
+ProgramOutcome spawn_and_wait(const Machine& machine, const std::filesystem::path& host,
+                              std::string_view tail, const StandardStreams& streams) {
+  SpawnSettings settings;
+  StreamDescriptor input;
+  StreamDescriptor output;
+  if (streams.input) {
+    if (const int failure = input.open(*streams.input, O_RDONLY)) return {failure, 0};
+    settings.redirect(input.get(), STDIN_FILENO);
+  }
+  if (streams.output) {
+    const int mode = streams.append_output ? O_APPEND : O_TRUNC;
+    if (const int failure = output.open(*streams.output, O_WRONLY | O_CREAT | mode)) {
+      return {failure, 0};
+    }
+    settings.redirect(output.get(), STDOUT_FILENO);
+  }
+
+  std::vector<std::string> arguments{host.string()};
+  if (!tail.empty()) arguments.emplace_back(tail);
+  std::vector<std::string> environment = child_environment(machine);
+  std::vector<char*> argument_pointers = pointers_to(arguments);
+  std::vector<char*> environment_pointers = pointers_to(environment);
+
+  std::fflush(nullptr);  // what we wrote comes before what the program writes
+  pid_t child = 0;
+  const int started = posix_spawn(&child, host.c_str(), settings.actions(), settings.attributes(),
+                                  argument_pointers.data(), environment_pointers.data());
+  if (started != 0) return {error_from_errno(started), 0};
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return {error_from_errno(errno), 0};
+  }
+  return {error::none, exit_word(status)};
+}
+
+}  // namespace
+
+Result<ProgramFile> find_program(const Machine& machine, std::string_view program) {
+  Result<ResolvedPath> resolved = resolve_path(machine, program);
+  if (!resolved) return Failure{resolved.error()};
+  if (resolved->device != Device::none) return Failure{error::file_not_found};
+  const std::string name = resolved->dos.substr(resolved->dos.rfind('\\') + 1);
+  if (name.find('.') != std::string::npos) {
+    if (!resolved->exists || !is_plain_file(resolved->host)) {
+      return Failure{error::file_not_found};
+    }
+    return ProgramFile{resolved->dos, resolved->host, name.ends_with(".BAT")};
+  }
+  for (std::string_view extension : program_extensions) {
+    Result<ResolvedPath> candidate = resolve_path(machine, resolved->dos + std::string(extension));
+    if (candidate && candidate->exists && is_plain_file(candidate->host)) {
+      return ProgramFile{candidate->dos, candidate->host, extension == ".BAT"};
+    }
+  }
+  return Failure{error::file_not_found};
+}
+
+ProgramOutcome run_program(const Machine& machine, std::string_view program, std::string_view tail,
+                           const StandardStreams& streams) {
+  Result<ProgramFile> found = find_program(machine, program);
+  if (!found) return {found.error(), 0};
+  if (!found->batch) return spawn_and_wait(machine, found->host, tail, streams);
+
+  // A batch file is run by the command interpreter: "/C C:\SETUP.BAT tail".
+  const char* interpreter = std::getenv("COMSPEC");
+  if (interpreter == nullptr || *interpreter == '\0') return {error::file_not_found, 0};
+  Result<ProgramFile> command = find_program(machine, interpreter);
+  if (!command) return {command.error(), 0};
+  const std::size_t first = tail.find_first_not_of(' ');
+  const std::string_view arguments = first == std::string_view::npos ? "" : tail.substr(first);
+  std::string batch_tail = "/C " + found->dos;
+  if (!arguments.empty()) batch_tail += " " + std::string(arguments);
+  return spawn_and_wait(machine, command->host, batch_tail, streams);
+}
+
+std::string command_tail(int argc, char** argv) {
+  std::string tail;
+  for (int index = 1; index < argc; ++index) {
+    if (index > 1) tail += ' ';
+    tail += argv[index];
+  }
+  return tail;
+}
+
+}  // namespace dos

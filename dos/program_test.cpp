@@ -1,0 +1,134 @@
+#include "dos/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/test_machine.h"
+
+namespace dos {
+namespace {
+
+using test_support::ScopedVariable;
+using test_support::TemporaryMachine;
+
+// Stands for a DOS program: writes how many arguments it got and the first one.
+constexpr std::string_view argument_recorder =
+    "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$DOS_MACHINE/arguments.txt\"\n";
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  TemporaryMachine temporary_;
+  Machine machine_ = temporary_.machine();
+};
+
+TEST_F(ProgramTest, TriesComExeAndBatInThatOrder) {
+  temporary_.write_program("c/bin/tool.bat", argument_recorder);
+  Result<ProgramFile> found = find_program(machine_, "C:\\BIN\\TOOL");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->dos, "C:\\BIN\\TOOL.BAT");
+  EXPECT_TRUE(found->batch);
+  temporary_.write_program("c/bin/Tool.Exe", argument_recorder);
+  EXPECT_EQ(find_program(machine_, "c:\\bin\\tool")->dos, "C:\\BIN\\TOOL.EXE");
+  temporary_.write_program("c/bin/TOOL.COM", argument_recorder);
+  found = find_program(machine_, "C:\\BIN\\TOOL");
+  EXPECT_EQ(found->dos, "C:\\BIN\\TOOL.COM");
+  EXPECT_EQ(found->host, std::filesystem::canonical(temporary_.path("c/bin/TOOL.COM")));
+  EXPECT_FALSE(found->batch);
+  EXPECT_EQ(find_program(machine_, "C:\\BIN\\TOOL.BAT")->dos, "C:\\BIN\\TOOL.BAT");
+}
+
+TEST_F(ProgramTest, FindErrors) {
+  std::filesystem::create_directories(temporary_.path("c/bin/dir.exe"));
+  EXPECT_EQ(find_program(machine_, "C:\\BIN\\NONE").error(), 2);
+  EXPECT_EQ(find_program(machine_, "C:\\BIN\\NONE.EXE").error(), 2);
+  EXPECT_EQ(find_program(machine_, "C:\\BIN\\DIR.EXE").error(), 2);
+  EXPECT_EQ(find_program(machine_, "C:\\NOPE\\TOOL").error(), 3);
+  EXPECT_EQ(find_program(machine_, "Q:\\TOOL").error(), 15);
+  EXPECT_EQ(run_program(machine_, "C:\\BIN\\NONE", "").error, 2);
+}
+
+TEST_F(ProgramTest, PassesTheTailAsOneArgument) {
+  temporary_.write_program("c/TOOL.EXE", argument_recorder);
+  const ProgramOutcome outcome = run_program(machine_, "C:\\TOOL", " /x  two \"three four\"");
+  EXPECT_EQ(outcome.error, 0);
+  EXPECT_EQ(outcome.exit_word, 0);
+  EXPECT_EQ(temporary_.read_file("arguments.txt"), "1\n /x  two \"three four\"\n");
+  run_program(machine_, "C:\\TOOL.EXE", "");
+  EXPECT_EQ(temporary_.read_file("arguments.txt"), "0\n\n");
+}
+
+TEST_F(ProgramTest, RunsBatchFilesThroughTheCommandInterpreter) {
+  temporary_.write_program("c/COMMAND.COM", argument_recorder);
+  temporary_.write_file("c/qv/setup.bat", "@echo off\r\n");  // run by COMSPEC, not by the host
+  ScopedVariable comspec("COMSPEC", "C:\\COMMAND.COM");
+  EXPECT_EQ(run_program(machine_, "C:\\QV\\SETUP", "one two").error, 0);
+  EXPECT_EQ(temporary_.read_file("arguments.txt"), "1\n/C C:\\QV\\SETUP.BAT one two\n");
+  EXPECT_EQ(run_program(machine_, "c:\\qv\\setup.bat", "").error, 0);
+  EXPECT_EQ(temporary_.read_file("arguments.txt"), "1\n/C C:\\QV\\SETUP.BAT\n");
+
+  ScopedVariable no_comspec("COMSPEC", std::nullopt);
+  EXPECT_EQ(run_program(machine_, "C:\\QV\\SETUP", "").error, 2);
+}
+
+TEST_F(ProgramTest, ExitWordHoldsStatusAndHowTheProgramEnded) {
+  temporary_.write_program("c/SEVEN.EXE", "#!/bin/sh\nexit 7\n");
+  temporary_.write_program("c/KILLED.EXE", "#!/bin/sh\nkill -TERM $$\n");
+  EXPECT_EQ(run_program(machine_, "C:\\SEVEN", "").exit_word, 7);
+  const ProgramOutcome killed = run_program(machine_, "C:\\KILLED", "");
+  EXPECT_EQ(killed.error, 0);
+  EXPECT_EQ(killed.exit_word, 0x100 | 15);  // ended by a signal; the low byte names it
+}
+
+TEST_F(ProgramTest, AProgramThatCannotStartIsAnError) {
+  temporary_.write_file("c/PLAIN.EXE", "#!/bin/sh\nexit 0\n");  // no execute permission
+  temporary_.write_program("c/GARBAGE.EXE", "MZ this is no host program\n");
+  EXPECT_EQ(run_program(machine_, "C:\\PLAIN", "").error, 5);
+  // Never handed to a host shell instead.
+  EXPECT_EQ(run_program(machine_, "C:\\GARBAGE", "").error, 11);
+}
+
+TEST_F(ProgramTest, TheChildSeesTheMachineButNotTheKeysOrTranscript) {
+  temporary_.write_program(
+      "c/ENV.EXE",
+      "#!/bin/sh\necho \"keys=${DOS_KEYS-none} transcript=${DOS_TRANSCRIPT-none} "
+      "machine=$DOS_MACHINE other=$OTHER_SETTING\"\n");
+  ScopedVariable keys("DOS_KEYS", "{Enter}");
+  ScopedVariable transcript("DOS_TRANSCRIPT", "/tmp/transcript");
+  ScopedVariable machine("DOS_MACHINE", "/elsewhere");
+  ScopedVariable other("OTHER_SETTING", "kept");
+  StandardStreams streams;
+  streams.output = temporary_.path("out.txt");
+  EXPECT_EQ(run_program(machine_, "C:\\ENV", "", streams).error, 0);
+  EXPECT_EQ(temporary_.read_file("out.txt"), "keys=none transcript=none machine=" +
+                                                 temporary_.directory().string() + " other=kept\n");
+}
+
+TEST_F(ProgramTest, RedirectsTheStandardStreams) {
+  temporary_.write_program("c/CAT.EXE", "#!/bin/sh\nexec cat\n");
+  temporary_.write_file("in.txt", "first\n");
+  StandardStreams streams;
+  streams.input = temporary_.path("in.txt");
+  streams.output = temporary_.path("out.txt");
+  temporary_.write_file("out.txt", "old contents that are longer\n");
+  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error, 0);
+  EXPECT_EQ(temporary_.read_file("out.txt"), "first\n");
+  streams.append_output = true;
+  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error, 0);
+  EXPECT_EQ(temporary_.read_file("out.txt"), "first\nfirst\n");
+
+  streams.input = temporary_.path("missing.txt");
+  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error, 2);
+}
+
+TEST(CommandTail, JoinsTheArgumentsWithBlanks) {
+  char program[] = "install";
+  char first[] = "/c";
+  char second[] = "del x";
+  char* arguments[] = {program, first, second, nullptr};
+  EXPECT_EQ(command_tail(3, arguments), "/c del x");
+  EXPECT_EQ(command_tail(1, arguments), "");
+}
+
+}  // namespace
+}  // namespace dos

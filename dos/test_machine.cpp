@@ -1,0 +1,106 @@
+#include "dos/test_machine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dos::test_support {
+
+namespace {
+
+std::filesystem::path make_temporary_directory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/dos-machine-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (mkdtemp(name.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return std::filesystem::path(name.data());
+}
+
+}  // namespace
+
+TemporaryMachine::TemporaryMachine(std::string_view machine_ini)
+    : directory_(make_temporary_directory()) {
+  if (machine_ini.empty()) return;
+  write_file("machine.ini", machine_ini);
+  auto settings = load_machine_settings(directory_);
+  if (const auto* loaded = std::get_if<MachineSettings>(&settings)) {
+    for (const auto& [letter, drive] : loaded->drives) {
+      for (const std::filesystem::path& disk : drive.disks) {
+        std::filesystem::create_directories(disk);
+      }
+    }
+  }
+}
+
+TemporaryMachine::~TemporaryMachine() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+Machine TemporaryMachine::machine() const {
+  auto opened = Machine::open(directory_);
+  if (const auto* error = std::get_if<ConfigError>(&opened)) {
+    std::fprintf(stderr, "test machine: %s\n", error->message.c_str());
+    std::abort();
+  }
+  return std::get<Machine>(std::move(opened));
+}
+
+std::filesystem::path TemporaryMachine::path(std::string_view relative) const {
+  return directory_ / std::string(relative);
+}
+
+void TemporaryMachine::write_file(std::string_view relative, std::string_view contents) const {
+  const std::filesystem::path file = path(relative);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream output(file, std::ios::binary | std::ios::trunc);
+  output.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+std::string TemporaryMachine::read_file(std::string_view relative) const {
+  std::ifstream input(path(relative), std::ios::binary);
+  std::ostringstream contents;
+  contents << input.rdbuf();
+  return contents.str();
+}
+
+bool TemporaryMachine::exists(std::string_view relative) const {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path(relative), ignored));
+}
+
+void TemporaryMachine::write_program(std::string_view relative, std::string_view contents) const {
+  write_file(relative, contents);
+  chmod(path(relative).c_str(), 0755);
+}
+
+ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
+  if (const char* previous = std::getenv(name_.c_str())) previous_ = previous;
+  if (value) {
+    setenv(name_.c_str(), value->c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (previous_) {
+    setenv(name_.c_str(), previous_->c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+}  // namespace dos::test_support
