@@ -18,11 +18,11 @@ inline constexpr int current_directory = 16;  // removing the current directory
 inline constexpr int not_same_device = 17;
 inline constexpr int no_more_files = 18;
 inline constexpr int file_exists = 80;
-inline constexpr int write_protected = 150;   // critical error 0
-inline constexpr int drive_not_ready = 152;   // critical error 2
-inline constexpr int disk_read = 100;         // run-time error: read fault
-inline constexpr int disk_write = 101;        // run-time error: write fault, also disk full
-inline constexpr int file_not_open = 103;     // run-time error
+inline constexpr int write_protected = 150;  // critical error 0
+inline constexpr int drive_not_ready = 152;  // critical error 2
+inline constexpr int disk_read = 100;        // run-time error: read fault
+inline constexpr int disk_write = 101;       // run-time error: write fault, also disk full
+inline constexpr int file_not_open = 103;    // run-time error
 }  // namespace error
 
 // The one place where host errno values become DOS error codes.

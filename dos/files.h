@@ -39,7 +39,7 @@ class File {
   friend struct FileOpener;
   int descriptor_ = -1;
   enum class Kind { closed, host, nul, con } kind_ = Kind::closed;
-  std::filesystem::path drive_root_;              // where the drive's capacity is measured
+  std::filesystem::path drive_root_;             // where the drive's capacity is measured
   std::optional<std::uint64_t> capacity_bytes_;  // the drive's capacity, if any
 };
 

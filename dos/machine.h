@@ -15,7 +15,7 @@ namespace dos {
 struct Drive {
   char letter = 'C';  // upper case
   bool floppy = false;
-  std::vector<std::filesystem::path> disks;  // absolute host directories; one for a fixed disk
+  std::vector<std::filesystem::path> disks;     // absolute host directories; one for a fixed disk
   std::optional<std::uint64_t> capacity_bytes;  // [capacity]; none: the host file system's
 };
 
@@ -39,7 +39,7 @@ std::variant<MachineSettings, ConfigError> load_machine_settings(
 
 // What changes while the machine runs, kept in DIRECTORY/.state and shared by every program.
 struct MachineState {
-  char current_drive = 0;  // 0: the first fixed drive
+  char current_drive = 0;                           // 0: the first fixed drive
   std::map<char, std::string> current_directories;  // "\QV\BIN"; missing: the root
   std::map<char, int> inserted_disks;  // floppy: index into Drive::disks, -1 ejected; missing: 0
   unsigned restarts = 0;               // counted by the reboot utility

@@ -13,9 +13,9 @@ namespace dos {
 
 // A DOS program found on a drive: a host executable (ELF or "#!" script).
 struct ProgramFile {
-  std::string dos;             // "C:\COMMAND.COM"
+  std::string dos;  // "C:\COMMAND.COM"
   std::filesystem::path host;
-  bool batch = false;          // a .BAT file, run by the command interpreter (COMSPEC)
+  bool batch = false;  // a .BAT file, run by the command interpreter (COMSPEC)
 };
 
 // Finds PROGRAM by its DOS path, trying .COM, .EXE and .BAT in that order when it has no
@@ -39,8 +39,8 @@ struct StandardStreams {
 // waits for it. The child sees the machine through DOS_MACHINE, and does not inherit DOS_KEYS
 // or DOS_TRANSCRIPT. Nothing passes through a host shell. The caller hands the terminal over
 // (Console::run_program does).
-ProgramOutcome run_program(const Machine& machine, std::string_view program,
-                           std::string_view tail, const StandardStreams& streams = {});
+ProgramOutcome run_program(const Machine& machine, std::string_view program, std::string_view tail,
+                           const StandardStreams& streams = {});
 
 // The command tail of the running program: its arguments joined with blanks.
 std::string command_tail(int argc, char** argv);

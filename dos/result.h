@@ -14,7 +14,7 @@ struct Failure {
 template <class T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : value_(std::move(value)) {}      // NOLINT: implicit by design
   Result(Failure failure) : error_(failure.code) {}  // NOLINT: implicit by design
 
   bool ok() const { return value_.has_value(); }
