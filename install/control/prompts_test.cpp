@@ -1,0 +1,92 @@
+#include "install/control/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "install/host/fake_host.h"
+
+namespace install {
+namespace {
+
+constexpr std::uint8_t f1_scan = 0x3B;
+constexpr std::uint8_t up_scan = 0x48;  // the code of 'H'
+constexpr std::uint8_t left_scan = 0x4B;
+
+TEST(ReadKeyIn, IgnoresExtendedKeysAndCodesOutsideTheSet) {
+  FakeHost host;
+  host.press_extended(f1_scan);
+  host.press_extended(up_scan);
+  host.press("ax");
+  host.press("B");
+  host.press("A");
+  const std::string screen_before = host.row_text(1);
+  EXPECT_EQ(read_key_in(host, KeySet{'A', 'B', key::escape}), 'B');
+  EXPECT_EQ(host.keys_left(), 1u);
+  EXPECT_EQ(host.row_text(1), screen_before);  // nothing echoed
+}
+
+// The second code of an extended key is dropped whole, even when it equals a code that the
+// set accepts: the Up key is 0 and 48h, which is 'H'.
+TEST(ReadKeyIn, DropsTheSecondCodeOfAnExtendedKey) {
+  FakeHost host;
+  host.press_extended(up_scan);
+  host.press("H");
+  EXPECT_EQ(read_key_in(host, KeySet{'H'}), 'H');
+  EXPECT_EQ(host.keys_left(), 0u);
+}
+
+TEST(ReadKeyIn, ReturnsTheCodeUnchanged) {
+  FakeHost host;
+  host.press("zc");
+  EXPECT_EQ(read_key_in(host, KeySet{'C', 'c'}), 'c');
+  KeySet drives{key::escape};
+  drives.add_range('C', 'Z').add_range('c', 'z');
+  host.press("\x1b");
+  EXPECT_EQ(read_key_in(host, drives), key::escape);
+}
+
+TEST(ReadEnterOrEsc, TakesOnlyEnterAndEsc) {
+  FakeHost host;
+  host.press(" y\r");
+  EXPECT_EQ(read_enter_or_esc(host), key::enter);
+  host.press_extended(left_scan);
+  host.press("\x1b");
+  EXPECT_EQ(read_enter_or_esc(host), key::escape);
+}
+
+TEST(PressEnterPause, WritesItsLineAndWaitsForEnterOnly) {
+  FakeHost host;
+  host.write("   Some text");
+  host.press("\x1bqQ");
+  host.press_extended(f1_scan);
+  host.press("\r");
+  press_enter_pause(host);
+  EXPECT_EQ(host.keys_left(), 0u);
+  EXPECT_EQ(host.row_text(2).substr(0, 29), "   Press Enter to continue...");
+  EXPECT_EQ(host.cursor_row(), 2);
+  EXPECT_EQ(host.cursor_column(), 30);
+}
+
+TEST(PressEnterPause, AtALineStartLeavesAnEmptyLine) {
+  FakeHost host;
+  host.press("\r");
+  press_enter_pause(host);
+  EXPECT_EQ(host.row_text(1).substr(0, 5), "     ");
+  EXPECT_EQ(host.row_text(2).substr(0, 8), "   Press");
+}
+
+TEST(AttentionTone, SweepsFrom50To500HzOneMillisecondEach) {
+  FakeHost host;
+  attention_tone(host);
+  ASSERT_EQ(host.events.size(), 451u * 2 + 1);
+  EXPECT_EQ(host.events[0], "sound 50");
+  EXPECT_EQ(host.events[1], "delay 1");
+  EXPECT_EQ(host.events[2], "sound 51");
+  EXPECT_EQ(host.events[900], "sound 500");
+  EXPECT_EQ(host.events[901], "delay 1");
+  EXPECT_EQ(host.events.back(), "no sound");
+}
+
+}  // namespace
+}  // namespace install

@@ -1,0 +1,111 @@
+#include "install/control/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace install {
+namespace {
+
+TEST(Text, CutsAt255Characters) {
+  const std::string long_text(300, 'x');
+  EXPECT_EQ(Text(long_text).length(), 255u);
+  Text joined(std::string(250, 'a'));
+  joined += "bcdefgh";
+  EXPECT_EQ(joined.length(), 255u);
+  EXPECT_EQ(joined.view().substr(248), "aabcdef");
+  EXPECT_EQ((Text(std::string(255, 'a')) + "b").length(), 255u);
+}
+
+TEST(Text, KeepsBytesAboveAsciiAsTheyAre) {
+  const Text text("\xB2\xC9\x81");
+  EXPECT_EQ(text.code_at(0), 178);
+  EXPECT_EQ(text.code_at(2), 0x81);
+}
+
+struct SplitCase {
+  const char* text;
+  const char* before;
+  const char* after;
+};
+
+TEST(TextBeforeAndAfter, SplitAtTheFirstPattern) {
+  const SplitCase cases[] = {
+      {"FILES=20", "FILES", "20"}, {"=20", "", "20"}, {"FILES=", "FILES", ""},
+      {"FILES", "", ""},           {"", "", ""},      {"A=B=C", "A", "B=C"},
+  };
+  for (const SplitCase& test : cases) {
+    EXPECT_EQ(text_before('=', test.text), Text(test.before)) << test.text;
+    EXPECT_EQ(text_after('=', test.text), Text(test.after)) << test.text;
+  }
+}
+
+struct ChangeCase {
+  const char* text;
+  const char* expected;
+};
+
+TEST(TrimBlanks, RemovesOnlyLeadingAndTrailingBlanks) {
+  const ChangeCase cases[] = {
+      {"   X  ", "X"}, {" ", ""}, {"", ""}, {" A B ", "A B"}, {"\tA\t", "\tA\t"}};
+  for (const ChangeCase& test : cases) EXPECT_EQ(trim_blanks(test.text), Text(test.expected));
+}
+
+TEST(SqueezeBlanks, LeavesOneBlankOfEachRun) {
+  const ChangeCase cases[] = {
+      {"A    B", "A B"}, {"   A  ", " A "}, {"A B", "A B"}, {"", ""}, {"A\t\tB", "A\t\tB"}};
+  for (const ChangeCase& test : cases) EXPECT_EQ(squeeze_blanks(test.text), Text(test.expected));
+}
+
+TEST(UpperCase, ChangesOnlyAsciiLetters) {
+  const ChangeCase cases[] = {{"c:\\qv\\bin", "C:\\QV\\BIN"}, {"\x81\x87z{", "\x81\x87Z{"}};
+  for (const ChangeCase& test : cases) EXPECT_EQ(upper_case(test.text), Text(test.expected));
+}
+
+struct ReplaceCase {
+  const char* pattern;
+  const char* replacement;
+  const char* text;
+  const char* expected;
+};
+
+TEST(ReplaceAll, ReplacesEveryOccurrence) {
+  const ReplaceCase cases[] = {
+      {"%S%", "A:\\", "COPY %S%X %S%Y", "COPY A:\\X A:\\Y"},
+      {"%S%", "A:\\", "no place-holder", "no place-holder"},
+      {"", "A:\\", "COPY %S%X", "COPY %S%X"},
+      {"%S%", "", "COPY %S%X", "COPY %S%X"},
+      {"%S%", "A:\\", "", ""},
+  };
+  for (const ReplaceCase& test : cases) {
+    EXPECT_EQ(replace_all(test.pattern, test.replacement, test.text), Text(test.expected))
+        << test.text;
+  }
+}
+
+// The search starts again from the front after each replacement, so an occurrence that the
+// replacement completes with the text before it is replaced as well.
+TEST(ReplaceAll, ReplacesOccurrencesThatAReplacementForms) {
+  EXPECT_EQ(replace_all("ab", "b", "aab"), Text("b"));
+}
+
+TEST(ReplaceAll, EndsWhenTheReplacementHoldsThePattern) {
+  EXPECT_EQ(replace_all("a", "aa", "xax"), Text("xaax"));
+  EXPECT_EQ(replace_all("%D%", "%D%", "%D%\\QV"), Text("%D%\\QV"));
+}
+
+TEST(ReplaceAll, CutsAGrowingResultAt255) {
+  const Text result = replace_all("%", "12345", Text(std::string(100, '%')));
+  EXPECT_EQ(result.length(), 255u);
+  EXPECT_EQ(result.view().substr(0, 10), "1234512345");
+}
+
+TEST(IntToText, ShortestDecimal) {
+  EXPECT_EQ(int_to_text(-5), Text("-5"));
+  EXPECT_EQ(int_to_text(0), Text("0"));
+  EXPECT_EQ(int_to_text(32767), Text("32767"));
+  EXPECT_EQ(int_to_text(-32768), Text("-32768"));
+}
+
+}  // namespace
+}  // namespace install

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "install/host/host.h"
+
+namespace dos {
+class Screen;
+}  // namespace dos
+
+namespace install {
+
+// Thrown by the fake host where a real host ends the process (end_program, io_error_stop,
+// a key read with no keys left), so that a test sees how the program would have ended.
+struct ProgramEnded {
+  int exit_code = 0;
+};
+
+enum class ReadOnly { no, yes };
+
+// A host in memory for unit tests: a screen, keys given in advance, a small disk of files and
+// directories, and a record of everything with an outside effect (tones, delays, programs,
+// swaps, keys read, the end). File names are upper-cased; relative names are taken from the
+// current directory.
+class FakeHost final : public Host {
+ public:
+  FakeHost();
+  ~FakeHost() override;
+
+  // ---- set-up ----
+  // Each byte is one key code, read in order. Keys come as the program waits for them, so
+  // only the second code of an extended key is ever already waiting.
+  void press(std::string_view key_codes);
+  void press_extended(std::uint8_t scan_code);  // 0, then the scan code
+  // A drive with its root directory. A drive without a disk answers "drive not ready".
+  void add_drive(char letter, std::optional<std::string> label = std::nullopt);
+  void eject_disk(char letter);
+  void set_capacity(char letter, std::size_t bytes);
+  void add_directory(std::string_view name);
+  void add_file(std::string_view name, std::string_view bytes, ReadOnly read_only = ReadOnly::no);
+  void fail_reads(std::string_view name);  // reading that file is a read fault
+  void set_heap_capacity(std::size_t bytes) { heap_capacity_ = bytes; }
+  // The outcome of the next run_program calls, in order; then 0 and exit code 0.
+  void queue_program_outcome(int error, std::uint16_t exit_word);
+
+  std::map<std::string, std::string, std::less<>> environment;
+  std::vector<std::string> parameters;
+  int mode = 3;
+
+  // ---- what the test looks at ----
+  std::optional<std::string> file(std::string_view name) const;
+  bool directory_exists(std::string_view name) const;
+  std::size_t heap_in_use() const { return heap_in_use_; }
+  std::size_t open_file_count() const { return open_files_.size(); }
+  std::size_t keys_left() const { return keys_.size(); }
+  // "sound 50", "no sound", "delay 1", "key 13", "read 32768" (a block read, bytes given),
+  // "run PROGRAM TAIL", "swap init . 255 20 0", "swap vectors", "swap spawn PROGRAM TAIL",
+  // "runtime error 101", "end 1".
+  std::vector<std::string> events;
+  // The 25 rows of the screen as each key read found it, as the transcript keeps them.
+  std::vector<std::vector<std::string>> key_wait_screens;
+  std::vector<std::string> events_starting(std::string_view prefix) const;
+  std::vector<std::uint8_t> cells() const;               // the 4000 bytes of the screen memory
+  std::string row_text(int row) const;                   // the 80 characters of ROW (from 1)
+  std::uint8_t character_at(int column, int row) const;  // from 1
+  std::uint8_t attribute_at(int column, int row) const;
+  std::string standard_error;  // what io_error_stop wrote
+
+  // ---- Host ----
+  void write(std::string_view text) override;
+  void set_window(WindowCorners corners) override;
+  WindowCorners window() const override;
+  void clear_window() override;
+  void set_cursor(int column, int row) override;
+  int cursor_column() const override;
+  int cursor_row() const override;
+  void set_text_attribute(std::uint8_t attribute) override;
+  std::uint8_t text_attribute() const override;
+  int video_mode() const override { return mode; }
+  std::span<std::uint8_t> screen_memory(std::uint16_t segment) override;
+  std::uint8_t read_key() override;
+  bool key_waiting() override;
+  void sound(unsigned hz) override;
+  void no_sound() override;
+  void delay(unsigned milliseconds) override;
+  std::string get_environment(std::string_view name) override;
+  void run_program(std::string_view program, std::string_view tail) override;
+  int last_host_error() const override { return last_host_error_; }
+  std::uint16_t program_exit_code() const override { return program_exit_code_; }
+  std::optional<FoundFile> find_first(std::string_view pattern, std::uint8_t attributes) override;
+  std::int32_t free_space(int drive_number) override;
+  int make_directory(std::string_view path) override;
+  int change_directory(std::string_view path) override;
+  std::string current_directory() override;
+  OpenedFile open_file(std::string_view name, FileAccess access) override;
+  OpenedFile create_file(std::string_view name) override;
+  std::size_t read_block(int handle, std::span<std::byte> buffer) override;
+  std::size_t write_block(int handle, std::span<const std::byte> bytes) override;
+  std::optional<std::string> read_line(int handle) override;
+  void close_file(int handle) override;
+  int delete_file(std::string_view name) override;
+  std::optional<HeapBlock> take_heap(std::size_t bytes) override;
+  int parameter_count() const override { return static_cast<int>(parameters.size()); }
+  std::string parameter(int index) const override;
+  void swap_spawn_init(std::string_view swap_directory, int swap_kinds, int minimum_resident,
+                       int stack_setting) override;
+  void swap_interrupt_vectors() override;
+  int swap_spawn(std::string_view program, std::string_view tail, int environment) override;
+
+ protected:
+  void stop_with_io_error(int error_code) override;
+  void stop_with_exit_code(int exit_code) override;
+
+ private:
+  struct Drive {
+    bool disk_inserted = true;
+    std::optional<std::string> label;
+    std::optional<std::size_t> capacity_bytes;
+  };
+  struct StoredFile {
+    std::string bytes;
+    bool read_only = false;
+    bool read_fault = false;
+  };
+  struct OpenFile {
+    std::string name;
+    FileAccess access = FileAccess::read;
+    std::size_t position = 0;
+  };
+  struct ProgramOutcome {
+    int error = 0;
+    std::uint16_t exit_word = 0;
+  };
+
+  std::string full_name(std::string_view name) const;
+  // 0 when the drive of the full NAME holds a disk and the directory before its last name
+  // exists; else the DOS error code.
+  int check_parent(const std::string& name) const;
+  std::size_t used_bytes(char drive) const;
+  OpenFile& open_file_for(int handle);
+  StoredFile& stored_file_for(int handle);
+
+  std::unique_ptr<dos::Screen> screen_;  // the BIOS text output of the machine, in memory
+  std::deque<std::uint8_t> keys_;
+  bool second_code_next_ = false;  // the last code read was the 0 of an extended key
+  std::map<char, Drive> drives_;
+  std::set<std::string> directories_;
+  std::map<std::string, StoredFile> files_;
+  std::map<int, OpenFile> open_files_;
+  int next_handle_ = 5;
+  std::deque<ProgramOutcome> program_outcomes_;
+  int last_host_error_ = 0;
+  std::uint16_t program_exit_code_ = 0;
+  char current_drive_ = 'C';
+  std::map<char, std::string> current_directories_;  // "\QV"; missing: the root
+  std::size_t heap_capacity_ = 73728;
+  std::size_t heap_in_use_ = 0;
+};
+
+}  // namespace install
