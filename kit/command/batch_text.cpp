@@ -1,0 +1,153 @@
+#include "kit/command/batch_text.h"
+
+#include <cctype>
+
+#include "dos/dos_names.h"
+#include "kit/command/command_line.h"
+
+namespace shell {
+namespace {
+
+constexpr std::size_t label_length = 8;
+
+bool is_blank(char character) {
+  return character == ' ' || character == '\t';
+}
+
+// The next word of TEXT from POSITION, ended by a delimiter; POSITION moves past it.
+std::string next_word(std::string_view text, std::size_t& position) {
+  while (position < text.size() && is_delimiter(text[position])) ++position;
+  std::string word;
+  while (position < text.size() && !is_delimiter(text[position])) word += text[position++];
+  return word;
+}
+
+}  // namespace
+
+std::string BatchParameters::parameter(int digit) const {
+  const std::size_t index = shift + static_cast<std::size_t>(digit);
+  return index < words.size() ? words[index] : std::string();
+}
+
+BatchParameters make_parameters(std::string_view name, std::string_view tail) {
+  BatchParameters parameters;
+  parameters.words.emplace_back(name);
+  std::size_t position = 0;
+  for (std::string word = next_word(tail, position); !word.empty();
+       word = next_word(tail, position)) {
+    parameters.words.push_back(std::move(word));
+  }
+  return parameters;
+}
+
+std::string expand_batch_line(std::string_view line, const BatchParameters& parameters,
+                              const EnvironmentLookup& environment) {
+  std::string result;
+  std::size_t position = 0;
+  while (position < line.size()) {
+    const char character = line[position];
+    if (character != '%') {
+      result += character;
+      ++position;
+      continue;
+    }
+    if (position + 1 >= line.size()) break;  // a lone "%" at the end is dropped
+    const char next = line[position + 1];
+    if (next == '%') {
+      result += '%';
+      position += 2;
+    } else if (next >= '0' && next <= '9') {
+      result += parameters.parameter(next - '0');
+      position += 2;
+    } else {
+      const std::size_t closing = line.find('%', position + 1);
+      if (closing == std::string_view::npos) {
+        ++position;  // no closing "%": the "%" is dropped, the text stays
+        continue;
+      }
+      const std::string name = dos::upper_case(line.substr(position + 1, closing - position - 1));
+      if (std::optional<std::string> value = environment(name)) result += *value;
+      position = closing + 1;
+    }
+  }
+  return result;
+}
+
+bool is_label_line(std::string_view line) {
+  std::string_view text = trim_blanks(line);
+  return !text.empty() && text.front() == ':';
+}
+
+std::string label_key(std::string_view label) {
+  std::size_t position = 0;
+  while (position < label.size() && (is_blank(label[position]) || label[position] == ':')) {
+    ++position;
+  }
+  std::string key;
+  while (position < label.size() && !is_delimiter(label[position]) && key.size() < label_length) {
+    key += label[position++];
+  }
+  return dos::upper_case(key);
+}
+
+std::optional<std::size_t> find_label(const std::vector<std::string>& lines,
+                                      std::string_view label) {
+  const std::string wanted = label_key(label);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    if (is_label_line(lines[index]) && label_key(lines[index]) == wanted) return index + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<IfCommand> parse_if(std::string_view arguments) {
+  IfCommand parsed;
+  std::size_t position = 0;
+  std::size_t word_start = position;
+  std::string word = next_word(arguments, position);
+  if (dos::upper_case(word) == "NOT") {
+    parsed.negate = true;
+    word_start = position;
+    word = next_word(arguments, position);
+  }
+  const std::string keyword = dos::upper_case(word);
+  if (keyword == "ERRORLEVEL" || keyword == "EXIST") {
+    const std::string operand = next_word(arguments, position);
+    if (operand.empty()) return std::nullopt;
+    if (keyword == "ERRORLEVEL") {
+      parsed.test = IfCommand::Test::errorlevel;
+      for (char digit : operand) {
+        if (!std::isdigit(static_cast<unsigned char>(digit))) return std::nullopt;
+      }
+      if (operand.size() > 5) return std::nullopt;
+      parsed.level = std::stoi(operand);
+    } else {
+      parsed.test = IfCommand::Test::exist;
+      parsed.path = operand;
+    }
+  } else {
+    // string1==string2: the sides end at a delimiter or at "=="; blanks may stand around "==".
+    parsed.test = IfCommand::Test::compare;
+    position = word_start;
+    while (position < arguments.size() && is_blank(arguments[position])) ++position;
+    while (position < arguments.size() && !is_delimiter(arguments[position])) {
+      parsed.left += arguments[position++];
+    }
+    while (position < arguments.size() && is_blank(arguments[position])) ++position;
+    if (arguments.substr(position, 2) != "==") return std::nullopt;
+    position += 2;
+    while (position < arguments.size() &&
+           (is_blank(arguments[position]) || arguments[position] == '=')) {
+      ++position;
+    }
+    while (position < arguments.size() && !is_delimiter(arguments[position])) {
+      parsed.right += arguments[position++];
+    }
+    if (parsed.left.empty() || parsed.right.empty()) return std::nullopt;
+  }
+  while (position < arguments.size() && is_delimiter(arguments[position])) ++position;
+  parsed.command = std::string(arguments.substr(position));
+  if (parsed.command.empty()) return std::nullopt;
+  return parsed;
+}
+
+}  // namespace shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// Looks up an environment variable by its upper-case name; none when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view)>;
+
+// The replaceable parameters of a running batch file: %0 is the batch's name as it was called.
+struct BatchParameters {
+  std::vector<std::string> words;  // %0, %1, ... before any SHIFT
+  std::size_t shift = 0;           // how many times SHIFT ran
+
+  // %DIGIT after the shifts; empty beyond the last word.
+  std::string parameter(int digit) const;
+};
+
+// The batch's name and its parameters, split as DOS splits a command tail.
+BatchParameters make_parameters(std::string_view name, std::string_view tail);
+
+// Replaces %0 to %9, %NAME% and %% in a batch line. A "%" that starts neither is dropped.
+std::string expand_batch_line(std::string_view line, const BatchParameters& parameters,
+                              const EnvironmentLookup& environment);
+
+// Whether LINE is a label line (its first non-blank character is ':'); label lines never run.
+bool is_label_line(std::string_view line);
+// The part of a label that counts: upper case, without the ':', at most 8 characters.
+std::string label_key(std::string_view label);
+// The index of the line just after the label that LABEL names; none when no line has it.
+std::optional<std::size_t> find_label(const std::vector<std::string>& lines,
+                                      std::string_view label);
+
+// An IF command taken apart; the condition is judged by the caller, which knows the machine.
+struct IfCommand {
+  enum class Test { errorlevel, exist, compare } test = Test::compare;
+  bool negate = false;
+  int level = 0;     // ERRORLEVEL n
+  std::string path;  // EXIST path
+  std::string left;  // left==right
+  std::string right;
+  std::string command;  // what runs when the condition holds
+};
+
+// Parses the arguments of IF; none for a syntax error (a missing part, a level that is not a
+// number, an empty side of "==").
+std::optional<IfCommand> parse_if(std::string_view arguments);
+
+// Whether "IF ERRORLEVEL n" holds: the last exit code is n or more.
+inline bool errorlevel_holds(int errorlevel, int level) {
+  return errorlevel >= level;
+}
+
+}  // namespace shell

@@ -1,0 +1,116 @@
+#include "kit/command/batch_text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace shell {
+namespace {
+
+std::optional<std::string> test_environment(std::string_view name) {
+  static const std::map<std::string, std::string, std::less<>> values = {
+      {"PATH", "C:\\DOS;C:\\QV\\BIN"}, {"QV_D", "C"}};
+  auto found = values.find(name);
+  if (found == values.end()) return std::nullopt;
+  return found->second;
+}
+
+struct ExpansionCase {
+  const char* line;
+  const char* expanded;
+};
+
+class ExpansionTest : public testing::TestWithParam<ExpansionCase> {};
+
+TEST_P(ExpansionTest, ReplacesParametersAndVariables) {
+  const BatchParameters parameters = make_parameters("CHECK", "one, two;three");
+  EXPECT_EQ(expand_batch_line(GetParam().line, parameters, test_environment), GetParam().expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExpansionTest,
+    testing::Values(ExpansionCase{"echo %0 %1 %2 %3 [%4]", "echo CHECK one two three []"},
+                    ExpansionCase{"set PATH=%path%;C:\\X", "set PATH=C:\\DOS;C:\\QV\\BIN;C:\\X"},
+                    ExpansionCase{"%qv_d%:", "C:"}, ExpansionCase{"[%UNSET%]", "[]"},
+                    ExpansionCase{"100%% done", "100% done"},
+                    // A "%" that opens nothing is dropped.
+                    ExpansionCase{"echo 50% off", "echo 50 off"},
+                    ExpansionCase{"echo 50%", "echo 50"}));
+
+TEST(BatchParametersTest, ShiftMovesEveryParameterDown) {
+  BatchParameters parameters = make_parameters("B", "a b");
+  parameters.shift = 1;
+  EXPECT_EQ(parameters.parameter(0), "a");
+  EXPECT_EQ(parameters.parameter(1), "b");
+  EXPECT_EQ(parameters.parameter(2), "");
+}
+
+TEST(LabelTest, OnlyTheFirstEightCharactersCount) {
+  const std::vector<std::string> lines = {"echo start", ":Labelling_one", "echo one",
+                                          "  :END  here", "echo end"};
+  EXPECT_EQ(find_label(lines, "labellin"), 2u);
+  EXPECT_EQ(find_label(lines, ":LABELLING_TWO"), 2u);
+  EXPECT_EQ(find_label(lines, "end"), 4u);
+  EXPECT_EQ(find_label(lines, "missing"), std::nullopt);
+  EXPECT_TRUE(is_label_line("  :x"));
+  EXPECT_FALSE(is_label_line("echo :x"));
+}
+
+struct IfCase {
+  const char* arguments;
+  IfCommand::Test test;
+  bool negate;
+  int level;
+  const char* operand_or_left;
+  const char* right;
+  const char* command;
+};
+
+class ParseIfTest : public testing::TestWithParam<IfCase> {};
+
+TEST_P(ParseIfTest, TakesTheConditionApart) {
+  const IfCase& expected = GetParam();
+  const std::optional<IfCommand> parsed = parse_if(expected.arguments);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->test, expected.test);
+  EXPECT_EQ(parsed->negate, expected.negate);
+  EXPECT_EQ(parsed->level, expected.level);
+  if (expected.test == IfCommand::Test::exist) {
+    EXPECT_EQ(parsed->path, expected.operand_or_left);
+  }
+  if (expected.test == IfCommand::Test::compare) {
+    EXPECT_EQ(parsed->left, expected.operand_or_left);
+    EXPECT_EQ(parsed->right, expected.right);
+  }
+  EXPECT_EQ(parsed->command, expected.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, ParseIfTest,
+    testing::Values(IfCase{" errorlevel 1 goto found", IfCommand::Test::errorlevel, false, 1, "",
+                           "", "goto found"},
+                    IfCase{" NOT ERRORLEVEL 2 echo low", IfCommand::Test::errorlevel, true, 2, "",
+                           "", "echo low"},
+                    IfCase{" exist C:\\QV\\*.DAT del C:\\QV\\*.DAT", IfCommand::Test::exist, false,
+                           0, "C:\\QV\\*.DAT", "", "del C:\\QV\\*.DAT"},
+                    IfCase{" \"%1\"==\"\" goto none", IfCommand::Test::compare, false, 0, "\"%1\"",
+                           "\"\"", "goto none"},
+                    IfCase{" not a == b echo differ", IfCommand::Test::compare, true, 0, "a", "b",
+                           "echo differ"}));
+
+TEST(ParseIfTest, RefusesMalformedConditions) {
+  for (const char* arguments : {"", " errorlevel", " errorlevel x echo", " errorlevel 1",
+                                " ==x echo", " a= =b echo", " exist"}) {
+    EXPECT_FALSE(parse_if(arguments).has_value()) << arguments;
+  }
+}
+
+TEST(ErrorlevelTest, HoldsForTheLevelAndAbove) {
+  EXPECT_TRUE(errorlevel_holds(1, 1));
+  EXPECT_TRUE(errorlevel_holds(5, 1));
+  EXPECT_TRUE(errorlevel_holds(0, 0));
+  EXPECT_FALSE(errorlevel_holds(0, 1));
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// A file named after ">", ">>" or "<".
+struct Redirection {
+  std::string name;
+  bool append = false;  // ">>"
+};
+
+// A command line with its redirections taken out. The last redirection of a kind wins.
+struct RedirectedLine {
+  std::string command;  // the line without the redirections, blanks before them kept
+  std::optional<Redirection> input;
+  std::optional<Redirection> output;
+  bool syntax_error = false;  // a ">" or "<" without a file name
+};
+
+// Takes ">", ">>" and "<" with their file names out of LINE, as DOS does before it runs a
+// command: "del X > nul " becomes "del X  " with its output going to NUL.
+RedirectedLine extract_redirections(std::string_view line);
+
+// What the first word of a line names.
+enum class CommandKind { empty, drive_change, internal, program };
+
+// A command line taken apart: the command's name and the text after it.
+struct ParsedCommand {
+  CommandKind kind = CommandKind::empty;
+  std::string name;       // internal commands in upper case ("CD"); programs as typed
+  std::string arguments;  // everything after the name, as it stands
+};
+
+// Splits LINE into its command and arguments. "cd..", "cd\", "md\x" and "echo." name the
+// internal command, as at a DOS prompt; "X:" alone is a drive change; a leading "@" is dropped.
+ParsedCommand parse_command(std::string_view line);
+
+// The names that parse_command takes for internal commands, in upper case.
+std::span<const std::string_view> internal_command_names();
+
+// Words of an internal command's arguments: separated by blanks, tabs, commas, semicolons and
+// equals signs; a switch ("/W") is a word of its own even when written against another.
+std::vector<std::string> split_words(std::string_view arguments);
+
+// The text ECHO writes: its arguments without the one delimiter after the word ECHO.
+std::string echo_text(std::string_view arguments);
+
+// Whether CHARACTER ends a command name or separates words on a DOS command line.
+bool is_delimiter(char character);
+
+std::string_view trim_blanks(std::string_view text);
+
+}  // namespace shell

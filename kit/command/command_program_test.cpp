@@ -1,0 +1,388 @@
+// The built interpreter on temporary machines, with the command tails the installer builds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "dos/path.h"
+#include "dos/test_machine.h"
+#include "kit/command/kit_test_run.h"
+#include "kit/pkunzip/zip_test_writer.h"
+
+namespace {
+
+using dos::test_support::TemporaryMachine;
+using kit::test_support::built_program;
+using kit::test_support::ProgramRun;
+using kit::test_support::run_for_test;
+
+constexpr std::string_view floppy_and_fixed = "[drives]\na = disks/one\nc = c\n";
+
+// A machine with an empty floppy disk in A and drive C holding COMMAND.COM.
+class CommandTest : public testing::Test {
+ protected:
+  CommandTest() : machine_(floppy_and_fixed) { install("command", "c/COMMAND.COM"); }
+
+  void install(std::string_view program, std::string_view relative) {
+    const std::filesystem::path target = machine_.path(relative);
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(built_program(program), target,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // A DOS program that is a shell script ending with exit status CODE after SCRIPT.
+  void program(std::string_view relative, std::string_view script, int code = 0) {
+    machine_.write_program(
+        relative, "#!/bin/sh\n" + std::string(script) + "\nexit " + std::to_string(code) + "\n");
+  }
+
+  ProgramRun command(std::string_view tail,
+                     std::map<std::string, std::optional<std::string>> variables = {},
+                     std::string_view input = {}) {
+    variables.emplace("COMSPEC", "C:\\COMMAND.COM");
+    variables.emplace("PATH", std::nullopt);
+    return run_for_test(machine_.path("c/COMMAND.COM"), tail, machine_.directory(), variables,
+                        input);
+  }
+
+  TemporaryMachine machine_;
+};
+
+TEST_F(CommandTest, ADriveChangeHoldsForTheProgramThatRanIt) {
+  const ProgramRun run = command("/cA:");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(machine_.machine().current_drive(), 'A');
+  EXPECT_EQ(command("/cC:").status, 0);
+  EXPECT_EQ(machine_.machine().current_drive(), 'C');
+}
+
+TEST_F(CommandTest, AnInvalidDriveIsRefusedAndLeavesTheDriveAsItWas) {
+  const ProgramRun run = command("/c Z:");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "Invalid drive specification\r\n");
+  EXPECT_EQ(machine_.machine().current_drive(), 'C');
+}
+
+TEST_F(CommandTest, RunsTheRebootUtility) {
+  install("warmboot", "c/QV/BIN/WARMBOOT.COM");
+  machine_.machine().update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  const ProgramRun run = command("/cC:\\qv\\bin\\warmboot");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "Restarting the DOS machine...\r\n");
+  const dos::MachineState state = machine_.machine().state();
+  EXPECT_EQ(state.restarts, 1u);
+  EXPECT_TRUE(state.current_directories.empty());
+}
+
+TEST_F(CommandTest, UnpacksWithTheArchiveToolOutputDiscarded) {
+  install("pkunzip", "disks/one/PKUNZIP.EXE");
+  ASSERT_TRUE(unzip::test_support::write_test_zip(
+      machine_.path("disks/one/TBLSCAN.DVN"),
+      {{"tblscanb.bat", "@echo off\r\n"}, {"tblscan.exe", "program"}}));
+  std::filesystem::create_directories(machine_.path("c/QV"));
+  const ProgramRun run = command("/cA:\\pkunzip -o A:\\tblscan.dvn C:\\QV > nul");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(machine_.read_file("c/QV/TBLSCANB.BAT"), "@echo off\r\n");
+  EXPECT_EQ(machine_.read_file("c/QV/TBLSCAN.EXE"), "program");
+}
+
+TEST_F(CommandTest, PassesOnTheArchiveToolsExitCode) {
+  install("pkunzip", "disks/one/PKUNZIP.EXE");
+  const ProgramRun run = command("/cA:\\pkunzip -o A:\\missing.dvn C:\\QV > nul");
+  EXPECT_EQ(run.status, 9);
+}
+
+TEST_F(CommandTest, DeletesByWildcardWithItsOutputDiscarded) {
+  machine_.write_file("c/QV/tblscan.dat", "OK\r\n");
+  machine_.write_file("c/QV/TBLSCANB.BAT", "");
+  machine_.write_file("c/QV/DVN.DAT", "kept");
+  const ProgramRun run = command("/cdel C:\\qv\\tblscan*.* > nul ");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_FALSE(machine_.exists("c/QV/tblscan.dat"));
+  EXPECT_FALSE(machine_.exists("c/QV/TBLSCANB.BAT"));
+  EXPECT_TRUE(machine_.exists("c/QV/DVN.DAT"));
+  // Nothing left to delete: DOS says so, and only the output is discarded.
+  const ProgramRun again = command("/cdel C:\\qv\\tblscan*.*");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.output, "File not found\r\n");
+}
+
+struct ResultCase {
+  int exit_code;
+  const char* first_line;
+};
+
+class BatchResultTest : public CommandTest, public testing::WithParamInterface<ResultCase> {};
+
+TEST_P(BatchResultTest, WritesTheResultLineByErrorlevel) {
+  program("c/QV/TBLSCAN.COM", "", GetParam().exit_code);
+  machine_.write_file("c/QV/TBLSCANB.BAT",
+                      "@echo off\r\n"
+                      "cd \\qv\r\n"
+                      "tblscan\r\n"
+                      "if errorlevel 2 goto failed\r\n"
+                      "if errorlevel 1 goto found\r\n"
+                      "echo OK> tblscan.dat\r\n"
+                      "goto end\r\n"
+                      ":found\r\n"
+                      "echo APPS> tblscan.dat\r\n"
+                      "goto end\r\n"
+                      ":failed\r\n"
+                      "echo FAILED> tblscan.dat\r\n"
+                      ":end\r\n\x1a"
+                      "echo after the end of the file> tblscan.dat\r\n");
+  const ProgramRun run = command("/cC:\\QV\\tblscanb.bat > nul");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(machine_.read_file("c/QV/TBLSCAN.DAT"), std::string(GetParam().first_line) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitCodes, BatchResultTest,
+                         testing::Values(ResultCase{0, "OK"}, ResultCase{1, "APPS"},
+                                         ResultCase{2, "FAILED"}, ResultCase{7, "FAILED"}));
+
+TEST_F(CommandTest, AConditionThatDoesNotHoldCreatesNoFile) {
+  program("c/CHECK.COM", "", 0);
+  machine_.write_file("c/CHECK.BAT",
+                      "@echo off\r\ncheck\r\n"
+                      "if not errorlevel 1 echo OK> result.dat\r\n"
+                      "if errorlevel 1 echo APPS> result.dat\r\n");
+  command("/cC:\\check.bat");
+  EXPECT_EQ(machine_.read_file("c/RESULT.DAT"), "OK\r\n");
+}
+
+struct RedirectionCase {
+  const char* tail;
+  const char* file;  // relative to the machine
+  const char* contents;
+};
+
+class OutputRedirectionTest : public CommandTest,
+                              public testing::WithParamInterface<RedirectionCase> {};
+
+TEST_P(OutputRedirectionTest, SendsOutputWhereTheLineSays) {
+  program("c/SHOW.COM", "printf 'from the program\\r\\n'");
+  machine_.write_file("c/OLD.TXT", "old\r\n");
+  machine_.write_file("c/IN.TXT", "y\r\n");
+  machine_.write_file("c/T/A.TMP", "");
+  const ProgramRun run = command(GetParam().tail);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(machine_.read_file(GetParam().file), GetParam().contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OutputRedirectionTest,
+    testing::Values(
+        // DOS creates the file in upper case; the text before ">" is kept as it stands.
+        RedirectionCase{"/cecho hello > out.txt", "c/OUT.TXT", "hello \r\n"},
+        RedirectionCase{"/cecho hello>out.txt", "c/OUT.TXT", "hello\r\n"},
+        RedirectionCase{"/cecho new>>old.txt", "c/OLD.TXT", "old\r\nnew\r\n"},
+        RedirectionCase{"/cecho new>old.txt", "c/OLD.TXT", "new\r\n"},
+        RedirectionCase{"/cshow > c:\\show.txt", "c/SHOW.TXT", "from the program\r\n"},
+        RedirectionCase{"/cshow >> old.txt", "c/OLD.TXT", "old\r\nfrom the program\r\n"},
+        RedirectionCase{"/cecho nothing > nul", "c/NUL", ""},
+        // Keys from a file: DEL's question is answered by it.
+        RedirectionCase{"/cdel C:\\T\\*.* < in.txt > log.txt", "c/LOG.TXT",
+                        "All files in directory will be deleted!\r\nAre you sure (Y/N)?Y\r\n"}));
+
+TEST_F(CommandTest, ReturnsTheLastProgramsExitCode) {
+  program("c/THREE.COM", "", 3);
+  EXPECT_EQ(command("/cthree").status, 3);
+  EXPECT_EQ(command("/cver > nul").status, 0);
+}
+
+struct MessageCase {
+  const char* tail;
+  const char* output;
+};
+
+class MessageTest : public CommandTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageTest, SaysWhatWentWrongAsDosDoes) {
+  machine_.write_file("c/QV/RO.TXT", "");
+  std::filesystem::permissions(machine_.path("c/QV/RO.TXT"), std::filesystem::perms::owner_read);
+  const ProgramRun run = command(GetParam().tail);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, MessageTest,
+    testing::Values(MessageCase{"/cnoprog", "Bad command or file name\r\n"},
+                    MessageCase{"/creadme.txt", "Bad command or file name\r\n"},
+                    MessageCase{"/cdel C:\\nothing.txt", "File not found\r\n"},
+                    MessageCase{"/ctype C:\\nothing.txt", "File not found - C:\\nothing.txt\r\n"},
+                    MessageCase{"/ccd \\nowhere", "Invalid directory\r\n"},
+                    MessageCase{"/cdir Z:", "Invalid drive specification\r\n"},
+                    MessageCase{"/cmd \\qv", "Unable to create directory\r\n"},
+                    MessageCase{"/cdel C:\\QV\\ro.txt", "Access denied\r\n"},
+                    MessageCase{"/cecho x > C:\\QV\\RO.TXT", "Access denied\r\n"},
+                    MessageCase{"/cecho x >", "Syntax error\r\n"},
+                    MessageCase{"/cdel", "Required parameter missing\r\n"}));
+
+TEST_F(CommandTest, AnEmptyFloppyDriveIsNotReady) {
+  machine_.machine().eject_disk('A');
+  const ProgramRun run = command("/cA:");
+  EXPECT_EQ(run.output, "Not ready reading drive A\r\n");
+  EXPECT_EQ(machine_.machine().current_drive(), 'C');
+}
+
+TEST_F(CommandTest, FindsProgramsInTheCurrentDirectoryThenAlongPath) {
+  program("c/TOOLS/HELLO.BAT", "");
+  machine_.write_file("c/TOOLS/HELLO.BAT", "@echo batch in tools\r\n");
+  program("c/TOOLS/HELLO.COM", "printf 'com in tools\\r\\n'");
+  program("c/BIN/BYE.EXE", "printf 'exe in bin\\r\\n'");
+  const std::map<std::string, std::optional<std::string>> path = {
+      {"PATH", "C:\\NOWHERE;Z:\\;C:\\TOOLS;C:\\BIN"}};
+  // .COM before .EXE before .BAT, in the first directory that has any.
+  EXPECT_EQ(command("/chello", path).output, "com in tools\r\n");
+  EXPECT_EQ(command("/cbye", path).output, "exe in bin\r\n");
+  EXPECT_EQ(command("/chello.bat", path).output, "batch in tools\r\n");
+  program("c/HELLO.COM", "printf 'com in the current directory\\r\\n'");
+  EXPECT_EQ(command("/chello", path).output, "com in the current directory\r\n");
+}
+
+TEST_F(CommandTest, RunsBatchFilesWithParametersCallAndShift) {
+  machine_.write_file("c/MAIN.BAT",
+                      "@echo off\r\n"
+                      "set WHO=machine\r\n"
+                      "echo %0 [%1] [%2] %who%\r\n"
+                      "if \"%1\"==\"first\" echo first given\r\n"
+                      "if exist C:\\MAIN.BAT echo main exists\r\n"
+                      "if not exist C:\\NONE.BAT echo none missing\r\n"
+                      "if exist C:\\T\\NUL echo directory T exists\r\n"
+                      "call sub.bat one\r\n"
+                      "echo back: %RESULT%\r\n"
+                      "shift\r\n"
+                      "echo after shift [%1]\r\n"
+                      "goto LabelWithLongName\r\n"
+                      "echo skipped\r\n"
+                      ":labelwit\r\n"
+                      "echo.\r\n"
+                      "echo 100%% done\r\n"
+                      "rem echo not run > rem.txt\r\n"
+                      "goto nowhere\r\n"
+                      "echo not reached\r\n");
+  machine_.write_file("c/SUB.BAT", "set RESULT=sub got %1\r\n");
+  std::filesystem::create_directories(machine_.path("c/T"));
+  const ProgramRun run = command("/cmain first second");
+  EXPECT_EQ(run.output,
+            "main [first] [second] machine\r\n"
+            "first given\r\n"
+            "main exists\r\n"
+            "none missing\r\n"
+            "directory T exists\r\n"
+            "back: sub got one\r\n"
+            "after shift [second]\r\n"
+            "\r\n"
+            "100% done\r\n"
+            "Label not found\r\n");
+  EXPECT_FALSE(machine_.exists("c/REM.TXT"));
+}
+
+TEST_F(CommandTest, EchoesBatchLinesWithThePromptWhileEchoIsOn) {
+  machine_.write_file("c/SHOW.BAT", "echo one\r\n@echo two\r\n");
+  EXPECT_EQ(command("/cshow").output, "\r\nC:\\>echo one\r\none\r\ntwo\r\n");
+}
+
+TEST_F(CommandTest, ABatchNamedWithoutCallTakesThePlaceOfTheRunningOne) {
+  machine_.write_file("c/FIRST.BAT", "@echo off\r\nsecond\r\necho not reached\r\n");
+  machine_.write_file("c/SECOND.BAT", "echo in second\r\n");
+  EXPECT_EQ(command("/cfirst").output, "in second\r\n");
+}
+
+TEST_F(CommandTest, EndlessCallsStopWithAMessage) {
+  machine_.write_file("c/LOOP.BAT", "@call loop\r\n");
+  const ProgramRun run = command("/cloop");
+  EXPECT_NE(run.output.find("Insufficient memory"), std::string::npos);
+}
+
+TEST_F(CommandTest, AsksBeforeDeletingEveryFile) {
+  machine_.write_file("c/T/A.TMP", "");
+  machine_.write_file("c/T/B.TMP", "");
+  ProgramRun run = command("/cdel C:\\T", {}, "n");
+  EXPECT_EQ(run.output, "All files in directory will be deleted!\r\nAre you sure (Y/N)?N\r\n");
+  EXPECT_TRUE(machine_.exists("c/T/A.TMP"));
+  run = command("/cdel C:\\T\\*.*", {}, "xy");
+  EXPECT_FALSE(machine_.exists("c/T/A.TMP"));
+  EXPECT_FALSE(machine_.exists("c/T/B.TMP"));
+  // With no keys left the interpreter ends as every program of the machine does.
+  machine_.write_file("c/T/C.TMP", "");
+  EXPECT_EQ(command("/cdel C:\\T\\*.*").status, 125);
+  EXPECT_TRUE(machine_.exists("c/T/C.TMP"));
+}
+
+TEST_F(CommandTest, CopiesAndRenamesFiles) {
+  machine_.write_file("c/A.TXT", "alpha");
+  machine_.write_file("c/B.TXT", "beta");
+  std::filesystem::create_directories(machine_.path("c/D"));
+  EXPECT_EQ(command("/ccopy a.txt c.txt").output, "        1 file(s) copied\r\n");
+  EXPECT_EQ(machine_.read_file("c/C.TXT"), "alpha");
+  EXPECT_EQ(command("/ccopy *.txt d").output,
+            "A.TXT\r\nB.TXT\r\nC.TXT\r\n        3 file(s) copied\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "beta");
+  EXPECT_EQ(command("/ccopy d\\*.txt d\\*.bak").status, 0);
+  EXPECT_EQ(machine_.read_file("c/D/A.BAK"), "alpha");
+  EXPECT_EQ(command("/ccopy a.txt a.txt").output,
+            "File cannot be copied onto itself\r\n        0 file(s) copied\r\n");
+  EXPECT_EQ(command("/cren c.txt e.txt").status, 0);
+  EXPECT_TRUE(machine_.exists("c/E.TXT"));
+  EXPECT_EQ(command("/cren d\\*.bak *.old").status, 0);
+  EXPECT_TRUE(machine_.exists("c/D/B.OLD"));
+  EXPECT_EQ(command("/cren e.txt a.txt").output, "Duplicate file name or file not found\r\n");
+}
+
+TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
+  TemporaryMachine small("[drives]\nc = c\n[capacity]\nc = 10000\n");
+  std::filesystem::copy_file(built_program("command"), small.path("c/COMMAND.COM"));
+  small.write_file("c/BIG.DAT", std::string(6000, 'x'));
+  const ProgramRun run =
+      run_for_test(small.path("c/COMMAND.COM"), "/ccopy big.dat copy.dat", small.directory());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Insufficient disk space"), std::string::npos);
+  EXPECT_FALSE(small.exists("c/COPY.DAT"));
+}
+
+TEST_F(CommandTest, ChangesDirectoriesWithoutChangingTheDrive) {
+  std::filesystem::create_directories(machine_.path("disks/one/SUB"));
+  std::filesystem::create_directories(machine_.path("c/QV/BIN"));
+  EXPECT_EQ(command("/ccd A:\\sub").status, 0);
+  EXPECT_EQ(machine_.machine().current_drive(), 'C');
+  EXPECT_EQ(command("/ccd a:").output, "A:\\SUB\r\n");
+  EXPECT_EQ(command("/ccd \\qv\\bin").status, 0);
+  EXPECT_EQ(command("/ccd..").status, 0);
+  EXPECT_EQ(command("/ccd").output, "C:\\QV\r\n");
+  EXPECT_EQ(command("/crd \\qv").output, "Attempt to remove current directory - C:\\QV\r\n");
+  EXPECT_EQ(command("/ccd \\").status, 0);
+  EXPECT_EQ(command("/crd \\qv").output,
+            "Invalid path, not directory,\r\nor directory not empty\r\n");
+  EXPECT_EQ(command("/crd qv\\bin").status, 0);
+  EXPECT_FALSE(machine_.exists("c/QV/BIN"));
+}
+
+TEST_F(CommandTest, SetChangesTheEnvironmentOfLaterPrograms) {
+  program("c/SHOWENV.COM", "printf '%s\\r\\n' \"$QV_D\"");
+  machine_.write_file("c/GO.BAT", "@set qv_d=C\r\n@showenv\r\n");
+  EXPECT_EQ(command("/cgo").output, "C\r\n");
+}
+
+TEST_F(CommandTest, BootsFromAutoexecWithP) {
+  machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\npath C:\\QV\\BIN\r\n");
+  machine_.machine().update_state([](dos::MachineState& state) {
+    state.current_drive = 'A';
+    state.current_directories['C'] = "\\QV";
+  });
+  std::filesystem::create_directories(machine_.path("c/QV"));
+  program("c/QV/BIN/SHOWENV.COM", "printf '%s %s\\r\\n' \"$QV_D\" \"$PATH\"");
+  const ProgramRun run = command("/P /C showenv");
+  EXPECT_EQ(run.output, "C C:\\QV\\BIN\r\n");
+  EXPECT_EQ(machine_.machine().current_drive(), 'C');
+  EXPECT_EQ(dos::current_directory(machine_.machine(), 'C'), "C:\\");
+}
+
+}  // namespace

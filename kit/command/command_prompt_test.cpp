@@ -1,0 +1,159 @@
+// The interactive prompt of the built interpreter, driven by key scripts and read back from
+// its transcript.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "dos/test_machine.h"
+#include "kit/command/kit_test_run.h"
+
+namespace {
+
+using dos::test_support::TemporaryMachine;
+using kit::test_support::built_program;
+using kit::test_support::ProgramRun;
+using kit::test_support::run_for_test;
+
+// The screens of a transcript, each as its 25 lines with the blanks at their ends cut off.
+std::vector<std::vector<std::string>> transcript_screens(const std::filesystem::path& file) {
+  std::ifstream input(file, std::ios::binary);
+  std::vector<std::vector<std::string>> screens;
+  std::string line;
+  bool in_screen = false;
+  while (std::getline(input, line)) {
+    if (line.starts_with("=== screen")) {
+      screens.emplace_back();
+      in_screen = true;
+      continue;
+    }
+    if (line.starts_with("===") || line.starts_with("@")) {
+      in_screen = false;
+      continue;
+    }
+    if (in_screen) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      screens.back().push_back(line);
+    }
+  }
+  return screens;
+}
+
+// The screen's lines down to its last one with text.
+std::string screen_text(std::vector<std::string> lines) {
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class PromptTest : public testing::Test {
+ protected:
+  PromptTest() : machine_("[drives]\na = disks/one\nc = c\n") {
+    std::filesystem::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
+  }
+
+  ProgramRun prompt(std::string_view keys, std::string_view tail = {}) {
+    return run_for_test(machine_.path("c/COMMAND.COM"), tail, machine_.directory(),
+                        {{"DOS_KEYS", std::string(keys)},
+                         {"DOS_TRANSCRIPT", transcript().string()},
+                         {"COMSPEC", "C:\\COMMAND.COM"},
+                         {"PATH", std::nullopt}});
+  }
+
+  std::filesystem::path transcript() const { return machine_.path("transcript.txt"); }
+  std::string last_screen() const { return screen_text(transcript_screens(transcript()).back()); }
+
+  TemporaryMachine machine_;
+};
+
+TEST_F(PromptTest, RunsTypedCommandsOnTheScreen) {
+  machine_.write_file("disks/one/.label", "QV DISK 1\n");
+  std::filesystem::create_directories(machine_.path("c/QV"));
+  const ProgramRun run = prompt("vol a:{Enter}cd qv{Enter}echo hi{Enter}exit{Enter}");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(last_screen(),
+            "C:\\>vol a:\n"
+            "\n"
+            " Volume in drive A is QV DISK 1\n"
+            "\n"
+            "C:\\>cd qv\n"
+            "\n"
+            "C:\\QV>echo hi\n"
+            "hi\n"
+            "\n"
+            "C:\\QV>exit\n");
+  // The first screen is the one the first key was read on: the prompt and nothing else.
+  EXPECT_EQ(screen_text(transcript_screens(transcript()).front()), "C:\\>\n");
+}
+
+TEST_F(PromptTest, EditsTheLineAsDosDoes) {
+  const ProgramRun run = prompt(
+      "ecx{Backspace}ho one{Enter}{F3}{Backspace}{Backspace}{Backspace}two{Enter}"
+      "junk{Esc}echo three{Enter}exit{Enter}");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(last_screen(),
+            "C:\\>echo one\n"
+            "one\n"
+            "\n"
+            "C:\\>echo two\n"
+            "two\n"
+            "\n"
+            "C:\\>junk\\\n"
+            "    echo three\n"
+            "three\n"
+            "\n"
+            "C:\\>exit\n");
+}
+
+TEST_F(PromptTest, EchoOffHidesThePromptAndPromptChangesIt) {
+  prompt("prompt $n$g{Enter}ver{Enter}echo off{Enter}echo quiet{Enter}exit{Enter}");
+  EXPECT_EQ(last_screen(),
+            "C:\\>prompt $n$g\n"
+            "\n"
+            "C>ver\n"
+            "\n"
+            "DOS machine Version 6.22\n"
+            "\n"
+            "\n"
+            "C>echo off\n"
+            "echo quiet\n"
+            "quiet\n"
+            "exit\n");
+}
+
+TEST_F(PromptTest, EndsWithStatus125WhenTheKeysRunOut) {
+  const ProgramRun run = prompt("dir");
+  EXPECT_EQ(run.status, 125);
+}
+
+TEST_F(PromptTest, ProgramsStartedFromThePromptGetTheEnvironmentOfAutoexec) {
+  machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\n");
+  machine_.write_program("c/SHOWENV.COM", "#!/bin/sh\nprintf '%s\\r\\n' \"$QV_D\"\n");
+  const ProgramRun run = prompt("showenv > env.txt{Enter}exit{Enter}", "/P");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(machine_.read_file("c/ENV.TXT"), "C\r\n");
+  // After AUTOEXEC.BAT a blank line comes before the first prompt.
+  EXPECT_EQ(last_screen(), "\nC:\\>showenv > env.txt\n\nC:\\>exit\n");
+}
+
+TEST_F(PromptTest, ARestartFromThePermanentPromptStartsTheMachineAgain) {
+  std::filesystem::copy_file(built_program("warmboot"), machine_.path("c/WARMBOOT.COM"));
+  machine_.write_file("c/AUTOEXEC.BAT", "@echo started\r\n");
+  std::filesystem::create_directories(machine_.path("c/QV"));
+  prompt("set X=before{Enter}cd qv{Enter}\\warmboot{Enter}set > c:\\env.txt{Enter}exit{Enter}",
+         "/P");
+  EXPECT_EQ(machine_.machine().state().restarts, 1u);
+  // The screen starts anew, AUTOEXEC.BAT runs again, the directory is the root again, and what
+  // SET changed before the restart is gone.
+  EXPECT_EQ(last_screen(), "started\n\nC:\\>set > c:\\env.txt\n\nC:\\>exit\n");
+  const std::string environment = "\r\n" + machine_.read_file("c/ENV.TXT");
+  EXPECT_EQ(environment.find("\r\nX=before\r\n"), std::string::npos);
+  EXPECT_NE(environment.find("\r\nCOMSPEC=C:\\COMMAND.COM\r\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// A DOS path cut before its last name: "C:\QV\" and "TBLSCAN*.*"; "C:" and "*.*"; "" and "A".
+struct PathParts {
+  std::string directory;  // with its trailing "\" or ":" when there is one
+  std::string name;
+};
+PathParts split_path(std::string_view path);
+
+// DIRECTORY and NAME joined with one "\" where needed ("C:\QV" + "A" = "C:\QV\A", "C:" + "A" =
+// "C:A").
+std::string join_path(std::string_view directory, std::string_view name);
+
+// Whether a DEL of NAME must ask first: its name part is "*" and its extension missing or "*".
+bool is_all_files_pattern(std::string_view name);
+
+// The name that a wildcard target of COPY or REN gives to NAME: "?" takes the character at
+// its place, "*" the rest of that part, other characters stand: "*.BAK" turns A.TXT into
+// A.BAK.
+std::string apply_wildcard_name(std::string_view pattern, std::string_view name);
+
+// The DOS paths at which a command NAME is looked for, in order: as given, then in each
+// directory of PATH_LIST (";" between them) when NAME has neither a drive nor a directory.
+// Empty when NAME has an extension that DOS cannot run (only .COM, .EXE and .BAT run).
+std::vector<std::string> program_candidates(std::string_view name, std::string_view path_list);
+
+}  // namespace shell

@@ -1,0 +1,248 @@
+// The internal commands that work with files: DEL, TYPE, COPY and REN, all through the
+// machine's DOS file calls.
+
+#include <span>
+#include <vector>
+
+#include "dos/dos_names.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/path.h"
+#include "dos/search.h"
+#include "kit/command/command_arguments.h"
+#include "kit/command/command_line.h"
+#include "kit/command/dir_listing.h"
+#include "kit/command/dos_names.h"
+#include "kit/command/internal_commands.h"
+#include "kit/command/interpreter.h"
+#include "kit/command/messages.h"
+
+namespace shell {
+namespace {
+
+constexpr std::size_t copy_block_bytes = 32768;
+constexpr std::uint8_t end_of_file = 26;
+
+// Copies the whole of SOURCE to the end of TARGET; false when the disk is full.
+enum class CopyResult { done, read_failed, disk_full };
+CopyResult copy_bytes(dos::File& source, dos::File& target) {
+  std::vector<std::byte> buffer(copy_block_bytes);
+  while (true) {
+    dos::Result<std::size_t> count = source.read(buffer);
+    if (!count) return CopyResult::read_failed;
+    if (*count == 0) return CopyResult::done;
+    const std::span<const std::byte> block(buffer.data(), *count);
+    dos::Result<std::size_t> written = target.write(block);
+    if (!written || *written < *count) return CopyResult::disk_full;
+  }
+}
+
+}  // namespace
+
+int delete_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (!switches_allowed(interpreter, words, {})) return failed;
+  if (!has_one_name(interpreter, words)) return failed;
+  const dos::Machine& machine = interpreter.machine();
+  std::string pattern = words.names.front();
+  if (!dos::has_wildcards(pattern) && is_directory(machine, pattern))
+    pattern = join_path(pattern, "*.*");
+  PathParts parts = split_path(pattern);
+  if (parts.name.empty()) parts.name = "*.*";
+  if (is_all_files_pattern(parts.name)) {
+    interpreter.say(message::all_files_deleted);
+    interpreter.output().write(message::are_you_sure);
+    if (!confirmed(interpreter)) return done;
+  }
+  dos::Result<std::vector<dos::DirectoryEntry>> found =
+      dos::find_files(machine, join_path(parts.directory, parts.name), 0);
+  if (!found) {
+    const int error = found.error();
+    interpreter.say(error == dos::error::no_more_files
+                        ? std::string(message::file_not_found)
+                        : error_message(error, drive_of(machine, pattern)));
+    return failed;
+  }
+  int status = done;
+  for (const dos::DirectoryEntry& entry : *found) {
+    const int error = dos::delete_file(machine, join_path(parts.directory, entry.name));
+    if (error != dos::error::none) {
+      interpreter.say(error_message(error, drive_of(machine, pattern)));
+      status = failed;
+    }
+  }
+  return status;
+}
+
+int type_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (!has_one_name(interpreter, words)) return failed;
+  const std::string& path = words.names.front();
+  if (dos::has_wildcards(path)) {
+    interpreter.say("Invalid filename or file not found");
+    return failed;
+  }
+  dos::Result<dos::File> file = dos::open_file(interpreter.machine(), path, dos::Access::read);
+  if (!file) {
+    const int error = file.error();
+    interpreter.say(error == dos::error::file_not_found
+                        ? std::string(message::file_not_found) + " - " + path
+                        : error_message(error, drive_of(interpreter.machine(), path)));
+    return failed;
+  }
+  std::vector<std::byte> buffer(copy_block_bytes);
+  while (true) {
+    dos::Result<std::size_t> count = file->read(buffer);
+    if (!count || *count == 0) break;
+    std::string_view text(reinterpret_cast<const char*>(buffer.data()), *count);
+    const std::size_t stop = text.find(static_cast<char>(end_of_file));
+    interpreter.output().write(text.substr(0, stop));
+    if (stop != std::string_view::npos) break;
+  }
+  return done;
+}
+
+int copy_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (!switches_allowed(interpreter, words, {"/A", "/B", "/V", "/Y", "/-Y"})) return failed;
+  if (words.names.empty()) {
+    interpreter.say(message::required_parameter);
+    return failed;
+  }
+  if (words.names.size() > 2) {
+    interpreter.say(message::too_many_parameters);
+    return failed;
+  }
+  const dos::Machine& machine = interpreter.machine();
+  std::string source = words.names[0];
+  const std::string target = words.names.size() > 1 ? words.names[1] : std::string(".");
+  const bool many = dos::has_wildcards(source) || is_directory(machine, source);
+  if (!dos::has_wildcards(source) && is_directory(machine, source)) {
+    source = join_path(source, "*.*");
+  }
+  const PathParts source_parts = split_path(source);
+
+  std::vector<std::string> names;
+  if (many) {
+    dos::Result<std::vector<dos::DirectoryEntry>> found = dos::find_files(machine, source, 0);
+    if (found) {
+      for (const dos::DirectoryEntry& entry : *found) names.push_back(entry.name);
+    }
+  } else {
+    names.push_back(source_parts.name);
+  }
+  const bool into_directory = is_directory(machine, target);
+  const PathParts target_parts = split_path(target);
+  const bool renaming = !into_directory && dos::has_wildcards(target_parts.name);
+  // Several files into one file are joined, one after the other.
+  const bool joining = many && !into_directory && !renaming;
+
+  int copied = 0;
+  int status = done;
+  dos::File joined;
+  for (const std::string& name : names) {
+    const std::string from = join_path(source_parts.directory, name);
+    const std::string to =
+        into_directory ? join_path(target, name)
+        : renaming ? join_path(target_parts.directory, apply_wildcard_name(target_parts.name, name))
+                   : target;
+    dos::Result<std::string> full_from = dos::full_dos_path(machine, from);
+    dos::Result<std::string> full_to = dos::full_dos_path(machine, to);
+    if (full_from && full_to && *full_from == *full_to) {
+      interpreter.say(message::copied_onto_itself);
+      status = failed;
+      continue;
+    }
+    dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
+    if (!input) {
+      interpreter.say(input.error() == dos::error::file_not_found
+                          ? std::string(message::file_not_found) + " - " + from
+                          : error_message(input.error(), drive_of(machine, from)));
+      status = failed;
+      continue;
+    }
+    if (many) interpreter.say(from);
+    dos::File created;
+    dos::File* output = &joined;
+    if (!joining || !joined.is_open()) {
+      dos::Result<dos::File> made = dos::create_file(machine, to);
+      if (!made) {
+        interpreter.say(made.error() == dos::error::path_not_found
+                            ? std::string(message::invalid_directory)
+                            : error_message(made.error(), drive_of(machine, to)));
+        status = failed;
+        break;
+      }
+      (joining ? joined : created) = std::move(*made);
+      output = joining ? &joined : &created;
+    }
+    const CopyResult result = copy_bytes(*input, *output);
+    if (result != CopyResult::done) {
+      // Nothing half-written stays behind.
+      output->close();
+      dos::delete_file(machine, to);
+      interpreter.say(result == CopyResult::disk_full ? message::insufficient_disk_space
+                                                      : std::string_view("Read fault"));
+      copied = 0;
+      status = failed;
+      break;
+    }
+    if (!joining || copied == 0) ++copied;
+  }
+  if (many && names.empty()) {
+    interpreter.say(std::string(message::file_not_found) + " - " + words.names[0]);
+    status = failed;
+  }
+  interpreter.say("        " + std::to_string(copied) + " file(s) copied");
+  return status;
+}
+
+int rename_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (words.names.size() < 2) {
+    interpreter.say(message::required_parameter);
+    return failed;
+  }
+  if (words.names.size() > 2) {
+    interpreter.say(message::too_many_parameters);
+    return failed;
+  }
+  const std::string& new_name = words.names[1];
+  if (new_name.find_first_of("\\:") != std::string::npos) {
+    interpreter.say("Invalid parameter");
+    return failed;
+  }
+  const dos::Machine& machine = interpreter.machine();
+  const PathParts old_parts = split_path(words.names[0]);
+  std::vector<std::string> names;
+  if (dos::has_wildcards(old_parts.name)) {
+    dos::Result<std::vector<dos::DirectoryEntry>> found =
+        dos::find_files(machine, words.names[0], 0);
+    if (found) {
+      for (const dos::DirectoryEntry& entry : *found) names.push_back(entry.name);
+    }
+  } else {
+    names.push_back(old_parts.name);
+  }
+  int status = names.empty() ? failed : done;
+  for (const std::string& name : names) {
+    const int error =
+        dos::rename_file(machine, join_path(old_parts.directory, name),
+                         join_path(old_parts.directory, apply_wildcard_name(new_name, name)));
+    if (error != dos::error::none) status = failed;
+  }
+  if (status != done) interpreter.say(message::duplicate_or_not_found);
+  return status;
+}
+
+bool file_exists(const dos::Machine& machine, std::string_view path) {
+  if (dos::has_wildcards(split_path(path).name)) {
+    return static_cast<bool>(dos::find_files(machine, path, 0));
+  }
+  dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, path);
+  if (!resolved) return false;
+  if (resolved->device != dos::Device::none) return true;
+  return resolved->exists && !is_directory(machine, path);
+}
+
+}  // namespace shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dos/machine.h"
+
+namespace shell {
+
+class Interpreter;
+
+// An internal command: does its work with the interpreter's streams and machine and returns
+// its exit status, 0 when done and 1 when it failed (IF and CALL pass on the status of what
+// they ran).
+using InternalCommand = int (*)(Interpreter& interpreter, std::string_view arguments);
+
+// The internal command NAME (upper case), for every name that parse_command calls internal.
+InternalCommand find_internal_command(std::string_view name);
+
+// The commands that work with files and directories.
+int change_directory_command(Interpreter& interpreter, std::string_view arguments);
+int make_directory_command(Interpreter& interpreter, std::string_view arguments);
+int remove_directory_command(Interpreter& interpreter, std::string_view arguments);
+int delete_command(Interpreter& interpreter, std::string_view arguments);
+int copy_command(Interpreter& interpreter, std::string_view arguments);
+int rename_command(Interpreter& interpreter, std::string_view arguments);
+int type_command(Interpreter& interpreter, std::string_view arguments);
+int directory_command(Interpreter& interpreter, std::string_view arguments);
+
+// IF EXIST: a file (not a directory) of that name, or one matching its wildcards; "DIR\NUL"
+// exists exactly when the directory does.
+bool file_exists(const dos::Machine& machine, std::string_view path);
+
+// What VER shows and $V gives.
+std::string version_text();
+
+}  // namespace shell

@@ -1,0 +1,346 @@
+#include "kit/command/interpreter.h"
+
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+#include "dos/dos_names.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/path.h"
+#include "dos/search.h"
+#include "dos/text_lines.h"
+#include "kit/command/command_arguments.h"
+#include "kit/command/dos_names.h"
+#include "kit/command/environment.h"
+#include "kit/command/internal_commands.h"
+#include "kit/command/messages.h"
+#include "kit/command/prompt_text.h"
+
+namespace shell {
+namespace {
+
+// Batch lines are cut at the length of a DOS command line.
+constexpr std::size_t batch_line_length = 127;
+// CALL within CALL gives up here, as DOS does when its memory runs out.
+constexpr std::size_t max_batch_depth = 32;
+
+std::string date_text(const std::tm& now) {
+  static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", days[now.tm_wday % 7], now.tm_mon + 1,
+                now.tm_mday, now.tm_year + 1900);
+  return text;
+}
+
+std::string time_text(const std::tm& now) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%2d:%02d:%02d.00", now.tm_hour, now.tm_min, now.tm_sec);
+  return text;
+}
+
+// The lines of a batch file, read as DOS reads them: up to a Ctrl-Z, each cut at 127.
+dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machine,
+                                                       std::string_view path) {
+  dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
+  if (!file) return dos::Failure{file.error()};
+  dos::TextLineReader reader(*file, batch_line_length);
+  std::vector<std::string> lines;
+  while (true) {
+    dos::Result<std::optional<std::string>> line = reader.next_line();
+    if (!line) return dos::Failure{line.error()};
+    if (!*line) return lines;
+    lines.push_back(std::move(**line));
+  }
+}
+
+}  // namespace
+
+// The streams of one redirected command, put back when the command is done.
+class Interpreter::ScopedStreams {
+ public:
+  explicit ScopedStreams(Interpreter& interpreter)
+      : interpreter_(interpreter), saved_(interpreter.streams_) {}
+  ScopedStreams(const ScopedStreams&) = delete;
+  ScopedStreams& operator=(const ScopedStreams&) = delete;
+  ~ScopedStreams() { interpreter_.streams_ = saved_; }
+
+  std::unique_ptr<Output> output;
+  std::unique_ptr<KeySource> keys;
+
+ private:
+  Interpreter& interpreter_;
+  Streams saved_;
+};
+
+Interpreter::Interpreter(const dos::Machine& machine, Streams streams, ProgramStarter start_program)
+    : machine_(machine),
+      streams_(std::move(streams)),
+      console_output_(streams_.output),
+      start_program_(std::move(start_program)) {}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::say(std::string_view line) {
+  output().write(line);
+  output().write("\r\n");
+}
+
+void Interpreter::fail(std::string_view message) {
+  say(message);
+  status_ = failed;
+}
+
+std::string Interpreter::prompt() const {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&seconds, &now);
+  PromptFacts facts;
+  facts.directory = dos::current_directory(machine_, machine_.current_drive());
+  facts.date = date_text(now);
+  facts.time = time_text(now);
+  facts.version = version_text();
+  const std::optional<std::string> custom = environment_value("PROMPT");
+  return expand_prompt(custom ? std::string_view(*custom) : default_prompt, facts);
+}
+
+void Interpreter::run_line(std::string_view line) {
+  run_redirected(line, Call::no);
+}
+
+void Interpreter::run_redirected(std::string_view line, Call call) {
+  const ParsedCommand head = parse_command(line);
+  // REM keeps its text whole; IF redirects only the command it runs, so that a condition that
+  // does not hold creates no file.
+  if (head.kind == CommandKind::internal && (head.name == "REM" || head.name == "IF")) {
+    execute(line, call);
+    return;
+  }
+  const RedirectedLine redirected = extract_redirections(line);
+  if (redirected.syntax_error) {
+    fail(message::syntax_error);
+    return;
+  }
+  ScopedStreams scope(*this);
+  if (!redirect(redirected, scope)) return;
+  execute(redirected.command, call);
+}
+
+bool Interpreter::redirect(const RedirectedLine& line, ScopedStreams& scope) {
+  if (line.input) {
+    dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, line.input->name);
+    dos::Result<dos::File> file = dos::open_file(machine_, line.input->name, dos::Access::read);
+    if (!resolved || !file) {
+      fail(message::file_not_found);
+      return false;
+    }
+    if (resolved->device == dos::Device::nul) {
+      streams_.program.input = "/dev/null";
+    } else if (resolved->device == dos::Device::none) {
+      streams_.program.input = resolved->host;
+    }
+    if (resolved->device != dos::Device::con) {
+      scope.keys = std::make_unique<FileKeys>(std::move(*file));
+      streams_.keys = scope.keys.get();
+    }
+  }
+  if (line.output) {
+    const std::string& name = line.output->name;
+    dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, name);
+    if (!resolved) {
+      fail(message::file_creation_error);
+      return false;
+    }
+    if (resolved->device == dos::Device::con) {
+      streams_.output = console_output_;
+      streams_.program.output.reset();
+      return true;
+    }
+    dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
+    if (line.output->append && resolved->exists) {
+      file = dos::open_file(machine_, name, dos::Access::write);
+      if (file) (void)file->seek(0, dos::File::Origin::end);
+    } else {
+      file = dos::create_file(machine_, name);
+    }
+    if (!file) {
+      fail(resolved->device == dos::Device::none && file.error() == dos::error::access_denied
+               ? message::access_denied
+               : message::file_creation_error);
+      return false;
+    }
+    // The file is made now; what the command's programs write is added to it.
+    streams_.program.output =
+        resolved->device == dos::Device::nul ? std::filesystem::path("/dev/null") : resolved->host;
+    streams_.program.append_output = true;
+    scope.output = std::make_unique<FileOutput>(std::move(*file));
+    streams_.output = scope.output.get();
+  }
+  return true;
+}
+
+void Interpreter::execute(std::string_view command, Call call) {
+  const ParsedCommand parsed = parse_command(command);
+  switch (parsed.kind) {
+    case CommandKind::empty:
+      return;
+    case CommandKind::drive_change:
+      drive_change(parsed.name[0]);
+      return;
+    case CommandKind::internal: {
+      const InternalCommand internal = find_internal_command(parsed.name);
+      status_ = internal(*this, parsed.arguments);
+      return;
+    }
+    case CommandKind::program:
+      run_program_command(parsed.name, parsed.arguments, call);
+      return;
+  }
+}
+
+void Interpreter::drive_change(char drive) {
+  const int error = dos::set_current_drive(machine_, drive);
+  if (error != dos::error::none) {
+    fail(error_message(error, drive));
+    return;
+  }
+  status_ = 0;
+}
+
+void Interpreter::run_program_command(std::string_view name, std::string_view arguments,
+                                      Call call) {
+  const std::optional<std::string> path_list = environment_value("PATH");
+  dos::Result<dos::ProgramFile> program = dos::Failure{dos::error::file_not_found};
+  for (const std::string& candidate : program_candidates(name, path_list.value_or(""))) {
+    program = dos::find_program(machine_, candidate);
+    if (program) break;
+    // A drive that is not there is worth saying only for the name as it was typed.
+    if (candidate == name && program.error() != dos::error::file_not_found &&
+        program.error() != dos::error::path_not_found) {
+      break;
+    }
+  }
+  if (!program) {
+    const int error = program.error();
+    fail(error == dos::error::file_not_found || error == dos::error::path_not_found
+             ? std::string(message::bad_command)
+             : error_message(error, drive_of(machine_, name)));
+    return;
+  }
+  const std::string tail(trim_blanks(arguments));
+  if (program->batch) {
+    if (BatchFrame* running = batch(); running != nullptr && call == Call::no) {
+      running->chain = BatchFrame::Chain{program->dos, std::string(name), tail};
+      return;
+    }
+    run_batch(program->dos, name, tail);
+    return;
+  }
+  const dos::ProgramOutcome outcome = start_program_(program->dos, tail, streams_.program);
+  if (outcome.error != dos::error::none) {
+    fail(outcome.error == dos::error::insufficient_memory
+             ? std::string(message::insufficient_memory)
+             : std::string(message::bad_command));
+    return;
+  }
+  errorlevel_ = outcome.exit_word & 0xFF;
+  status_ = errorlevel_;
+}
+
+void Interpreter::run_batch(std::string_view path, std::string_view name, std::string_view tail) {
+  if (frames_.size() >= max_batch_depth) {
+    fail(message::insufficient_memory);
+    return;
+  }
+  dos::Result<std::vector<std::string>> lines = read_batch_lines(machine_, path);
+  if (!lines) {
+    fail("Batch file missing");
+    return;
+  }
+  const bool outermost = frames_.empty();
+  auto frame = std::make_unique<BatchFrame>();
+  frame->lines = std::move(*lines);
+  frame->parameters = make_parameters(name, tail);
+  frames_.push_back(std::move(frame));
+  status_ = 0;
+
+  while (!exit_requested_) {
+    BatchFrame& current = *frames_.back();
+    if (current.chain) {
+      const BatchFrame::Chain chain = std::move(*current.chain);
+      current.chain.reset();
+      dos::Result<std::vector<std::string>> chained = read_batch_lines(machine_, chain.path);
+      if (!chained) {
+        fail("Batch file missing");
+        break;
+      }
+      current.lines = std::move(*chained);
+      current.next_line = 0;
+      current.parameters = make_parameters(chain.name, chain.tail);
+      continue;
+    }
+    if (current.ended || current.next_line >= current.lines.size()) break;
+    const std::string& raw = current.lines[current.next_line++];
+    if (is_label_line(raw)) continue;
+    const std::string text = expand_batch_line(raw, current.parameters, environment_value);
+    const std::string_view line = trim_blanks(text);
+    if (line.empty()) continue;
+    if (echo_ && line.front() != '@') {
+      output().write("\r\n");
+      say(prompt() + std::string(line));
+    }
+    run_line(line);
+  }
+  frames_.pop_back();
+  // At the end of the outermost batch the prompt shows again, as DOS turns ECHO back on.
+  if (outermost) echo_ = true;
+}
+
+bool Interpreter::go_to(std::string_view label) {
+  BatchFrame* running = batch();
+  if (running == nullptr) return true;  // outside a batch GOTO does nothing
+  const std::optional<std::size_t> target = find_label(running->lines, trim_blanks(label));
+  if (!target) {
+    say(message::label_not_found);
+    running->ended = true;
+    return false;
+  }
+  running->next_line = *target;
+  return true;
+}
+
+void Interpreter::shift() {
+  if (BatchFrame* running = batch()) ++running->parameters.shift;
+}
+
+int Interpreter::run_if(std::string_view arguments) {
+  const std::optional<IfCommand> parsed = parse_if(arguments);
+  if (!parsed) {
+    say(message::syntax_error);
+    return failed;
+  }
+  bool holds = false;
+  switch (parsed->test) {
+    case IfCommand::Test::errorlevel:
+      holds = errorlevel_holds(errorlevel_, parsed->level);
+      break;
+    case IfCommand::Test::exist:
+      holds = file_exists(machine_, parsed->path);
+      break;
+    case IfCommand::Test::compare:
+      holds = parsed->left == parsed->right;
+      break;
+  }
+  if (holds == parsed->negate) return 0;
+  status_ = 0;
+  run_redirected(parsed->command, Call::no);
+  return status_;
+}
+
+int Interpreter::call(std::string_view arguments) {
+  status_ = 0;
+  run_redirected(arguments, Call::yes);
+  return status_;
+}
+
+}  // namespace shell

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/machine.h"
+#include "dos/program.h"
+#include "kit/command/batch_text.h"
+#include "kit/command/command_line.h"
+#include "kit/command/streams.h"
+
+namespace shell {
+
+// How the interpreter starts a program: straight for /C, through the console at the prompt (so
+// that the operator's terminal is handed over and the transcript records the run).
+using ProgramStarter = std::function<dos::ProgramOutcome(
+    std::string_view program, std::string_view tail, const dos::StandardStreams& streams)>;
+
+// The streams that commands use at one moment: where text goes, where keys come from, and
+// what a program that is started gets for its own standard streams.
+struct Streams {
+  Output* output = nullptr;
+  KeySource* keys = nullptr;
+  dos::StandardStreams program;
+};
+
+// A batch file while it runs: its lines (read once, up to Ctrl-Z), where it stands and its
+// replaceable parameters.
+struct BatchFrame {
+  std::vector<std::string> lines;
+  std::size_t next_line = 0;
+  BatchParameters parameters;
+  bool ended = false;
+  // A batch named without CALL takes the place of the running one.
+  struct Chain {
+    std::string path;
+    std::string name;
+    std::string tail;
+  };
+  std::optional<Chain> chain;
+};
+
+// The command interpreter: runs command lines and batch files on one machine.
+//
+// Its exit status is that of the last command: a program's exit code, or for an internal
+// command 0 when it did its work and 1 when it failed ("Bad command or file name", "File not
+// found", ...). ERRORLEVEL, as on DOS, changes only when a program ends.
+class Interpreter {
+ public:
+  Interpreter(const dos::Machine& machine, Streams streams, ProgramStarter start_program);
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+  ~Interpreter();
+
+  // Runs one command line as typed at the prompt or given after /C.
+  void run_line(std::string_view line);
+  // Runs the batch file PATH with the command tail TAIL; NAME is its %0.
+  void run_batch(std::string_view path, std::string_view name, std::string_view tail);
+
+  int status() const { return status_; }
+  int errorlevel() const { return errorlevel_; }
+  bool exit_requested() const { return exit_requested_; }
+  bool echo_on() const { return echo_; }
+
+  // What internal commands work with.
+  const dos::Machine& machine() const { return machine_; }
+  Output& output() { return *streams_.output; }
+  std::optional<std::uint8_t> read_key() { return streams_.keys->read_key(); }
+  void say(std::string_view line);  // the line and CR LF
+  void set_echo(bool on) { echo_ = on; }
+  std::string prompt() const;  // PROMPT expanded, or the default
+  BatchFrame* batch() { return frames_.empty() ? nullptr : frames_.back().get(); }
+
+  // The batch commands, which reach into the running batch. IF and CALL give the exit status
+  // of what they ran (0 when IF's condition does not hold).
+  bool go_to(std::string_view label);
+  void shift();
+  int run_if(std::string_view arguments);
+  int call(std::string_view arguments);
+  void exit_interpreter() { exit_requested_ = true; }
+
+ private:
+  class ScopedStreams;
+  enum class Call { no, yes };
+  void run_redirected(std::string_view line, Call call);
+  void execute(std::string_view command, Call call);
+  void run_program_command(std::string_view name, std::string_view arguments, Call call);
+  void drive_change(char drive);
+  void fail(std::string_view message);
+  bool redirect(const RedirectedLine& line, ScopedStreams& scope);
+
+  const dos::Machine& machine_;
+  Streams streams_;
+  Output* console_output_;  // the output the interpreter started with: where CON leads
+  ProgramStarter start_program_;
+  std::vector<std::unique_ptr<BatchFrame>> frames_;
+  int status_ = 0;
+  int errorlevel_ = 0;
+  bool echo_ = true;
+  bool exit_requested_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+#include "kit/command/invocation.h"
+
+#include <cctype>
+
+namespace shell {
+namespace {
+
+bool is_blank(char character) {
+  return character == ' ' || character == '\t';
+}
+
+char upper(char character) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+}
+
+}  // namespace
+
+Invocation parse_invocation(std::string_view tail) {
+  Invocation invocation;
+  std::size_t position = 0;
+  while (position < tail.size()) {
+    if (is_blank(tail[position])) {
+      ++position;
+      continue;
+    }
+    std::size_t word_end = position;
+    while (word_end < tail.size() && !is_blank(tail[word_end]) &&
+           (word_end == position || tail[word_end] != '/')) {
+      ++word_end;
+    }
+    std::string_view word = tail.substr(position, word_end - position);
+    if (word.front() != '/') {
+      position = word_end;  // the interpreter's own directory: nothing to do with it here
+      continue;
+    }
+    const char letter = word.size() > 1 ? upper(word[1]) : '\0';
+    if (letter == 'C' || letter == 'K') {
+      invocation.command = std::string(tail.substr(position + 2));
+      invocation.stay = letter == 'K';
+      return invocation;
+    }
+    if (letter == 'P' && word.size() == 2) {
+      invocation.boot = true;
+    } else if (letter == 'E' && word.size() > 2 && word[2] == ':') {
+      // The environment size: the host environment has no fixed size.
+    } else {
+      invocation.invalid_switches.emplace_back(word);
+    }
+    position = word_end;
+  }
+  return invocation;
+}
+
+}  // namespace shell

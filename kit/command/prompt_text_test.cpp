@@ -1,0 +1,20 @@
+#include "kit/command/prompt_text.h"
+
+#include <gtest/gtest.h>
+
+namespace shell {
+namespace {
+
+TEST(ExpandPromptTest, ExpandsEveryCode) {
+  const PromptFacts facts{"C:\\QV", "Sat 12-21-2024", "23:38:05.00", "6.22"};
+  EXPECT_EQ(expand_prompt(default_prompt, facts), "C:\\QV>");
+  EXPECT_EQ(expand_prompt("$n$g", facts), "C>");
+  EXPECT_EQ(expand_prompt("$L$B$Q$$", facts), "<|=$");
+  EXPECT_EQ(expand_prompt("$d $t$_$v", facts), "Sat 12-21-2024 23:38:05.00\r\n6.22");
+  EXPECT_EQ(expand_prompt("[$e$h]", facts), "[\x1b\b]");
+  // Unknown codes and a lone "$" at the end show nothing.
+  EXPECT_EQ(expand_prompt("a$zb$", facts), "ab");
+}
+
+}  // namespace
+}  // namespace shell

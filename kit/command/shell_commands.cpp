@@ -1,0 +1,184 @@
+// The internal commands that work with the interpreter itself and with the environment, and
+// the table of all internal commands.
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "dos/dos_names.h"
+#include "kit/command/command_arguments.h"
+#include "kit/command/command_line.h"
+#include "kit/command/dir_listing.h"
+#include "kit/command/environment.h"
+#include "kit/command/internal_commands.h"
+#include "kit/command/interpreter.h"
+#include "kit/command/messages.h"
+
+namespace shell {
+namespace {
+
+bool is_blank(char character) {
+  return character == ' ' || character == '\t';
+}
+
+// The arguments without the delimiters that stand between the command's name and them.
+std::string_view after_delimiters(std::string_view arguments) {
+  while (!arguments.empty() && is_delimiter(arguments.front())) arguments.remove_prefix(1);
+  return arguments;
+}
+
+int echo_command(Interpreter& interpreter, std::string_view arguments) {
+  const std::string_view word = trim_blanks(arguments);
+  if (word.empty() && (arguments.empty() || is_blank(arguments.front()))) {
+    interpreter.say(interpreter.echo_on() ? "ECHO is on" : "ECHO is off");
+    return done;
+  }
+  if (!arguments.empty() && is_delimiter(arguments.front())) {
+    const std::string state = dos::upper_case(word);
+    if (state == "ON" || state == "OFF") {
+      interpreter.set_echo(state == "ON");
+      return done;
+    }
+  }
+  interpreter.say(echo_text(arguments));
+  return done;
+}
+
+int remark_command(Interpreter&, std::string_view) {
+  return done;
+}
+
+int set_command(Interpreter& interpreter, std::string_view arguments) {
+  const std::string_view text = after_delimiters(arguments);
+  if (trim_blanks(text).empty()) {
+    for (const std::string& variable : environment_listing()) interpreter.say(variable);
+    return done;
+  }
+  const std::size_t equals = text.find('=');
+  const std::string name = dos::upper_case(trim_blanks(text.substr(0, equals)));
+  if (equals == std::string_view::npos || name.empty()) {
+    interpreter.say(message::syntax_error);
+    return failed;
+  }
+  set_environment_value(name, text.substr(equals + 1));
+  return done;
+}
+
+int path_command(Interpreter& interpreter, std::string_view arguments) {
+  const std::string_view text = trim_blanks(after_delimiters(arguments));
+  if (text.empty()) {
+    const std::optional<std::string> path = environment_value("PATH");
+    interpreter.say(path ? "PATH=" + *path : std::string("No Path"));
+    return done;
+  }
+  set_environment_value("PATH", text == ";" ? std::string() : dos::upper_case(text));
+  return done;
+}
+
+int prompt_command(Interpreter&, std::string_view arguments) {
+  set_environment_value("PROMPT", trim_blanks(after_delimiters(arguments)));
+  return done;
+}
+
+int clear_screen_command(Interpreter& interpreter, std::string_view) {
+  interpreter.output().clear_screen();
+  return done;
+}
+
+int version_command(Interpreter& interpreter, std::string_view) {
+  interpreter.say("");
+  interpreter.say(version_text());
+  interpreter.say("");
+  return done;
+}
+
+int volume_command(Interpreter& interpreter, std::string_view arguments) {
+  const std::string_view word = trim_blanks(arguments);
+  const dos::Machine& machine = interpreter.machine();
+  char drive = machine.current_drive();
+  if (!word.empty()) {
+    if (word.size() != 2 || word[1] != ':') {
+      interpreter.say(message::invalid_drive);
+      return failed;
+    }
+    drive = dos::upper_case(word.substr(0, 1))[0];
+  }
+  if (machine.drive(drive) == nullptr) {
+    interpreter.say(message::invalid_drive);
+    return failed;
+  }
+  if (!machine.disk_root(drive)) {
+    interpreter.say(std::string("Not ready reading drive ") + drive);
+    return failed;
+  }
+  interpreter.say("");
+  interpreter.say(format_volume_line(drive, machine.volume_label(drive)));
+  return done;
+}
+
+int pause_command(Interpreter& interpreter, std::string_view) {
+  interpreter.output().write(message::press_any_key);
+  const std::optional<std::uint8_t> key = interpreter.read_key();
+  if (key && *key == 0) (void)interpreter.read_key();  // the second code of an extended key
+  interpreter.say("");
+  return done;
+}
+
+int exit_command(Interpreter& interpreter, std::string_view) {
+  interpreter.exit_interpreter();
+  return done;
+}
+
+int goto_command(Interpreter& interpreter, std::string_view arguments) {
+  return interpreter.go_to(arguments) ? done : failed;
+}
+
+int shift_command(Interpreter& interpreter, std::string_view) {
+  interpreter.shift();
+  return done;
+}
+
+int if_command(Interpreter& interpreter, std::string_view arguments) {
+  return interpreter.run_if(arguments);
+}
+
+int call_command(Interpreter& interpreter, std::string_view arguments) {
+  return interpreter.call(arguments);
+}
+
+constexpr std::array<std::pair<std::string_view, InternalCommand>, 27> commands = {{
+    {"CD", change_directory_command}, {"CHDIR", change_directory_command},
+    {"MD", make_directory_command},   {"MKDIR", make_directory_command},
+    {"RD", remove_directory_command}, {"RMDIR", remove_directory_command},
+    {"DEL", delete_command},          {"ERASE", delete_command},
+    {"COPY", copy_command},           {"REN", rename_command},
+    {"RENAME", rename_command},       {"TYPE", type_command},
+    {"DIR", directory_command},       {"ECHO", echo_command},
+    {"REM", remark_command},          {"SET", set_command},
+    {"PATH", path_command},           {"PROMPT", prompt_command},
+    {"CLS", clear_screen_command},    {"VER", version_command},
+    {"VOL", volume_command},          {"PAUSE", pause_command},
+    {"EXIT", exit_command},           {"GOTO", goto_command},
+    {"SHIFT", shift_command},         {"IF", if_command},
+    {"CALL", call_command},
+}};
+
+int unknown_command(Interpreter& interpreter, std::string_view) {
+  interpreter.say(message::bad_command);
+  return failed;
+}
+
+}  // namespace
+
+InternalCommand find_internal_command(std::string_view name) {
+  for (const auto& [command_name, command] : commands) {
+    if (command_name == name) return command;
+  }
+  return unknown_command;
+}
+
+std::string version_text() {
+  return "DOS machine Version 6.22";
+}
+
+}  // namespace shell

@@ -1,0 +1,69 @@
+#include "kit/command/streams.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+namespace shell {
+namespace {
+
+constexpr int no_more_keys_status = 125;
+constexpr std::string_view clear_sequence = "\x1b[2J\x1b[H";
+
+}  // namespace
+
+void HostOutput::write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void HostOutput::clear_screen() {
+  write(clear_sequence);
+}
+
+void ScreenOutput::clear_screen() {
+  screen_.set_window(dos::Window{});
+  screen_.clear_window();
+}
+
+void FileOutput::write(std::string_view text) {
+  // Output that does not fit on a full disk is lost, as on DOS; the command goes on.
+  (void)file_.write(std::as_bytes(std::span(text.data(), text.size())));
+}
+
+void FileOutput::clear_screen() {
+  write(clear_sequence);
+}
+
+std::optional<std::uint8_t> HostKeys::read_key() {
+  std::fflush(stdout);
+  termios saved{};
+  const bool terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+  unsigned char byte = 0;
+  const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  if (count != 1) {
+    std::fputs("no more keys\n", stderr);
+    std::exit(no_more_keys_status);
+  }
+  return byte == '\n' ? std::uint8_t{13} : byte;
+}
+
+std::optional<std::uint8_t> FileKeys::read_key() {
+  std::byte byte{};
+  dos::Result<std::size_t> count = file_.read(std::span(&byte, 1));
+  if (!count || *count == 0) return std::nullopt;
+  return static_cast<std::uint8_t>(byte);
+}
+
+}  // namespace shell

@@ -1,0 +1,104 @@
+#include "kit/pkunzip/entry_name.h"
+
+#include "dos/search.h"
+
+namespace unzip {
+namespace {
+
+bool is_separator(char character) {
+  return character == '/' || character == '\\';
+}
+
+// Characters that no DOS name holds.
+bool is_forbidden(char character) {
+  const unsigned char code = static_cast<unsigned char>(character);
+  return code < 32 || std::string_view("\"*+,:;<=>?[]|").find(character) != std::string_view::npos;
+}
+
+CheckedEntry refused(Refusal refusal) {
+  return CheckedEntry{std::nullopt, refusal};
+}
+
+// The names of a path, empty ones left out.
+std::vector<std::string_view> path_names(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  for (std::size_t index = 0; index <= path.size(); ++index) {
+    if (index == path.size() || is_separator(path[index])) {
+      if (index > start) names.push_back(path.substr(start, index - start));
+      start = index + 1;
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+CheckedEntry check_entry_name(std::string_view name, bool is_link) {
+  if (is_link) return refused(Refusal::link);
+  if (name.empty()) return refused(Refusal::empty);
+  if (is_separator(name.front())) return refused(Refusal::absolute);
+  if (name.find(':') != std::string_view::npos) return refused(Refusal::drive);
+  EntryPath path;
+  path.is_directory = is_separator(name.back());
+  std::vector<std::string> names;
+  std::string current;
+  for (std::size_t index = 0; index <= name.size(); ++index) {
+    if (index < name.size() && !is_separator(name[index])) {
+      current += name[index];
+      continue;
+    }
+    if (current.empty() || current == ".") {
+      current.clear();
+      continue;
+    }
+    if (current == "..") return refused(Refusal::parent);
+    if (current.front() == '.') return refused(Refusal::invalid_name);
+    for (char character : current) {
+      if (is_forbidden(character)) return refused(Refusal::invalid_name);
+    }
+    names.push_back(std::move(current));
+    current.clear();
+  }
+  if (names.empty()) return refused(Refusal::empty);
+  if (!path.is_directory) {
+    path.file = std::move(names.back());
+    names.pop_back();
+  }
+  path.directories = std::move(names);
+  return CheckedEntry{std::move(path), Refusal::none};
+}
+
+bool entry_matches(std::string_view wanted_name, std::string_view entry_name) {
+  const std::vector<std::string_view> wanted = path_names(wanted_name);
+  const std::vector<std::string_view> names = path_names(entry_name);
+  if (wanted.empty() || names.empty()) return false;
+  if (wanted.size() == 1) return dos::wildcard_match(wanted.front(), names.back());
+  if (wanted.size() != names.size()) return false;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (!dos::wildcard_match(wanted[index], names[index])) return false;
+  }
+  return true;
+}
+
+std::string_view refusal_text(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::none:
+      return "";
+    case Refusal::absolute:
+      return "begins at a root directory";
+    case Refusal::drive:
+      return "names a drive";
+    case Refusal::parent:
+      return "climbs out of the target directory";
+    case Refusal::link:
+      return "is a link";
+    case Refusal::invalid_name:
+      return "is not a DOS name";
+    case Refusal::empty:
+      return "has no name";
+  }
+  return "";
+}
+
+}  // namespace unzip

@@ -1,0 +1,74 @@
+#include "kit/pkunzip/entry_name.h"
+
+#include <gtest/gtest.h>
+
+namespace unzip {
+namespace {
+
+struct SafeCase {
+  const char* name;
+  std::vector<std::string> directories;
+  const char* file;
+  bool is_directory;
+};
+
+class SafeEntryTest : public testing::TestWithParam<SafeCase> {};
+
+TEST_P(SafeEntryTest, PlacesTheEntryBelowTheTarget) {
+  const CheckedEntry checked = check_entry_name(GetParam().name, false);
+  ASSERT_EQ(checked.refusal, Refusal::none);
+  EXPECT_EQ(checked.path->directories, GetParam().directories);
+  EXPECT_EQ(checked.path->file, GetParam().file);
+  EXPECT_EQ(checked.path->is_directory, GetParam().is_directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SafeEntryTest,
+    testing::Values(SafeCase{"tblscanb.bat", {}, "tblscanb.bat", false},
+                    SafeCase{"data/qv/users.dbs", {"data", "qv"}, "users.dbs", false},
+                    SafeCase{"data\\x.dat", {"data"}, "x.dat", false},
+                    SafeCase{"data/", {"data"}, "", true},
+                    SafeCase{"./a//b.txt", {"a"}, "b.txt", false}));
+
+struct RefusedCase {
+  const char* name;
+  bool is_link;
+  Refusal refusal;
+};
+
+class RefusedEntryTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedEntryTest, RefusesNamesThatLeaveTheTarget) {
+  const CheckedEntry checked = check_entry_name(GetParam().name, GetParam().is_link);
+  EXPECT_EQ(checked.refusal, GetParam().refusal);
+  EXPECT_FALSE(checked.path.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryTest,
+                         testing::Values(RefusedCase{"../evil.bat", false, Refusal::parent},
+                                         RefusedCase{"data/../../evil.bat", false, Refusal::parent},
+                                         RefusedCase{"data\\..\\..\\evil.bat", false,
+                                                     Refusal::parent},
+                                         RefusedCase{"/etc/passwd", false, Refusal::absolute},
+                                         RefusedCase{"\\AUTOEXEC.BAT", false, Refusal::absolute},
+                                         RefusedCase{"C:AUTOEXEC.BAT", false, Refusal::drive},
+                                         RefusedCase{"C:\\AUTOEXEC.BAT", false, Refusal::drive},
+                                         RefusedCase{"link.dat", true, Refusal::link},
+                                         RefusedCase{".label", false, Refusal::invalid_name},
+                                         RefusedCase{"a/.state", false, Refusal::invalid_name},
+                                         RefusedCase{"what?.txt", false, Refusal::invalid_name},
+                                         RefusedCase{"a|b", false, Refusal::invalid_name},
+                                         RefusedCase{"", false, Refusal::empty},
+                                         RefusedCase{"./", false, Refusal::empty}));
+
+TEST(EntryMatchesTest, MatchesFileNamesOrWholePaths) {
+  EXPECT_TRUE(entry_matches("*.bat", "sub/TBLSCANB.BAT"));
+  EXPECT_TRUE(entry_matches("TBLSCAN*.*", "tblscan.exe"));
+  EXPECT_FALSE(entry_matches("*.bat", "tblscan.exe"));
+  EXPECT_TRUE(entry_matches("SUB\\*.BAT", "sub/go.bat"));
+  EXPECT_FALSE(entry_matches("SUB\\*.BAT", "other/go.bat"));
+  EXPECT_FALSE(entry_matches("SUB\\*.BAT", "go.bat"));
+}
+
+}  // namespace
+}  // namespace unzip

@@ -1,0 +1,276 @@
+#include "kit/pkunzip/extract.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/path.h"
+#include "dos/search.h"
+#include "kit/pkunzip/entry_name.h"
+#include "kit/pkunzip/exit_codes.h"
+#include "kit/pkunzip/zip_archive.h"
+
+namespace unzip {
+namespace {
+
+constexpr std::size_t read_block_bytes = 32768;
+
+std::string join(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
+  path += name;
+  return path;
+}
+
+// The full DOS form of PATH for messages; PATH itself when it has none.
+std::string shown(const dos::Machine& machine, std::string_view path) {
+  dos::Result<std::string> full = dos::full_dos_path(machine, path);
+  return full ? *full : std::string(path);
+}
+
+bool is_directory(const dos::Machine& machine, std::string_view path) {
+  if (path.size() == 2 && path[1] == ':') return machine.disk_root(path[0]).has_value();
+  dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, path);
+  return attributes && (*attributes & dos::attribute::directory) != 0;
+}
+
+std::string dos_message(int code) {
+  switch (code) {
+    case dos::error::file_not_found:
+      return "file not found";
+    case dos::error::path_not_found:
+      return "path not found";
+    case dos::error::access_denied:
+      return "access denied";
+    case dos::error::invalid_drive:
+      return "invalid drive";
+    case dos::error::drive_not_ready:
+      return "drive not ready";
+    default:
+      return "DOS error " + std::to_string(code);
+  }
+}
+
+// The archive's bytes, read through the machine; the DOS error code when it cannot be opened.
+dos::Result<std::vector<std::byte>> read_archive(const dos::Machine& machine,
+                                                 std::string_view name) {
+  dos::Result<dos::File> file = dos::open_file(machine, name, dos::Access::read);
+  if (!file) return dos::Failure{file.error()};
+  std::vector<std::byte> bytes;
+  std::vector<std::byte> block(read_block_bytes);
+  while (true) {
+    dos::Result<std::size_t> count = file->read(block);
+    if (!count) return dos::Failure{count.error()};
+    if (*count == 0) return bytes;
+    bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*count));
+  }
+}
+
+int exit_code_for(ZipProblem problem) {
+  switch (problem) {
+    case ZipProblem::none:
+      return exit_code::success;
+    case ZipProblem::truncated:
+      return exit_code::unexpected_end;
+    case ZipProblem::out_of_memory:
+      return exit_code::out_of_memory;
+    case ZipProblem::not_an_archive:
+    case ZipProblem::damaged:
+      return exit_code::damaged_archive;
+  }
+  return exit_code::damaged_archive;
+}
+
+// An entry that is wanted, with its place below the target.
+struct Wanted {
+  const ZipEntry* entry = nullptr;
+  CheckedEntry checked;
+};
+
+enum class WriteResult { done, damaged, disk_full, not_created };
+
+// Writes ENTRY into the new file PATH; a file that could not be written whole is removed.
+WriteResult write_entry(const dos::Machine& machine, const ZipArchive& archive,
+                        const ZipEntry& entry, const std::string& path, std::string& message) {
+  dos::Result<dos::File> created = dos::create_file(machine, path);
+  if (!created) {
+    message = dos_message(created.error());
+    return WriteResult::not_created;
+  }
+  bool full = false;
+  const ZipProblem problem = archive.read_entry(
+      entry,
+      [&](const std::byte* data, std::size_t size) {
+        dos::Result<std::size_t> written = created->write(std::span(data, size));
+        full = !written || *written < size;
+        return !full;
+      },
+      message);
+  created->close();
+  if (problem == ZipProblem::none && !full) return WriteResult::done;
+  dos::delete_file(machine, path);
+  return full ? WriteResult::disk_full : WriteResult::damaged;
+}
+
+int list_entries(const std::vector<Wanted>& wanted, const Report& report) {
+  std::uint64_t total = 0;
+  for (const Wanted& item : wanted) {
+    std::string size = std::to_string(item.entry->size);
+    if (size.size() < 10) size.insert(0, 10 - size.size(), ' ');
+    report(size + "  " + item.entry->name);
+    total += item.entry->size;
+  }
+  report(std::to_string(wanted.size()) + " entries, " + std::to_string(total) + " bytes");
+  return exit_code::success;
+}
+
+int test_entries(const ZipArchive& archive, const std::vector<Wanted>& wanted,
+                 const Report& report) {
+  int code = exit_code::success;
+  for (const Wanted& item : wanted) {
+    std::string message;
+    const ZipProblem problem = archive.read_entry(
+        *item.entry, [](const std::byte*, std::size_t) { return true; }, message);
+    report("  Testing: " + item.entry->name +
+           (problem == ZipProblem::none ? "  OK" : "  damaged: " + message));
+    if (problem != ZipProblem::none) code = exit_code::damaged_entry;
+  }
+  return code;
+}
+
+// Makes the directories of an entry below TARGET as needed; the directory that holds it, or
+// none after reporting why it could not be made.
+std::optional<std::string> entry_directory(const dos::Machine& machine, std::string target,
+                                           const std::vector<std::string>& names,
+                                           const Report& report) {
+  for (const std::string& name : names) {
+    target = join(target, name);
+    if (is_directory(machine, target)) continue;
+    const int error = dos::make_directory(machine, target);
+    if (error != dos::error::none) {
+      report("  Cannot create directory " + shown(machine, target) + ": " + dos_message(error));
+      return std::nullopt;
+    }
+    report("  Creating: " + shown(machine, target));
+  }
+  return target;
+}
+
+int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
+                    const Arguments& arguments, const std::string& target,
+                    const std::vector<Wanted>& wanted, const Report& report) {
+  int code = exit_code::success;
+  for (const Wanted& item : wanted) {
+    const EntryPath& path = *item.checked.path;
+    if (path.is_directory && arguments.directories == Directories::flatten) continue;
+    const std::vector<std::string> no_directories;
+    const std::optional<std::string> directory = entry_directory(
+        machine, target,
+        arguments.directories == Directories::recreate ? path.directories : no_directories, report);
+    if (!directory) {
+      code = std::max(code, exit_code::warning);
+      continue;
+    }
+    if (path.is_directory) continue;
+    const std::string file = join(*directory, path.file);
+    if (dos::file_attributes(machine, file)) {
+      if (is_directory(machine, file)) {
+        report("  Cannot write " + shown(machine, file) + ": a directory has that name");
+        code = std::max(code, exit_code::warning);
+        continue;
+      }
+      if (arguments.overwrite == Overwrite::no) {
+        report("  Kept: " + shown(machine, file) + " (it exists; -o overwrites)");
+        code = std::max(code, exit_code::warning);
+        continue;
+      }
+    }
+    report("  Extracting: " + shown(machine, file));
+    std::string message;
+    switch (write_entry(machine, archive, *item.entry, file, message)) {
+      case WriteResult::done:
+        break;
+      case WriteResult::not_created:
+        report("  Cannot create " + shown(machine, file) + ": " + message);
+        code = std::max(code, exit_code::warning);
+        break;
+      case WriteResult::damaged:
+        report("  Damaged entry " + item.entry->name + ": " + message);
+        code = std::max(code, exit_code::damaged_entry);
+        break;
+      case WriteResult::disk_full:
+        report("Disk full writing " + shown(machine, file));
+        return exit_code::disk_full;
+    }
+  }
+  return code;
+}
+
+}  // namespace
+
+int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
+                     const Report& report) {
+  std::string archive_name = arguments.archive;
+  dos::Result<std::vector<std::byte>> bytes = read_archive(machine, archive_name);
+  const std::string with_extension = with_default_extension(archive_name);
+  if (!bytes && bytes.error() == dos::error::file_not_found && with_extension != archive_name) {
+    archive_name = with_extension;
+    bytes = read_archive(machine, archive_name);
+  }
+  if (!bytes) {
+    report("Archive " + shown(machine, archive_name) +
+           " not opened: " + dos_message(bytes.error()));
+    return exit_code::archive_not_found;
+  }
+  ZipArchive::OpenResult opened = ZipArchive::open(std::move(*bytes));
+  if (!opened.archive) {
+    report("Archive " + shown(machine, archive_name) +
+           (opened.problem == ZipProblem::truncated ? " ends unexpectedly: " : " is damaged: ") +
+           opened.message);
+    return exit_code_for(opened.problem);
+  }
+  const ZipArchive& archive = *opened.archive;
+  const Selection selection = select_target(
+      arguments.rest, [&machine](std::string_view path) { return is_directory(machine, path); });
+
+  std::vector<Wanted> wanted;
+  for (const ZipEntry& entry : archive.entries()) {
+    const bool selected =
+        selection.names.empty() || std::any_of(selection.names.begin(), selection.names.end(),
+                                               [&entry](const std::string& wanted_name) {
+                                                 return entry_matches(wanted_name, entry.name);
+                                               });
+    if (selected) wanted.push_back(Wanted{&entry, check_entry_name(entry.name, entry.is_link)});
+  }
+  if (wanted.empty()) {
+    report("No matching files in " + shown(machine, archive_name));
+    return exit_code::no_matching_files;
+  }
+  report("Archive: " + shown(machine, archive_name));
+  if (arguments.action == Action::view) return list_entries(wanted, report);
+  if (arguments.action == Action::test) return test_entries(archive, wanted, report);
+
+  // An archive with one name that would leave the target is refused as a whole.
+  bool refused = false;
+  for (const Wanted& item : wanted) {
+    if (item.checked.refusal == Refusal::none) continue;
+    report("  Refused: " + item.entry->name + " (" +
+           std::string(refusal_text(item.checked.refusal)) + ")");
+    refused = true;
+  }
+  if (refused) {
+    report("Nothing extracted: the archive holds names that are not safe to write");
+    return exit_code::damaged_entry;
+  }
+  const std::string target = selection.target.value_or("");
+  if (selection.target && !is_directory(machine, *selection.target)) {
+    report("Target directory " + shown(machine, *selection.target) + " not found");
+    return exit_code::bad_option;
+  }
+  return extract_entries(machine, archive, arguments, target, wanted, report);
+}
+
+}  // namespace unzip

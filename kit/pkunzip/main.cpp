@@ -1,0 +1,40 @@
+// The archive tool of the DOS machine: "pkunzip [options] archive [target] [names...]" unpacks
+// a ZIP archive into a DOS directory.
+
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "dos/machine.h"
+#include "dos/program.h"
+#include "kit/pkunzip/exit_codes.h"
+#include "kit/pkunzip/extract.h"
+#include "kit/pkunzip/options.h"
+
+namespace {
+
+void say(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputs("\r\n", stdout);
+}
+
+constexpr std::string_view usage =
+    "usage: pkunzip [-o] [-d] [-e|-t|-v] archive[.zip] [target-directory] [names...]";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::variant<dos::Machine, dos::ConfigError> machine = dos::Machine::from_environment();
+  if (auto* error = std::get_if<dos::ConfigError>(&machine)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return unzip::exit_code::bad_option;
+  }
+  auto arguments = unzip::parse_arguments(dos::command_tail(argc, argv));
+  if (auto* error = std::get_if<unzip::ArgumentError>(&arguments)) {
+    say("pkunzip: " + error->message);
+    say(usage);
+    return unzip::exit_code::bad_option;
+  }
+  return unzip::run_archive_tool(std::get<dos::Machine>(machine),
+                                 std::get<unzip::Arguments>(arguments), say);
+}

@@ -1,0 +1,199 @@
+// The built archive tool on temporary machines: archives written with libzip, unpacked through
+// the machine.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dos/test_machine.h"
+#include "kit/command/kit_test_run.h"
+#include "kit/pkunzip/exit_codes.h"
+#include "kit/pkunzip/zip_test_writer.h"
+
+namespace unzip {
+namespace {
+
+using dos::test_support::TemporaryMachine;
+using kit::test_support::built_program;
+using kit::test_support::ProgramRun;
+using kit::test_support::run_for_test;
+using test_support::TestEntry;
+using test_support::write_test_zip;
+
+std::string host_file(const std::filesystem::path& path) {
+  std::ifstream input(path, std::ios::binary);
+  std::ostringstream text;
+  text << input.rdbuf();
+  return text.str();
+}
+
+// Every host file below DIRECTORY, relative to it.
+std::vector<std::string> files_below(const std::filesystem::path& directory) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    files.push_back(std::filesystem::relative(entry.path(), directory).string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class PkunzipTest : public testing::Test {
+ protected:
+  explicit PkunzipTest(std::string_view machine_ini = "[drives]\na = disks/one\nc = c\n")
+      : machine_(machine_ini) {
+    std::filesystem::create_directories(machine_.path("c/QV"));
+  }
+
+  ProgramRun pkunzip(std::string_view tail) {
+    return run_for_test(built_program("pkunzip"), tail, machine_.directory());
+  }
+
+  std::filesystem::path archive(std::string_view name = "TEST.ZIP") {
+    return machine_.path("disks/one/" + std::string(name));
+  }
+
+  TemporaryMachine machine_;
+};
+
+TEST_F(PkunzipTest, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
+  const std::string binary("\x00\x01\xff\r\n\x1a tail", 11);
+  ASSERT_TRUE(write_test_zip(archive(), {{"readme.txt", "read me\r\n"},
+                                         {"data/", ""},
+                                         {"data/users.dbs", binary},
+                                         {"data/empty/", ""},
+                                         {"bin/warmboot.com", std::string(100000, 'w')}}));
+  const ProgramRun run = pkunzip("-d A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::success) << run.output;
+  // DOS creates every name in upper case.
+  EXPECT_EQ(files_below(machine_.path("c/QV")),
+            (std::vector<std::string>{"BIN", "BIN/WARMBOOT.COM", "DATA", "DATA/EMPTY",
+                                      "DATA/USERS.DBS", "README.TXT"}));
+  EXPECT_EQ(machine_.read_file("c/QV/DATA/USERS.DBS"), binary);
+  EXPECT_EQ(machine_.read_file("c/QV/BIN/WARMBOOT.COM"), std::string(100000, 'w'));
+  EXPECT_NE(run.output.find("  Extracting: C:\\QV\\DATA\\USERS.DBS\r\n"), std::string::npos);
+}
+
+TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"data/users.dbs", "u"}, {"go.bat", "g"}}));
+  machine_.machine().update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  // No target: the current directory; only the names asked for.
+  EXPECT_EQ(pkunzip("A:\\TEST *.DBS").status, exit_code::success);
+  EXPECT_EQ(files_below(machine_.path("c/QV")), (std::vector<std::string>{"USERS.DBS"}));
+}
+
+TEST_F(PkunzipTest, KeepsExistingFilesUnlessToldToOverwrite) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"vers.dat", "new"}, {"other.dat", "other"}}));
+  machine_.write_file("c/QV/vers.dat", "old");
+  ProgramRun run = pkunzip("A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::warning);
+  EXPECT_NE(run.output.find("Kept: C:\\QV\\VERS.DAT"), std::string::npos) << run.output;
+  EXPECT_EQ(machine_.read_file("c/QV/vers.dat"), "old");
+  EXPECT_EQ(machine_.read_file("c/QV/OTHER.DAT"), "other");
+  run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::success);
+  EXPECT_EQ(machine_.read_file("c/QV/vers.dat"), "new");
+}
+
+TEST_F(PkunzipTest, AReadOnlyFileIsNotOverwritten) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"vers.dat", "new"}}));
+  machine_.write_file("c/QV/VERS.DAT", "old");
+  std::filesystem::permissions(machine_.path("c/QV/VERS.DAT"), std::filesystem::perms::owner_read);
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::warning);
+  EXPECT_NE(run.output.find("access denied"), std::string::npos) << run.output;
+  EXPECT_EQ(machine_.read_file("c/QV/VERS.DAT"), "old");
+}
+
+class HostileArchiveTest : public PkunzipTest, public testing::WithParamInterface<TestEntry> {};
+
+TEST_P(HostileArchiveTest, IsRefusedWithNothingWritten) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"first.txt", "harmless"}, GetParam()}));
+  const std::vector<std::string> before = files_below(machine_.directory());
+  for (const char* options : {"-o", "-o -d"}) {
+    const ProgramRun run = pkunzip(std::string(options) + " A:\\TEST.ZIP C:\\QV");
+    EXPECT_EQ(run.status, exit_code::damaged_entry);
+    EXPECT_NE(run.output.find("Refused: " + GetParam().name), std::string::npos) << run.output;
+    EXPECT_EQ(files_below(machine_.directory()), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HostileArchiveTest,
+    testing::Values(TestEntry{"../../evil.bat", "x"}, TestEntry{"qv/../../../evil.bat", "x"},
+                    TestEntry{"/tmp/evil.bat", "x"}, TestEntry{"C:\\AUTOEXEC.BAT", "x"},
+                    TestEntry{"..\\..\\evil.bat", "x"}, TestEntry{".label", "x"},
+                    TestEntry{"escape", "/etc", true}));
+
+TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
+  ASSERT_TRUE(write_test_zip(archive("GOOD.ZIP"), {{"a.txt", std::string(5000, 'a')}}));
+  const std::string good = host_file(archive("GOOD.ZIP"));
+  std::ofstream(archive("JUNK.ZIP"), std::ios::binary) << "this is no archive at all";
+  std::ofstream(archive("SHORT.ZIP"), std::ios::binary) << good.substr(0, good.size() / 2);
+
+  struct FailureCase {
+    const char* tail;
+    int code;
+    const char* message;
+  };
+  for (const FailureCase& failure : {
+           FailureCase{"-o A:\\MISSING.ZIP C:\\QV", exit_code::archive_not_found, "not opened"},
+           FailureCase{"-o A:\\JUNK.ZIP C:\\QV", exit_code::damaged_archive, "is damaged"},
+           FailureCase{"-o A:\\SHORT.ZIP C:\\QV", exit_code::unexpected_end, "ends unexpectedly"},
+           FailureCase{"-q A:\\GOOD.ZIP C:\\QV", exit_code::bad_option, "unknown option -q"},
+           FailureCase{"-o", exit_code::bad_option, "no archive named"},
+           FailureCase{"-o A:\\GOOD.ZIP C:\\NOWHERE", exit_code::bad_option, "not found"},
+           FailureCase{"-o A:\\GOOD.ZIP C:\\QV *.EXE", exit_code::no_matching_files,
+                       "No matching files"},
+       }) {
+    const ProgramRun run = pkunzip(failure.tail);
+    EXPECT_EQ(run.status, failure.code) << failure.tail << "\n" << run.output;
+    EXPECT_NE(run.output.find(failure.message), std::string::npos) << failure.tail << "\n"
+                                                                   << run.output;
+  }
+  EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{});
+}
+
+TEST_F(PkunzipTest, ADamagedEntryIsReportedAndNotLeftBehind) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", std::string(5000, 'a')}}));
+  std::string bytes = host_file(archive());
+  // The compressed data begins after the 30-byte local header and the name.
+  bytes[30 + 5 + 2] ^= 0x55;
+  std::ofstream(archive(), std::ios::binary | std::ios::trunc) << bytes;
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::damaged_entry) << run.output;
+  EXPECT_FALSE(machine_.exists("c/QV/A.TXT"));
+  EXPECT_EQ(pkunzip("-t A:\\TEST.ZIP").status, exit_code::damaged_entry);
+}
+
+class FullDiskTest : public PkunzipTest {
+ protected:
+  FullDiskTest() : PkunzipTest("[drives]\na = disks/one\nc = c\n[capacity]\nc = 20000\n") {}
+};
+
+TEST_F(FullDiskTest, StopsWithDiskFullAndLeavesNoPartialFile) {
+  ASSERT_TRUE(
+      write_test_zip(archive(), {{"small.txt", "s"}, {"big.dat", std::string(50000, 'b')}}));
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::disk_full) << run.output;
+  EXPECT_NE(run.output.find("Disk full writing C:\\QV\\BIG.DAT"), std::string::npos);
+  EXPECT_TRUE(machine_.exists("c/QV/SMALL.TXT"));
+  EXPECT_FALSE(machine_.exists("c/QV/BIG.DAT"));
+}
+
+TEST_F(PkunzipTest, ListsAndTestsWithoutWriting) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", "abc"}, {"sub/b.txt", "de"}}));
+  ProgramRun run = pkunzip("-v A:\\TEST.ZIP");
+  EXPECT_EQ(run.status, exit_code::success);
+  EXPECT_NE(run.output.find("         3  a.txt\r\n         2  sub/b.txt\r\n"), std::string::npos)
+      << run.output;
+  run = pkunzip("-t A:\\TEST.ZIP");
+  EXPECT_EQ(run.status, exit_code::success);
+  EXPECT_NE(run.output.find("Testing: sub/b.txt  OK"), std::string::npos);
+  EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace unzip
