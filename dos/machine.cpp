@@ -73,7 +73,9 @@ std::string state_text(const MachineState& state) {
 // old state or the new one, never a part.
 int write_atomically(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::path temporary = path;
-  temporary += "." + std::to_string(getpid()) + ".new";
+  temporary += ".";
+  temporary += std::to_string(getpid());
+  temporary += ".new";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return error_from_errno(errno);
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

@@ -81,6 +81,14 @@ std::vector<std::string> split_blanks(std::string_view text) {
   return words;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
+std::string not_a_drive_letter(std::string_view name) {
+  std::string message = "'";
+  message += name;
+  message += "' is not a drive letter";
+  return message;
+}
+
 // The drive letter that NAME stands for, upper case; 0 when it is none.
 char drive_letter(std::string_view name) {
   if (name.size() != 1) return 0;
@@ -100,7 +108,7 @@ std::filesystem::path host_directory(const std::filesystem::path& machine_direct
 std::optional<std::string> read_drive(IniReading& reading, std::string_view name,
                                       std::string_view value) {
   const char letter = drive_letter(name);
-  if (letter == 0) return "'" + std::string(name) + "' is not a drive letter";
+  if (letter == 0) return not_a_drive_letter(name);
   if (reading.settings.drives.contains(letter)) {
     return "drive " + std::string(1, letter) + " is given twice";
   }
@@ -146,7 +154,7 @@ std::optional<std::string> read_machine(IniReading& reading, std::string_view na
 std::optional<std::string> read_capacity(IniReading& reading, std::string_view name,
                                          std::string_view value) {
   const char letter = drive_letter(name);
-  if (letter == 0) return "'" + std::string(name) + "' is not a drive letter";
+  if (letter == 0) return not_a_drive_letter(name);
   const std::optional<std::uint64_t> bytes = parse_number(value);
   if (!bytes)
     return "the capacity of drive " + std::string(1, letter) + " must be a number of bytes, not '" +

@@ -183,8 +183,12 @@ ProgramOutcome run_program(const Machine& machine, std::string_view program, std
   if (!command) return {command.error(), 0};
   const std::size_t first = tail.find_first_not_of(' ');
   const std::string_view arguments = first == std::string_view::npos ? "" : tail.substr(first);
-  std::string batch_tail = "/C " + found->dos;
-  if (!arguments.empty()) batch_tail += " " + std::string(arguments);
+  std::string batch_tail = "/C ";
+  batch_tail += found->dos;
+  if (!arguments.empty()) {
+    batch_tail += ' ';
+    batch_tail += arguments;
+  }
   return spawn_and_wait(machine, command->host, batch_tail, streams);
 }
 

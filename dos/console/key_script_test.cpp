@@ -88,10 +88,17 @@ class KeyScriptFile : public testing::Test {
   std::filesystem::path directory_;
 };
 
+// "@FILE": appended, because GCC 12 at -O3 warns falsely (-Wrestrict) on "@" + text.
+std::string at_file(const std::filesystem::path& file) {
+  std::string script = "@";
+  script += file.string();
+  return script;
+}
+
 TEST_F(KeyScriptFile, AtReadsTheScriptFromAFile) {
   const auto file = directory_ / "keys.txt";
   std::ofstream(file) << "n{Enter}\n";
-  const KeyScript script = load_key_script("@" + file.string());
+  const KeyScript script = load_key_script(at_file(file));
   EXPECT_EQ(script.error, "");
   EXPECT_EQ(script.steps, (std::vector<OperatorInput>{BiosKey{'n'}, keys::enter}));
 }
@@ -99,12 +106,12 @@ TEST_F(KeyScriptFile, AtReadsTheScriptFromAFile) {
 TEST_F(KeyScriptFile, ErrorsNameTheFile) {
   const auto file = directory_ / "keys.txt";
   std::ofstream(file) << "{Nope}";
-  EXPECT_EQ(load_key_script("@" + file.string()).error,
+  EXPECT_EQ(load_key_script(at_file(file)).error,
             file.string() + ": key script: unknown key name {Nope}");
   const auto missing = directory_ / "missing.txt";
-  EXPECT_EQ(load_key_script("@" + missing.string()).error,
+  EXPECT_EQ(load_key_script(at_file(missing)).error,
             "cannot read the key script " + missing.string() + ": No such file or directory");
-  EXPECT_EQ(load_key_script("@" + directory_.string()).error,
+  EXPECT_EQ(load_key_script(at_file(directory_)).error,
             "cannot read the key script " + directory_.string() + ": Is a directory");
 }
 

@@ -60,7 +60,13 @@ std::optional<BiosKey> key_from_name(std::string_view name) {
 std::string key_notation(BiosKey key) {
   if (key == BiosKey{'{'}) return "{{";
   for (const NamedKey& named : named_keys) {
-    if (named.key == key) return "{" + std::string(named.name) + "}";
+    if (named.key == key) {
+      // Appended, not "{" + name: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+      std::string notation = "{";
+      notation += named.name;
+      notation += '}';
+      return notation;
+    }
   }
   if (key.extended()) {
     // A scan code without a name of its own: the terminal and key scripts make none of these.
