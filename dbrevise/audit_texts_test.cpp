@@ -1,0 +1,36 @@
+#include "dbrevise/audit_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace dbrevise {
+namespace {
+
+TEST(AuditTimeText, IsTheTwelveHourClockInSevenCharacters) {
+  struct Case {
+    int hour;
+    int minute;
+    std::string_view text;
+  };
+  for (const Case& each :
+       {Case{0, 5, "12:05am"}, Case{1, 0, "01:00am"}, Case{11, 59, "11:59am"},
+        Case{12, 30, "12:30pm"}, Case{13, 7, "01:07pm"}, Case{23, 59, "11:59pm"}}) {
+    EXPECT_EQ(audit_time_text(LocalDateTime{1995, 3, 7, each.hour, each.minute}), each.text);
+  }
+}
+
+TEST(AuditDateText, IsMonthDayAndYearsSince1900ThenTheFullYearFrom2000) {
+  struct Case {
+    LocalDateTime moment;
+    std::string_view text;
+  };
+  for (const Case& each :
+       {Case{{1995, 3, 7, 0, 0}, "03/07/95"}, Case{{1900, 1, 1, 0, 0}, "01/01/00"},
+        Case{{1999, 12, 31, 0, 0}, "12/31/99"},
+        // Years since 1900 would read 01/15/100 here.
+        Case{{2000, 1, 15, 0, 0}, "01/15/2000"}, Case{{2024, 11, 2, 0, 0}, "11/02/2024"}}) {
+    EXPECT_EQ(audit_date_text(each.moment), each.text);
+  }
+}
+
+}  // namespace
+}  // namespace dbrevise

@@ -1,0 +1,265 @@
+// The built dbrevise on real databases in temporary machines.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "dbrevise/frame.h"
+#include "dbrevise/testing/quorvane_fixture.h"
+#include "dbservices/sqlite_services.h"
+#include "dbservices/testing/test_support.h"
+
+namespace dbrevise {
+namespace {
+
+using dbservices::testing::built_program;
+using dbservices::testing::ProgramRun;
+using dbservices::testing::run_program;
+using dbservices::testing::run_script;
+using dbservices::testing::select_texts;
+using dbservices::testing::TestMachine;
+
+const std::vector<std::string> adding_messages{
+    "The pre_load column is being added to the app_def table.",
+    "The avg_compression column is being added to the app_def table.",
+    "The suppress column is being added to the note_tail table.",
+    "The fullname column is being added to the sys_def table.",
+    "The printlines column is being added to the print_def table.",
+    "The app_seq column is being added to the user_app table.",
+    "The attribs column is being added to the user_app table.",
+    "The audit_trail table is being added to the database."};
+
+const std::vector<std::string> present_messages{
+    "The pre_load column is already in the app_def table.",
+    "The avg_compression column is already in the app_def table.",
+    "The suppress column is already in the note_tail table.",
+    "The fullname column is already in the sys_def table.",
+    "The printlines column is already in the print_def table.",
+    "The app_seq column is already in the user_app table.",
+    "The attribs column is already in the user_app table.",
+    "The audit_trail table is already in the database."};
+
+// The output of a run: the two opening lines, then the step messages given.
+std::string output_of(const std::vector<std::string>& step_messages) {
+  std::string text = "Making changes to the Quorvane database.\n \n";
+  for (const std::string& message : step_messages) text += message + "\n";
+  return text;
+}
+
+// The step messages: the first PRESENT_STEPS present, the others being added.
+std::vector<std::string> messages_with_present(std::size_t present_steps) {
+  std::vector<std::string> messages(present_messages.begin(),
+                                    present_messages.begin() + static_cast<long>(present_steps));
+  messages.insert(messages.end(), adding_messages.begin() + static_cast<long>(present_steps),
+                  adding_messages.end());
+  return messages;
+}
+
+class Dbrevise : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(testing::make_old_database(machine_.quorvane_file()), ""); }
+
+  ProgramRun run(const std::vector<std::string>& arguments = {}) {
+    return run_program(built_program("dbrevise"), arguments, machine_.environment());
+  }
+
+  std::vector<std::string> rows(std::string_view statement) {
+    return select_texts(machine_.quorvane_file(), statement);
+  }
+
+  std::vector<std::string> columns(std::string_view table) {
+    return rows("select name from pragma_table_info('" + std::string(table) + "')");
+  }
+
+  // The schema and every row of every table: what a run may or may not change.
+  std::vector<std::string> everything() {
+    std::vector<std::string> all = rows("select type, name, sql from sqlite_schema order by name");
+    for (const std::string& table :
+         rows("select name from sqlite_schema where type = 'table' order by name")) {
+      for (const std::string& row : rows("select * from " + table))
+        all.push_back(table + ": " + row);
+    }
+    return all;
+  }
+
+  TestMachine machine_;
+};
+
+TEST_F(Dbrevise, AnOldDatabaseGetsEveryChangeWithItsRowsKeptAndFilled) {
+  const std::vector<std::string> indexes_before =
+      rows("select name, tbl_name from sqlite_schema where type = 'index' order by name");
+  const ProgramRun run = this->run();
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.errors;
+  EXPECT_EQ(run.out, output_of(adding_messages));
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(
+      columns("app_def"),
+      (std::vector<std::string>{"app_name", "app_title", "load_cmd", "pre_load", "post_load_cmd",
+                                "avg_compression", "app_writes", "ncols", "nrows"}));
+  EXPECT_EQ(columns("note_tail"),
+            (std::vector<std::string>{"note_seq", "line_no", "note", "suppress"}));
+  EXPECT_EQ(columns("users_def"),
+            (std::vector<std::string>{"user_seq", "login", "fullname", "status", "home_app"}));
+  EXPECT_EQ(columns("print_def"),
+            (std::vector<std::string>{"printer", "port", "init_codes", "printlines"}));
+  EXPECT_EQ(columns("user_app"),
+            (std::vector<std::string>{"user_seq", "app_name", "app_seq", "attribs"}));
+  EXPECT_EQ(columns("audit_trail"),
+            (std::vector<std::string>{"user_id", "adate", "atime", "trans", "app", "akey"}));
+  EXPECT_EQ(rows("select type from pragma_table_info('note_tail') where name = 'note'"),
+            (std::vector<std::string>{"CHAR(512)"}));
+  EXPECT_EQ(rows("select trim(app_name), trim(post_load_cmd), ncols, avg_compression, app_writes, "
+                 "pre_load is null from app_def order by app_name"),
+            (std::vector<std::string>{"mail||8|1.00|0|1", "notes|notepost.exe|12|1.00|0|1"}));
+  EXPECT_EQ(rows("select trim(note), suppress is null from note_tail"),
+            (std::vector<std::string>{"First line of a note|1"}));
+  EXPECT_EQ(rows("select user_seq, trim(login), trim(status), fullname is null from users_def"),
+            (std::vector<std::string>{"1|admin|A|1", "2|clerk|I|1"}));
+  EXPECT_EQ(rows("select user_seq, app_seq, attribs is null from user_app order by user_seq"),
+            (std::vector<std::string>{"1|0|1", "2|0|1"}));
+  EXPECT_EQ(rows("select printlines is null from print_def"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(rows("select name, tbl_name from sqlite_schema where type = 'index' order by name"),
+            indexes_before);
+  // The old audit_trail is dropped with its row; sys_def asks for a full audit, and still no
+  // run writes an audit row.
+  EXPECT_EQ(rows("select count(*) from audit_trail"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(rows("pragma integrity_check"), (std::vector<std::string>{"ok"}));
+}
+
+TEST_F(Dbrevise, ARevisedDatabaseShowsThePresentMessagesAndIsNotChanged) {
+  ASSERT_EQ(run().exit_status, 0);
+  const std::vector<std::string> before = everything();
+  const ProgramRun second = run();
+  EXPECT_EQ(second.exit_status, 0);
+  EXPECT_EQ(second.out, output_of(present_messages));
+  EXPECT_EQ(everything(), before);
+}
+
+TEST_F(Dbrevise, ArgumentsChangeNothing) {
+  const ProgramRun run = this->run({"/U", "other"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, output_of(adding_messages));
+}
+
+TEST_F(Dbrevise, ARunStoppedAfterStep3CarriesOnFromStep4WhenRepeated) {
+  ASSERT_EQ(run_script(machine_.quorvane_file(), "drop table users_def"), "");
+  const ProgramRun stopped = run();
+  EXPECT_EQ(stopped.exit_status, 1);
+  std::vector<std::string> shown(adding_messages.begin(), adding_messages.begin() + 4);
+  EXPECT_EQ(stopped.out, output_of(shown) +
+                             "Program dbrevise stopped at statement 119.\n"
+                             "Status -206: The table users_def is not in the database.\n");
+  ASSERT_EQ(run_script(machine_.quorvane_file(),
+                       "create table users_def ( user_seq integer , login char ( 8 ) , status "
+                       "char ( 1 ) , home_app char ( 12 ) )"),
+            "");
+  const ProgramRun repeated = run();
+  EXPECT_EQ(repeated.exit_status, 0);
+  EXPECT_EQ(repeated.out, output_of(messages_with_present(3)));
+  EXPECT_EQ(columns("app_def").size(), 9u);
+}
+
+TEST_F(Dbrevise, AMissingTableStopsTheRunAtItsFirstStatement) {
+  ASSERT_EQ(run_script(machine_.quorvane_file(), "drop table app_def"), "");
+  const ProgramRun run = this->run();
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, output_of({adding_messages[0]}) +
+                         "Program dbrevise stopped at statement 76.\n"
+                         "Status -206: The table app_def is not in the database.\n");
+  // Nothing after the failed step is tried.
+  EXPECT_EQ(columns("note_tail"), (std::vector<std::string>{"note_seq", "line_no", "note"}));
+}
+
+TEST_F(Dbrevise, AnAuditTrailWithAkeyKeepsItsRows) {
+  ASSERT_EQ(run().exit_status, 0);
+  ASSERT_EQ(run_script(machine_.quorvane_file(),
+                       "insert into audit_trail values ( 1 , \"01/15/2000\" , \"09:15am\" , "
+                       "\"ENTERAPP\" , \"NOTES\" , \"Enter\" )"),
+            "");
+  const ProgramRun run = this->run();
+  EXPECT_EQ(run.out, output_of(present_messages));
+  EXPECT_EQ(rows("select adate || '', trim(akey) from audit_trail"),
+            (std::vector<std::string>{"2000-01-15|Enter"}));
+}
+
+TEST_F(Dbrevise, AMissingAuditTrailIsMadeWithoutADrop) {
+  ASSERT_EQ(run_script(machine_.quorvane_file(), "drop table audit_trail"), "");
+  const ProgramRun run = this->run();
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out, output_of(adding_messages));
+  EXPECT_EQ(columns("audit_trail").size(), 6u);
+}
+
+TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
+  TestMachine machine;
+  const ProgramRun run = run_program(built_program("dbrevise"), {}, machine.environment());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out,
+            "Program dbrevise stopped at statement 16.\n"
+            "Status -329: The database quorvane cannot be found or opened.\n");
+  EXPECT_FALSE(std::filesystem::exists(machine.quorvane_file()));
+}
+
+// The revision runs in a child that is killed inside the rebuild of note_tail (step 3).
+TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
+  const std::string note_tail_before =
+      dbservices::testing::table_schema(machine_.quorvane_file(), "note_tail");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    std::ostringstream out;
+    const std::map<std::string, std::string> environment = machine_.environment();
+    dbservices::RunTimeSetup setup;
+    setup.out = &out;
+    setup.environment = [&](std::string_view name) -> std::optional<std::string> {
+      const auto found = environment.find(std::string(name));
+      if (found == environment.end()) return std::nullopt;
+      return found->second;
+    };
+    setup.rebuild_observer = [&](std::string_view table) {
+      if (table != "note_tail") return;
+      const char signal_byte = 1;
+      if (write(ready[1], &signal_byte, 1) != 1) _exit(3);
+      while (true) pause();
+    };
+    dbservices::SqliteServices services(std::move(setup));
+    std::ostringstream errors;
+    run_dbrevise(services, out, errors, [] { return LocalDateTime{}; });
+    _exit(2);  // the rebuild of note_tail never ends in this child
+  }
+  close(ready[1]);
+  char signal_byte = 0;
+  ASSERT_EQ(read(ready[0], &signal_byte, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  ASSERT_TRUE(WIFSIGNALED(wait_status));
+
+  EXPECT_EQ(dbservices::testing::table_schema(machine_.quorvane_file(), "note_tail"),
+            note_tail_before);
+  EXPECT_EQ(rows("select trim(note) from note_tail"),
+            (std::vector<std::string>{"First line of a note"}));
+  EXPECT_EQ(columns("app_def").size(), 9u);
+  EXPECT_EQ(rows("select count(*) from sqlite_schema where name like '%rebuilt%'"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(rows("pragma integrity_check"), (std::vector<std::string>{"ok"}));
+
+  const ProgramRun repeated = run();
+  EXPECT_EQ(repeated.exit_status, 0);
+  EXPECT_EQ(repeated.out, output_of(messages_with_present(2)));
+  TestMachine fresh;
+  ASSERT_EQ(testing::make_old_database(fresh.quorvane_file()), "");
+  ASSERT_EQ(run_program(built_program("dbrevise"), {}, fresh.environment()).exit_status, 0);
+  EXPECT_EQ(rows("select type, name, sql from sqlite_schema order by name"),
+            select_texts(fresh.quorvane_file(),
+                         "select type, name, sql from sqlite_schema order by name"));
+}
+
+}  // namespace
+}  // namespace dbrevise

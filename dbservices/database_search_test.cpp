@@ -1,0 +1,140 @@
+#include "dbservices/database_search.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "dbservices/testing/test_support.h"
+#include "dos/machine.h"
+
+namespace dbservices {
+namespace {
+
+using testing::TemporaryDirectory;
+using testing::TestMachine;
+
+EnvironmentLookup environment_of(std::map<std::string, std::string, std::less<>> variables) {
+  return [variables](std::string_view name) -> std::optional<std::string> {
+    const auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+void touch(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream{file};
+}
+
+std::filesystem::path found_file(std::string_view name, const EnvironmentLookup& environment) {
+  auto found = find_database(name, environment);
+  if (auto* failure = std::get_if<StatusReport>(&found)) {
+    ADD_FAILURE() << "status " << failure->status << ": " << failure->detail;
+    return {};
+  }
+  return std::get<std::filesystem::path>(found);
+}
+
+int failure_status(std::string_view name, const EnvironmentLookup& environment) {
+  auto found = find_database(name, environment);
+  if (const auto* failure = std::get_if<StatusReport>(&found)) return failure->status;
+  return 0;
+}
+
+TEST(FindDatabase, LooksInTheCurrentDosDirectoryFirst) {
+  TestMachine machine;
+  touch(machine.drive_c() / "QUORVANE.DBS");
+  touch(machine.quorvane_file());
+  EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.directory().string()},
+                                                   {"DBPATH", "C:\\QV"}})),
+            machine.drive_c() / "QUORVANE.DBS");
+  auto opened = dos::Machine::open(machine.directory());
+  std::get<dos::Machine>(opened).update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.directory().string()}})),
+            machine.quorvane_file());
+}
+
+TEST(FindDatabase, ThenTheFirstDbpathEntryThatHoldsIt) {
+  TestMachine machine;
+  TemporaryDirectory host;
+  touch(machine.drive_c() / "OTHER" / "quorvane.dbs");
+  touch(host.path() / "quorvane.dbs");
+  const std::string machine_directory = machine.directory().string();
+  struct Case {
+    std::string dbpath;
+    std::filesystem::path expected;
+  };
+  for (const Case& each : {Case{"C:\\QV;c:\\other", machine.drive_c() / "OTHER" / "quorvane.dbs"},
+                           Case{"Z:\\NONE; ;" + host.path().string(), host.path() / "quorvane.dbs"},
+                           Case{host.path().string() + ";C:\\OTHER", host.path() / "quorvane.dbs"},
+                           Case{"\\other\\", machine.drive_c() / "OTHER" / "quorvane.dbs"}}) {
+    EXPECT_EQ(found_file("QUORVANE", environment_of({{"DOS_MACHINE", machine_directory},
+                                                     {"DBPATH", each.dbpath}})),
+              each.expected)
+        << each.dbpath;
+  }
+}
+
+TEST(FindDatabase, AMachineWithoutDrivesHasOnlyHostEntries) {
+  TemporaryDirectory machine;
+  TemporaryDirectory host;
+  touch(machine.path() / "quorvane.dbs");
+  touch(host.path() / "QUORVANE.DBS");
+  EXPECT_EQ(failure_status("quorvane", environment_of({{"DOS_MACHINE", machine.path().string()},
+                                                       {"DBPATH", "C:\\QV"}})),
+            status::database_not_found);
+  EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.path().string()},
+                                                   {"DBPATH", host.path().string()}})),
+            host.path() / "QUORVANE.DBS");
+}
+
+TEST(FindDatabase, NotFoundIsStatus329NamingTheDatabase) {
+  TestMachine machine;
+  std::filesystem::create_directories(machine.qv_directory() / "quorvane.dbs");  // a directory
+  auto found = find_database(
+      "quorvane",
+      environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", "C:\\QV"}}));
+  ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
+  EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
+  EXPECT_EQ(std::get<StatusReport>(found).detail, "quorvane");
+}
+
+TEST(FindDatabase, AMalformedMachineIsNamedInTheFailure) {
+  TemporaryDirectory machine;
+  std::ofstream(machine.path() / "machine.ini") << "[drives]\nc = \n[machine]\nvideo_mode = x\n";
+  auto found =
+      find_database("quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}}));
+  ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
+  EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
+  EXPECT_NE(std::get<StatusReport>(found).detail.find("machine.ini"), std::string::npos)
+      << std::get<StatusReport>(found).detail;
+}
+
+TEST(FindDatabase, ANameThatCouldLeadElsewhereIsRefused) {
+  TestMachine machine;
+  const EnvironmentLookup environment =
+      environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", "C:\\QV"}});
+  for (std::string_view name :
+       {"", "..\\quorvane", "../quorvane", "c:quorvane", "quor vane", "9lives", "quorvane.dbs"}) {
+    EXPECT_EQ(failure_status(name, environment), status::bad_database_name) << name;
+  }
+}
+
+TEST(DbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
+  EXPECT_EQ(dbpath_entries("c:\\qv;;  ; /host/dir ;d:\\"),
+            (std::vector<std::string>{"c:\\qv", "/host/dir", "d:\\"}));
+  EXPECT_TRUE(dbpath_entries("").empty());
+}
+
+TEST(NewDatabasePlace, IsTheCurrentDosDirectory) {
+  TestMachine machine;
+  auto place =
+      new_database_place("sample", environment_of({{"DOS_MACHINE", machine.directory().string()}}));
+  ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(place));
+  EXPECT_EQ(std::get<std::filesystem::path>(place), machine.drive_c() / "SAMPLE.DBS");
+}
+
+}  // namespace
+}  // namespace dbservices

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "dbservices/statuses.h"
+#include "dbservices/tokens.h"
+
+namespace dbservices {
+
+// A column as the SQLite schema declares it.
+struct ColumnInfo {
+  std::string name;
+  std::string declared_type;  // "CHAR(50)", "DATE"; empty when none
+};
+
+// The columns of a table in table order; empty when there is no such table.
+using ColumnLookup = std::function<std::vector<ColumnInfo>(std::string_view table)>;
+
+// One column definition of an ALTER TABLE, written in SQLite's dialect.
+struct ColumnDefinition {
+  std::string name;
+  std::string sqlite_text;          // "pre_load CHAR(50)"
+  bool name_and_type_only = false;  // no constraint but a constant DEFAULT: SQLite can add it
+};
+
+struct AddedColumn {
+  ColumnDefinition definition;
+  std::optional<std::string> before;  // the existing column it goes in front of; none: the end
+};
+
+// alter table T add ( ... [before c] ... ) [, modify ( ... )], in the order written.
+struct AlterRequest {
+  std::string table;
+  std::vector<AddedColumn> added;
+  std::vector<ColumnDefinition> modified;
+};
+
+// "database NAME".
+struct DatabaseRequest {
+  std::string name;
+};
+
+// A statement that SQLite runs as it stands.
+struct SqliteStatement {
+  std::string text;
+};
+
+using Translation = std::variant<DatabaseRequest, AlterRequest, SqliteStatement>;
+using TranslationResult = std::variant<Translation, StatusReport>;
+
+// Turns one statement of the Informix dialect into what the run time does with it: double
+// quotes become text constants, ALTER TABLE becomes a request, and a value going into a DATE
+// column (found through COLUMNS) is read as a date by the SQL function informix_date.
+TranslationResult translate_statement(std::string_view statement, const ColumnLookup& columns);
+
+// The name of the SQL function that reads a text given for a DATE column.
+inline constexpr std::string_view date_function_name = "informix_date";
+
+// A column definition written in the Informix dialect ("pre_load char ( 50 )") in SQLite's,
+// with the type name in capitals ("pre_load CHAR(50)").
+std::optional<ColumnDefinition> column_definition(const std::vector<Token>& tokens);
+
+}  // namespace dbservices

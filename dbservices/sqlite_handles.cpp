@@ -1,0 +1,99 @@
+#include "dbservices/sqlite_handles.h"
+
+#include <climits>
+
+#include "dbservices/tokens.h"
+
+namespace dbservices {
+
+namespace {
+// How long a statement waits for another program's lock before it reports -289.
+constexpr int busy_timeout_ms = 5000;
+}  // namespace
+
+std::variant<Connection, StatusReport> Connection::open(const std::filesystem::path& file,
+                                                        Creation creation) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (creation == Creation::create_if_missing) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* handle = nullptr;
+  const int result = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+  Connection connection(handle);
+  if (result != SQLITE_OK) {
+    const char* message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+    return StatusReport{status::database_not_found, file.string() + ": " + message};
+  }
+  // Double quotes are never texts in what reaches SQLite: the dialect has turned them into
+  // text constants already, so what is left of them names columns and tables.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, busy_timeout_ms);
+  // Reading the schema finds out whether the file is a database at all.
+  if (!integer_query(handle, "SELECT count(*) FROM sqlite_schema")) {
+    return StatusReport{status::database_not_found, file.string() + ": " + sqlite3_errmsg(handle)};
+  }
+  return connection;
+}
+
+std::variant<PreparedStatement, StatusReport> PreparedStatement::prepare(sqlite3* database,
+                                                                         std::string_view sql) {
+  sqlite3_stmt* handle = nullptr;
+  const char* rest = nullptr;
+  const int result =
+      sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &handle, &rest);
+  PreparedStatement statement(handle);
+  if (result != SQLITE_OK) return last_error(database);
+  if (handle == nullptr) return StatusReport{status::syntax_error, "the statement is empty"};
+  const std::string_view after(rest, static_cast<std::size_t>(sql.data() + sql.size() - rest));
+  const std::optional<std::vector<Token>> trailing = tokenize(after, Quotes::sqlite);
+  if (!trailing || !trailing->empty()) {
+    return StatusReport{status::syntax_error, "one statement at a time"};
+  }
+  return statement;
+}
+
+StatusReport PreparedStatement::bind(const InputValues& inputs) const {
+  sqlite3_stmt* statement = handle_.get();
+  if (static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) != inputs.size()) {
+    return StatusReport{status::host_variable_count,
+                        std::to_string(sqlite3_bind_parameter_count(statement)) + " wanted, " +
+                            std::to_string(inputs.size()) + " given"};
+  }
+  for (std::size_t index = 0; index < inputs.size(); ++index) {
+    const int place = static_cast<int>(index) + 1;
+    int result = SQLITE_OK;
+    if (const auto* number = std::get_if<std::int32_t>(&inputs[index])) {
+      result = sqlite3_bind_int64(statement, place, *number);
+    } else {
+      const std::string& text = std::get<std::string>(inputs[index]);
+      result = sqlite3_bind_text(statement, place, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    if (result != SQLITE_OK) return last_error(sqlite3_db_handle(statement));
+  }
+  return {};
+}
+
+StatusReport last_error(sqlite3* database) {
+  return status_from_sqlite(sqlite3_extended_errcode(database), sqlite3_errmsg(database));
+}
+
+StatusReport run_sql(sqlite3* database, std::string_view sql) {
+  auto prepared = PreparedStatement::prepare(database, sql);
+  if (auto* failure = std::get_if<StatusReport>(&prepared)) return *failure;
+  sqlite3_stmt* statement = std::get<PreparedStatement>(prepared).handle();
+  int result = SQLITE_ROW;
+  while (result == SQLITE_ROW) result = sqlite3_step(statement);
+  if (result != SQLITE_DONE) return last_error(database);
+  return {};
+}
+
+std::optional<long long> integer_query(sqlite3* database, std::string_view sql) {
+  auto prepared = PreparedStatement::prepare(database, sql);
+  if (std::holds_alternative<StatusReport>(prepared)) return std::nullopt;
+  sqlite3_stmt* statement = std::get<PreparedStatement>(prepared).handle();
+  if (sqlite3_step(statement) != SQLITE_ROW) return std::nullopt;
+  return sqlite3_column_int64(statement, 0);
+}
+
+}  // namespace dbservices

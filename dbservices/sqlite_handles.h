@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "dbservices/services.h"
+#include "dbservices/statuses.h"
+
+namespace dbservices {
+
+// An open SQLite database file; closes itself when dropped.
+class Connection {
+ public:
+  enum class Creation { existing_only, create_if_missing };
+
+  static std::variant<Connection, StatusReport> open(const std::filesystem::path& file,
+                                                     Creation creation);
+  sqlite3* handle() const { return handle_.get(); }
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+  };
+  explicit Connection(sqlite3* handle) : handle_(handle) {}
+  std::unique_ptr<sqlite3, Closer> handle_;
+};
+
+// A prepared statement; finalized when dropped.
+class PreparedStatement {
+ public:
+  // Prepares the first statement of SQL; text after it is refused (-201).
+  static std::variant<PreparedStatement, StatusReport> prepare(sqlite3* database,
+                                                               std::string_view sql);
+  sqlite3_stmt* handle() const { return handle_.get(); }
+  // Binds one input per "?"; another count is -254.
+  StatusReport bind(const InputValues& inputs) const;
+
+ private:
+  struct Finalizer {
+    void operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
+  };
+  explicit PreparedStatement(sqlite3_stmt* handle) : handle_(handle) {}
+  std::unique_ptr<sqlite3_stmt, Finalizer> handle_;
+};
+
+// The status of the last failed call on DATABASE.
+StatusReport last_error(sqlite3* database);
+
+// Runs SQL (one statement, no inputs) to its end.
+StatusReport run_sql(sqlite3* database, std::string_view sql);
+
+// Runs a statement of one integer result; none when it fails or gives no row.
+std::optional<long long> integer_query(sqlite3* database, std::string_view sql);
+
+}  // namespace dbservices

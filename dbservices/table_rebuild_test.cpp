@@ -1,0 +1,193 @@
+#include "dbservices/table_rebuild.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "dbservices/sqlite_services.h"
+#include "dbservices/testing/test_support.h"
+
+namespace dbservices {
+namespace {
+
+using testing::select_texts;
+using testing::table_schema;
+using testing::TemporaryDirectory;
+
+RunTimeSetup quiet_setup(std::ostream& out, RebuildObserver observer = {}) {
+  return RunTimeSetup{&out,
+                      ScreenKind::plain,
+                      25,
+                      [](std::string_view) { return std::optional<std::string>(); },
+                      [] {},
+                      [](int) {},
+                      std::move(observer)};
+}
+
+class AlterTable : public ::testing::Test {
+ protected:
+  AlterTable() { services_.open_database_file(file_, Connection::Creation::create_if_missing); }
+
+  void execute(std::string_view statement) {
+    services_.execute_statement(statement);
+    ASSERT_EQ(services_.status_code(), 0) << statement << ": " << services_.status_detail();
+  }
+
+  std::vector<std::string> rows(std::string_view statement) {
+    return select_texts(file_, statement);
+  }
+
+  std::string root_page(std::string_view table) {
+    return rows("select rootpage from sqlite_schema where name = '" + std::string(table) + "'")
+        .at(0);
+  }
+
+  TemporaryDirectory directory_;
+  std::filesystem::path file_ = directory_.path() / "test.dbs";
+  std::ostringstream out_;
+  SqliteServices services_{quiet_setup(out_)};
+};
+
+TEST_F(AlterTable, ColumnsAtTheEndAreAddedBySqliteWithoutCopyingTheTable) {
+  execute("create table user_app ( user_seq integer , app_name char ( 12 ) )");
+  execute("insert into user_app values ( 1 , \"notes\" )");
+  const std::string page = root_page("user_app");
+  execute("alter table user_app add ( app_seq smallint , attribs char ( 15 ) default \"-\" )");
+  EXPECT_EQ(root_page("user_app"), page);
+  EXPECT_EQ(table_schema(file_, "user_app"),
+            "CREATE TABLE user_app(user_seq INTEGER, app_name CHAR(12), app_seq SMALLINT, "
+            "attribs CHAR(15) default '-')");
+  EXPECT_EQ(rows("select * from user_app"),
+            (std::vector<std::string>{"1|notes       ||-              "}));
+}
+
+TEST_F(AlterTable, ARebuildKeepsRowsIndexesTriggersAndViews) {
+  execute(
+      "create table app_def ( app_name char ( 12 ) , post_load_cmd char ( 50 ) , ncols "
+      "smallint , unique ( app_name ) )");
+  execute("create index app_def_ncols on app_def ( ncols )");
+  execute("create table changes ( app_name char ( 12 ) )");
+  execute(
+      "create trigger app_def_added after insert on app_def begin insert into changes "
+      "values ( new.app_name ) ; end");
+  execute("create view wide_apps as select app_name from app_def where ncols > 10");
+  execute("insert into app_def values ( \"notes\" , \"post\" , 12 )");
+  execute("insert into app_def values ( \"mail\" , null , 3 )");
+  const std::string page = root_page("app_def");
+  execute("alter table app_def add ( pre_load char ( 50 ) before post_load_cmd )");
+  execute(
+      "alter table app_def add ( avg_compression decimal ( 4 , 2 ) before ncols , "
+      "app_writes integer before ncols )");
+  EXPECT_NE(root_page("app_def"), page);
+  EXPECT_EQ(rows("select name from pragma_table_info('app_def')"),
+            (std::vector<std::string>{"app_name", "pre_load", "post_load_cmd", "avg_compression",
+                                      "app_writes", "ncols"}));
+  EXPECT_EQ(rows("select app_name, post_load_cmd, ncols, pre_load is null from app_def "
+                 "order by ncols"),
+            (std::vector<std::string>{
+                "mail        ||3|1",
+                "notes       |post                                              |12|1"}));
+  EXPECT_EQ(rows("select name from sqlite_schema where tbl_name = 'app_def' order by name"),
+            (std::vector<std::string>{"app_def", "app_def_added", "app_def_ncols",
+                                      "sqlite_autoindex_app_def_1"}));
+  EXPECT_EQ(rows("select app_name from wide_apps"), (std::vector<std::string>{"notes       "}));
+  execute("insert into app_def ( app_name , ncols ) values ( \"fax\" , 1 )");
+  EXPECT_EQ(rows("select app_name from changes"),
+            (std::vector<std::string>{"notes       ", "mail        ", "fax         "}));
+  services_.execute_statement("insert into app_def ( app_name ) values ( \"fax\" )");
+  EXPECT_EQ(services_.status_code(), status::duplicate_in_unique_index);
+  EXPECT_EQ(rows("select count(*) from sqlite_schema where name like '%rebuilt%'"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(rows("pragma integrity_check"), (std::vector<std::string>{"ok"}));
+}
+
+TEST_F(AlterTable, ModifyWidensAColumnInItsPlaceAndKeepsItsValues) {
+  execute("create table note_tail ( note_seq integer , note char ( 255 ) )");
+  execute("insert into note_tail values ( 1 , \"a note\" )");
+  execute("alter table note_tail add ( suppress char ( 1 ) ) , modify ( note char ( 512 ) )");
+  EXPECT_EQ(table_schema(file_, "note_tail"),
+            "CREATE TABLE \"note_tail\"(note_seq INTEGER, note CHAR(512), suppress CHAR(1))");
+  EXPECT_EQ(rows("select note_seq, trim(note), suppress is null from note_tail"),
+            (std::vector<std::string>{"1|a note|1"}));
+}
+
+TEST_F(AlterTable, ForeignKeysAreSwitchedOffAroundARebuildAndOnAgainAfter) {
+  execute("pragma foreign_keys = on");
+  execute("create table parent ( id integer primary key , name char ( 8 ) )");
+  execute("create table child ( parent_id integer references parent ( id ) on delete cascade )");
+  execute("insert into parent values ( 1 , \"one\" )");
+  execute("insert into child values ( 1 )");
+  execute("alter table parent add ( code char ( 2 ) before name )");
+  // Dropping the old table with foreign keys on would have deleted the child row.
+  EXPECT_EQ(rows("select parent_id from child"), (std::vector<std::string>{"1"}));
+  std::int32_t on = 0;
+  services_.select_one_row("pragma foreign_keys", {}, {&on});
+  EXPECT_EQ(on, 1);
+  services_.execute_statement("insert into child values ( 2 )");
+  EXPECT_EQ(services_.status_code(), status::foreign_key_failed);
+}
+
+TEST_F(AlterTable, TheAutoincrementCounterCarriesOver) {
+  execute("create table t ( id integer primary key autoincrement , a integer )");
+  execute("insert into t ( a ) values ( 1 )");
+  execute("insert into t ( a ) values ( 2 )");
+  execute("delete from t where id = 2");
+  execute("alter table t add ( b integer before a )");
+  execute("insert into t ( a ) values ( 3 )");
+  EXPECT_EQ(rows("select id from t order by id"), (std::vector<std::string>{"1", "3"}));
+}
+
+// The child rebuilds the table and is killed inside the rebuild's transaction.
+TEST(AlterTableKilled, AProcessKilledInARebuildLeavesTheTableAsItWas) {
+  TemporaryDirectory directory;
+  const std::filesystem::path file = directory.path() / "test.dbs";
+  ASSERT_EQ(testing::run_script(file,
+                                "create table app_def ( app_name char ( 12 ) , ncols smallint );"
+                                "create index app_def_name on app_def ( app_name );"
+                                "insert into app_def values ( \"notes\" , 3 );"
+                                "insert into app_def values ( \"mail\" , 4 );"),
+            "");
+  const std::string schema_before = table_schema(file, "app_def");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    std::ostringstream out;
+    SqliteServices services(quiet_setup(out, [&](std::string_view) {
+      const char signal_byte = 1;
+      if (write(ready[1], &signal_byte, 1) != 1) _exit(3);
+      while (true) pause();
+    }));
+    services.open_database_file(file, Connection::Creation::existing_only);
+    services.execute_statement("alter table app_def add ( pre_load char ( 50 ) before ncols )");
+    _exit(2);  // the observer never returns; reaching this is a failure
+  }
+  close(ready[1]);
+  char signal_byte = 0;
+  ASSERT_EQ(read(ready[0], &signal_byte, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  ASSERT_TRUE(WIFSIGNALED(wait_status));
+
+  EXPECT_EQ(table_schema(file, "app_def"), schema_before);
+  EXPECT_EQ(select_texts(file, "select trim(app_name), ncols from app_def order by ncols"),
+            (std::vector<std::string>{"notes|3", "mail|4"}));
+  EXPECT_EQ(select_texts(file, "select name from sqlite_schema order by name"),
+            (std::vector<std::string>{"app_def", "app_def_name"}));
+  EXPECT_EQ(select_texts(file, "pragma integrity_check"), (std::vector<std::string>{"ok"}));
+  EXPECT_EQ(
+      testing::run_script(file, "alter table app_def add ( pre_load char ( 50 ) before ncols )"),
+      "");
+  EXPECT_EQ(select_texts(file, "select name from pragma_table_info('app_def')"),
+            (std::vector<std::string>{"app_name", "pre_load", "ncols"}));
+}
+
+}  // namespace
+}  // namespace dbservices

@@ -1,0 +1,75 @@
+#include "dbservices/tokens.h"
+
+#include <gtest/gtest.h>
+
+namespace dbservices {
+namespace {
+
+std::vector<std::string> texts(std::string_view statement, Quotes quotes) {
+  std::vector<std::string> result;
+  const std::vector<Token> tokens = tokenize(statement, quotes).value();
+  for (const Token& token : tokens) result.push_back(token.text);
+  return result;
+}
+
+TEST(Tokenize, DoubleQuotesAreTextsInTheInformixDialectAndNamesInSqlites) {
+  const auto informix = tokenize(R"(tabname = "app_def")", Quotes::informix).value();
+  ASSERT_EQ(informix.size(), 3u);
+  EXPECT_EQ(informix[2].kind, TokenKind::text);
+  EXPECT_EQ(informix[2].text, "app_def");
+  const auto sqlite = tokenize(R"(tabname = "app_def")", Quotes::sqlite).value();
+  EXPECT_EQ(sqlite[2].kind, TokenKind::word);
+  EXPECT_TRUE(sqlite[2].quoted);
+}
+
+TEST(Tokenize, DoubledQuotesStandForOne) {
+  EXPECT_EQ(texts(R"("say ""hi""" 'it''s')", Quotes::informix),
+            (std::vector<std::string>{"say \"hi\"", "it's"}));
+}
+
+TEST(Tokenize, SkipsAllThreeKindsOfComment) {
+  EXPECT_EQ(texts("select {a comment} 1 -- to the end\n, /* block */ 2", Quotes::informix),
+            (std::vector<std::string>{"select", "1", ",", "2"}));
+  // Braces are no comment to SQLite.
+  EXPECT_EQ(texts("{x}", Quotes::sqlite), (std::vector<std::string>{"{", "x", "}"}));
+}
+
+TEST(Tokenize, RefusesWhatIsNotClosed) {
+  for (std::string_view statement : {"select \"open", "select 'open", "{ open", "/* open"}) {
+    EXPECT_FALSE(tokenize(statement, Quotes::informix)) << statement;
+  }
+}
+
+TEST(Tokenize, KeepsNumbersAndTwoCharacterSymbolsWhole) {
+  EXPECT_EQ(
+      texts("a<=1.5e3 or b<>.5 or c||d", Quotes::informix),
+      (std::vector<std::string>{"a", "<=", "1.5e3", "or", "b", "<>", ".5", "or", "c", "||", "d"}));
+}
+
+TEST(RenderSqlite, WritesTextsInSingleQuotesAndSpacesOnlyWhereNeeded) {
+  const auto tokens =
+      tokenize(R"(select count ( * ) from systables where tabname = "it's" and a . b = ?)",
+               Quotes::informix)
+          .value();
+  EXPECT_EQ(render_sqlite(tokens),
+            "select count(*) from systables where tabname = 'it''s' and a.b = ?");
+}
+
+TEST(RenderSqlite, QuotesNamesThatWereQuoted) {
+  EXPECT_EQ(render_sqlite(tokenize(R"(select "odd name" from t)", Quotes::sqlite).value()),
+            R"(select "odd name" from t)");
+}
+
+TEST(SplitScript, SplitsAtSemicolonsOutsideTextsAndCommentsAndKeepsLines) {
+  const auto statements =
+      split_script("create table t (a char(5));\n{ ; }\ninsert into t values (\"a;b\");\n\n;")
+          .value();
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[0].text, "create table t (a char(5))");
+  EXPECT_EQ(statements[0].line, 1);
+  EXPECT_EQ(statements[1].text, "insert into t values (\"a;b\")");
+  EXPECT_EQ(statements[1].line, 3);
+}
+
+}  // namespace
+}  // namespace dbservices

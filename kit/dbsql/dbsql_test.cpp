@@ -1,0 +1,99 @@
+#include "kit/dbsql/dbsql.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "dbservices/testing/test_support.h"
+
+namespace dbsql {
+namespace {
+
+using dbservices::testing::TemporaryDirectory;
+using dbservices::testing::TestMachine;
+
+// One run of the tool in this process.
+struct ToolRun {
+  int exit_status = 0;
+  std::string out;
+  std::string errors;
+};
+
+ToolRun run(const std::vector<std::string>& arguments, const std::string& input,
+            const std::map<std::string, std::string>& environment = {}) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream errors;
+  const int status = run_dbsql(arguments, in, out, errors,
+                               [&](std::string_view name) -> std::optional<std::string> {
+                                 const auto found = environment.find(std::string(name));
+                                 if (found == environment.end()) return std::nullopt;
+                                 return found->second;
+                               });
+  return {status, out.str(), errors.str()};
+}
+
+TEST(Dbsql, RunsStatementsAndWritesTheRowsOfSelects) {
+  TemporaryDirectory directory;
+  const std::string file = (directory.path() / "sample.dbs").string();
+  const ToolRun made = run({"--create", file},
+                           "create table app_def ( app_name char ( 8 ) , ncols smallint ) ;\n"
+                           "insert into app_def values ( \"notes\" , 12 ) ;\n"
+                           "insert into app_def values ( \"mail\" , null ) ;\n"
+                           "select * from app_def order by ncols ;");
+  EXPECT_EQ(made.exit_status, 0) << made.errors;
+  EXPECT_EQ(made.out, "mail    |\nnotes   |12\n");
+  const ToolRun headed =
+      run({"--headings", file}, "select tabname, tabid from systables where tabid >= 100");
+  EXPECT_EQ(headed.out, "tabname|tabid\napp_def|100\n");
+}
+
+TEST(Dbsql, StopsAtAFailingStatementAndNamesItsLine) {
+  TemporaryDirectory directory;
+  const std::string file = (directory.path() / "sample.dbs").string();
+  const ToolRun failed =
+      run({"--create", file},
+          "create table t ( a integer ) ;\n\ninsert into missing values ( 1 ) ;\n"
+          "create table u ( a integer )");
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(failed.errors,
+            "dbsql: standard input line 3: status -206: The table missing is not in the "
+            "database.\n");
+  EXPECT_EQ(run({file}, "select tabname from systables where tabid >= 100").out, "t\n");
+}
+
+TEST(Dbsql, FindsANamedDatabaseAsTheProgramsDoAndCreatesOneInTheCurrentDosDirectory) {
+  TestMachine machine;
+  const std::map<std::string, std::string> environment = machine.environment();
+  EXPECT_EQ(run({"quorvane"}, "select 1", environment).exit_status, 1);
+  EXPECT_EQ(run({"--create", "quorvane"}, "create table t ( a integer )", environment).exit_status,
+            0);
+  EXPECT_TRUE(std::filesystem::exists(machine.drive_c() / "QUORVANE.DBS"));
+  EXPECT_EQ(run({"quorvane"}, "select count ( * ) from t", environment).out, "0\n");
+}
+
+TEST(Dbsql, RefusesAWrongCommandLine) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"a", "b", "c"}, {"--unknown", "a"}}) {
+    const ToolRun refused = run(arguments, "");
+    EXPECT_EQ(refused.exit_status, 2);
+    EXPECT_NE(refused.errors.find("usage: dbsql"), std::string::npos);
+  }
+}
+
+TEST(DbsqlProgram, RunsAScriptFile) {
+  TemporaryDirectory directory;
+  const std::filesystem::path script = directory.path() / "make.sql";
+  std::ofstream(script) << "create table t ( d date ) ; insert into t values ( \"1995/03/07\" ) ;"
+                           "select d from t";
+  const auto run = dbservices::testing::run_program(
+      dbservices::testing::built_program("dbsql"),
+      {"--create", (directory.path() / "x.dbs").string(), script.string()}, {{"DBDATE", "Y4MD-"}});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.out, "1995-03-07\n");
+}
+
+}  // namespace
+}  // namespace dbsql

@@ -1,0 +1,60 @@
+// The built tblscan on real databases in temporary machines.
+#include <gtest/gtest.h>
+
+#include "dbrevise/testing/quorvane_fixture.h"
+#include "dbservices/testing/test_support.h"
+
+namespace tblscan {
+namespace {
+
+using dbservices::testing::built_program;
+using dbservices::testing::ProgramRun;
+using dbservices::testing::run_program;
+using dbservices::testing::run_script;
+using dbservices::testing::TestMachine;
+
+ProgramRun scan(const TestMachine& machine) {
+  return run_program(built_program("tblscan"), {}, machine.environment());
+}
+
+TEST(Tblscan, ExitsWith1WhenAnApplicationTableIsThere) {
+  for (std::string_view name : {"abC01", "xyd99", "zzI00"}) {
+    TestMachine machine;
+    ASSERT_EQ(dbrevise::testing::make_old_database(machine.quorvane_file()), "");
+    ASSERT_EQ(
+        run_script(machine.quorvane_file(), "create table " + std::string(name) + " ( a integer )"),
+        "");
+    const ProgramRun run = scan(machine);
+    EXPECT_EQ(run.exit_status, 1) << name;
+    EXPECT_EQ(run.out + run.errors, "") << name;
+  }
+}
+
+TEST(Tblscan, ExitsWith0WhenNoNameHasTheForm) {
+  TestMachine machine;
+  ASSERT_EQ(run_script(machine.quorvane_file(),
+                       "create table C0123 ( a integer ) ; create table abX01 ( a integer ) ;"
+                       "create table abC1 ( a integer ) ; create table abCD1 ( a integer )"),
+            "");
+  const ProgramRun run = scan(machine);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out + run.errors, "");
+}
+
+TEST(Tblscan, AQuorvaneDatabaseBeforeAndAfterTheRevisionHasNone) {
+  TestMachine machine;
+  ASSERT_EQ(dbrevise::testing::make_old_database(machine.quorvane_file()), "");
+  EXPECT_EQ(scan(machine).exit_status, 0);
+  ASSERT_EQ(run_program(built_program("dbrevise"), {}, machine.environment()).exit_status, 0);
+  EXPECT_EQ(scan(machine).exit_status, 0);
+}
+
+TEST(Tblscan, ADatabaseThatCannotBeFoundGivesZero) {
+  TestMachine machine;
+  const ProgramRun run = scan(machine);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.out + run.errors, "");
+}
+
+}  // namespace
+}  // namespace tblscan
