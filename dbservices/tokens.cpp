@@ -132,7 +132,7 @@ std::optional<std::vector<Token>> tokenize(std::string_view statement, Quotes qu
       index = end;
     } else if (character == '?') {
       token.kind = TokenKind::parameter;
-      token.text = "?";
+      token.text = std::string(1, '?');  // not = "?": GCC 12 warns falsely (-Wrestrict)
       ++index;
     } else {
       token.kind = TokenKind::symbol;
