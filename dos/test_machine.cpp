@@ -12,28 +12,37 @@
 
 namespace dos::test_support {
 
-namespace {
-
-std::filesystem::path make_temporary_directory() {
+TemporaryDirectory::TemporaryDirectory(std::string_view purpose) {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/dos-machine-XXXXXX";
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp");
+  pattern += '/';
+  pattern += purpose;
+  pattern += "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr) {
     std::perror("mkdtemp");
     std::abort();
   }
-  return std::filesystem::path(name.data());
+  path_ = name.data();
 }
 
-}  // namespace
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
 
-TemporaryMachine::TemporaryMachine(std::string_view machine_ini)
-    : directory_(make_temporary_directory()) {
+std::string read_host_file(const std::filesystem::path& file) {
+  std::ifstream input(file, std::ios::binary);
+  std::ostringstream contents;
+  contents << input.rdbuf();
+  return contents.str();
+}
+
+TemporaryMachine::TemporaryMachine(std::string_view machine_ini) : directory_("dos-machine") {
   if (machine_ini.empty()) return;
   write_file("machine.ini", machine_ini);
-  auto settings = load_machine_settings(directory_);
+  auto settings = load_machine_settings(directory());
   if (const auto* loaded = std::get_if<MachineSettings>(&settings)) {
     for (const auto& [letter, drive] : loaded->drives) {
       for (const std::filesystem::path& disk : drive.disks) {
@@ -43,13 +52,8 @@ TemporaryMachine::TemporaryMachine(std::string_view machine_ini)
   }
 }
 
-TemporaryMachine::~TemporaryMachine() {
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
-}
-
 Machine TemporaryMachine::machine() const {
-  auto opened = Machine::open(directory_);
+  auto opened = Machine::open(directory());
   if (const auto* error = std::get_if<ConfigError>(&opened)) {
     std::fprintf(stderr, "test machine: %s\n", error->message.c_str());
     std::abort();
@@ -58,7 +62,7 @@ Machine TemporaryMachine::machine() const {
 }
 
 std::filesystem::path TemporaryMachine::path(std::string_view relative) const {
-  return directory_ / std::string(relative);
+  return directory() / std::string(relative);
 }
 
 void TemporaryMachine::write_file(std::string_view relative, std::string_view contents) const {
@@ -69,10 +73,7 @@ void TemporaryMachine::write_file(std::string_view relative, std::string_view co
 }
 
 std::string TemporaryMachine::read_file(std::string_view relative) const {
-  std::ifstream input(path(relative), std::ios::binary);
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  return contents.str();
+  return read_host_file(path(relative));
 }
 
 bool TemporaryMachine::exists(std::string_view relative) const {

@@ -9,6 +9,24 @@
 
 namespace dos::test_support {
 
+// A fresh directory under the host's temporary directory (TMPDIR, else /tmp), removed with
+// everything in it when it is dropped. PURPOSE begins its name, to tell leftovers apart.
+class TemporaryDirectory {
+ public:
+  explicit TemporaryDirectory(std::string_view purpose = "suite-test");
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  ~TemporaryDirectory();
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The whole of a host file as bytes; empty when it is missing.
+std::string read_host_file(const std::filesystem::path& file);
+
 // A DOS machine in a fresh temporary directory, for tests: machine.ini as given, the disk
 // directories it names made, and everything removed again when it is dropped.
 class TemporaryMachine {
@@ -20,9 +38,8 @@ class TemporaryMachine {
   explicit TemporaryMachine(std::string_view machine_ini = one_fixed_drive);
   TemporaryMachine(const TemporaryMachine&) = delete;
   TemporaryMachine& operator=(const TemporaryMachine&) = delete;
-  ~TemporaryMachine();
 
-  const std::filesystem::path& directory() const { return directory_; }
+  const std::filesystem::path& directory() const { return directory_.path(); }
   // The machine as a program opens it; a machine.ini that cannot be read stops the test
   // program with its message, since every test after it would be meaningless.
   Machine machine() const;
@@ -36,7 +53,7 @@ class TemporaryMachine {
   void write_program(std::string_view relative, std::string_view contents) const;
 
  private:
-  std::filesystem::path directory_;
+  TemporaryDirectory directory_;
 };
 
 // Sets an environment variable (or unsets it, for no value) until the end of the scope.

@@ -1,10 +1,5 @@
 #include "dbservices/testing/test_support.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,17 +8,6 @@
 #include "dbservices/tokens.h"
 
 namespace dbservices::testing {
-
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dbservices-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 TestMachine::TestMachine() {
   std::filesystem::create_directories(qv_directory());
@@ -34,64 +18,17 @@ std::map<std::string, std::string> TestMachine::environment() const {
   return {{"DOS_MACHINE", directory().string()}, {"DBPATH", "C:\\QV"}};
 }
 
-namespace {
-
-std::string file_text(const std::filesystem::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 ProgramRun run_program(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment) {
-  const TemporaryDirectory outputs;
-  const std::string out_file = (outputs.path() / "out").string();
-  const std::string error_file = (outputs.path() / "errors").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> argument_texts{program.string()};
-  argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : argument_texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> variable_texts;
-  for (const auto& [name, value] : environment) variable_texts.push_back(name + "=" + value);
+  dos::test_support::VariableChanges variables(environment.begin(), environment.end());
   // Sanitizer settings carry over, so that a sanitized build checks its programs too.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name))
-      variable_texts.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name)) variables.emplace(name, value);
   }
-  std::vector<char*> envp;
-  for (std::string& text : variable_texts) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  ProgramRun run;
-  const int started =
-      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return run;
-  int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(wait_status)) run.exit_status = WEXITSTATUS(wait_status);
-  if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
-  run.out = file_text(out_file);
-  run.errors = file_text(error_file);
-  return run;
-}
-
-std::filesystem::path built_program(std::string_view name) {
-  const char* bin = std::getenv("SUITE_BIN");
-  return std::filesystem::path(bin != nullptr ? bin : ".") / std::string(name);
+  const dos::test_support::HostProgramRun finished = dos::test_support::run_host_program(
+      program, arguments, dos::test_support::ProgramEnvironment::only(std::move(variables)));
+  return {finished.exit_status, finished.signal, finished.standard_output, finished.standard_error};
 }
 
 namespace {

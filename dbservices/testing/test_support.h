@@ -6,20 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+
 namespace dbservices::testing {
 
-// A fresh directory under the system's temporary directory, removed with its contents.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  ~TemporaryDirectory();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using dos::test_support::built_program;
+using dos::test_support::TemporaryDirectory;
 
 // A DOS machine with one fixed drive C (the host directory c) holding the directory C:\QV.
 class TestMachine {
@@ -45,13 +38,11 @@ struct ProgramRun {
   std::string errors;
 };
 
-// Runs PROGRAM with ARGUMENTS and only the variables of ENVIRONMENT, standard input empty.
+// Runs PROGRAM with ARGUMENTS and only the variables of ENVIRONMENT (and the sanitizer
+// settings of the test), standard input empty.
 ProgramRun run_program(const std::filesystem::path& program,
                        const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment);
-
-// A program of the build: SUITE_BIN/NAME.
-std::filesystem::path built_program(std::string_view name);
 
 // Runs the statements of an Informix-dialect SCRIPT against the database FILE (made when
 // missing); the text of the first failure, empty when all went through.

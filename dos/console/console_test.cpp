@@ -1,36 +1,23 @@
 #include "dos/console/console.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dos/test_machine.h"
-
-extern char** environ;
+#include "dos/test_run.h"
 
 namespace dos {
 namespace {
 
+using test_support::read_host_file;
 using test_support::ScopedVariable;
 using test_support::TemporaryMachine;
-
-std::string read_text(const std::filesystem::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  return contents.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -39,60 +26,24 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-struct ProbeRun {
-  int exit_status = -1;
-  std::string standard_error;
-};
+using ProbeRun = test_support::HostProgramRun;
 
 // Runs console_probe on MACHINE with its standard streams in files (so with no terminal),
 // the environment's DOS_ variables replaced by VARIABLES.
-ProbeRun run_probe(const TemporaryMachine& machine,
-                   const std::map<std::string, std::string>& variables,
+ProbeRun run_probe(const TemporaryMachine& machine, const test_support::VariableChanges& variables,
                    const std::string& tail = "") {
-  const char* bin = std::getenv("SUITE_BIN");
-  EXPECT_NE(bin, nullptr) << "SUITE_BIN names the folder of the built programs";
-  const std::string probe = std::string(bin != nullptr ? bin : ".") + "/console_probe";
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!std::string_view(*entry).starts_with("DOS_")) environment.emplace_back(*entry);
-  }
-  environment.push_back("DOS_MACHINE=" + machine.directory().string());
-  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
-  std::vector<char*> environment_pointers;
-  for (std::string& entry : environment) environment_pointers.push_back(entry.data());
-  environment_pointers.push_back(nullptr);
-  std::string program = probe;
-  std::string argument = tail;
-  std::vector<char*> arguments{program.data()};
-  if (!tail.empty()) arguments.push_back(argument.data());
-  arguments.push_back(nullptr);
-
-  const std::string error_file = machine.path("probe.err").string();
-  const std::string output_file = machine.path("probe.out").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t child = 0;
-  ProbeRun run;
-  if (posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(),
-                  environment_pointers.data()) == 0) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.standard_error = read_text(error_file);
-  return run;
+  EXPECT_NE(std::getenv("SUITE_BIN"), nullptr)
+      << "SUITE_BIN names the folder of the built programs";
+  return test_support::run_on_machine(test_support::built_program("console_probe"), tail,
+                                      machine.directory(), variables);
 }
 
 class ConsoleProbe : public testing::Test {
  protected:
   std::string transcript_path() const { return machine_.path("transcript.txt").string(); }
-  std::vector<std::string> transcript() const { return lines_of(read_text(transcript_path())); }
+  std::vector<std::string> transcript() const {
+    return lines_of(read_host_file(transcript_path()));
+  }
 
   TemporaryMachine machine_{TemporaryMachine::fixed_and_floppy};
 };
@@ -167,7 +118,7 @@ TEST_F(ConsoleProbe, BadKeyScriptIsRefusedBeforeTheProgramStarts) {
       run_probe(machine_, {{"DOS_KEYS", "y{Retrun}"}, {"DOS_TRANSCRIPT", transcript_path()}});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.standard_error, "key script: unknown key name {Retrun}\n");
-  EXPECT_EQ(read_text(transcript_path()), "");
+  EXPECT_EQ(read_host_file(transcript_path()), "");
 }
 
 TEST(ConsoleStart, RunsProgramsAndWritesThemToTheTranscript) {

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -16,14 +14,8 @@
 namespace dos {
 namespace {
 
+using test_support::read_host_file;
 using test_support::TemporaryMachine;
-
-std::string read_text(const std::filesystem::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  return contents.str();
-}
 
 class TmuxTerminal : public testing::Test {
  protected:
@@ -108,7 +100,7 @@ TEST_F(TmuxTerminal, KeysArriveAsBiosCodesAndCp437IsShown) {
   ASSERT_TRUE(wait_for("probe exit 0")) << pane();
   EXPECT_EQ(pane().find("Press keys"), std::string::npos) << "the operator's screen is back";
 
-  const std::string transcript = read_text(transcript_path());
+  const std::string transcript = read_host_file(transcript_path());
   for (const char* line : {"@ key a\n", "@ key {F1}\n", "@ key {Up}\n", "@ key {Esc}\n",
                            "@ key {swap A}\n", "@ key q\n", "@ exit 0\n"})
     EXPECT_NE(transcript.find(line), std::string::npos) << line;
@@ -126,7 +118,8 @@ TEST_F(TmuxTerminal, ProgramsRunOnTheOperatorsTerminal) {
   EXPECT_EQ(pane().find("child says"), std::string::npos) << pane();
   send("q");
   ASSERT_TRUE(wait_for("probe exit 0")) << pane();
-  EXPECT_NE(read_text(transcript_path()).find("@ run C:\\SHOW.COM hello\n"), std::string::npos);
+  EXPECT_NE(read_host_file(transcript_path()).find("@ run C:\\SHOW.COM hello\n"),
+            std::string::npos);
 }
 
 TEST_F(TmuxTerminal, SmallTerminalIsRefused) {

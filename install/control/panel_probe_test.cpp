@@ -2,13 +2,10 @@
 // would: headless with a key script, reading the transcript it leaves, and in a real 80x25
 // terminal under tmux, reading what the terminal shows.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,16 +14,19 @@
 #include <thread>
 #include <vector>
 
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  return contents.str();
-}
+using dos::test_support::built_program;
+using dos::test_support::ProgramEnvironment;
+using dos::test_support::read_host_file;
+using dos::test_support::run_host_program;
+using dos::test_support::TemporaryMachine;
+using Finished = dos::test_support::HostProgramRun;
 
 void write_text(const fs::path& file, std::string_view contents) {
   std::ofstream output(file, std::ios::binary | std::ios::trunc);
@@ -34,66 +34,7 @@ void write_text(const fs::path& file, std::string_view contents) {
 }
 
 fs::path probe_program() {
-  const char* bin = std::getenv("SUITE_BIN");
-  return fs::path(bin != nullptr ? bin : ".") / "panel_probe";
-}
-
-// A machine with one fixed disk in a temporary directory of its own.
-class ProbeMachine {
- public:
-  ProbeMachine() {
-    std::string pattern = (fs::temp_directory_path() / "panel-probe-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    directory_ = pattern;
-    fs::create_directories(directory_ / "c");
-    write_text(directory_ / "machine.ini", "[drives]\nc = c\n");
-  }
-  ProbeMachine(const ProbeMachine&) = delete;
-  ProbeMachine& operator=(const ProbeMachine&) = delete;
-  ~ProbeMachine() {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-  const fs::path& directory() const { return directory_; }
-
- private:
-  fs::path directory_;
-};
-
-struct Finished {
-  int exit_status = -1;
-  std::string standard_error;
-};
-
-// Runs ARGUMENTS with the variables SET added to the environment and those in UNSET taken out,
-// standard input from /dev/null and the output streams into files of DIRECTORY.
-Finished run(const std::vector<std::string>& arguments,
-             const std::vector<std::pair<std::string, std::string>>& set,
-             const std::vector<std::string>& unset, const fs::path& directory) {
-  const fs::path error_file = directory / "stderr.txt";
-  const pid_t child = fork();
-  if (child == 0) {
-    for (const auto& [name, value] : set) setenv(name.c_str(), value.c_str(), 1);
-    for (const std::string& name : unset) unsetenv(name.c_str());
-    const int input = open("/dev/null", O_RDONLY);
-    const int output = open((directory / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int error = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(input, 0);
-    dup2(output, 1);
-    dup2(error, 2);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  Finished finished;
-  finished.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  finished.standard_error = read_text(error_file);
-  return finished;
+  return built_program("panel_probe");
 }
 
 // One screen record of a transcript.
@@ -155,18 +96,16 @@ int column_of(const std::string& row, std::string_view wanted) {
 class PanelProbeHeadless : public ::testing::Test {
  protected:
   Finished run_probe(const std::string& keys, const std::vector<std::string>& tail = {}) {
-    std::vector<std::string> arguments{probe_program().string()};
-    arguments.insert(arguments.end(), tail.begin(), tail.end());
-    return run(arguments,
-               {{"DOS_MACHINE", machine_.directory().string()},
-                {"DOS_KEYS", keys},
-                {"DOS_TRANSCRIPT", transcript_file().string()}},
-               {}, machine_.directory());
+    return run_host_program(
+        probe_program(), tail,
+        ProgramEnvironment::inherited({{"DOS_MACHINE", machine_.directory().string()},
+                                       {"DOS_KEYS", keys},
+                                       {"DOS_TRANSCRIPT", transcript_file().string()}}));
   }
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
-  Transcript transcript() const { return parse_transcript(read_text(transcript_file())); }
+  Transcript transcript() const { return parse_transcript(read_host_file(transcript_file())); }
 
-  ProbeMachine machine_;
+  TemporaryMachine machine_;
 };
 
 TEST_F(PanelProbeHeadless, TranscriptShowsScreensKeysToneAndDelay) {
@@ -243,13 +182,14 @@ class TmuxServer {
 
   Finished tmux(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(),
-                     {"tmux", "-u", "-L", socket_, "-f", (directory_ / "tmux.conf").string()});
-    return run(arguments, {{"LC_ALL", "C.UTF-8"}}, {"TMUX"}, directory_);
+                     {"-u", "-L", socket_, "-f", (directory_ / "tmux.conf").string()});
+    return run_host_program(
+        "tmux", arguments,
+        ProgramEnvironment::inherited({{"LC_ALL", "C.UTF-8"}, {"TMUX", std::nullopt}}));
   }
 
   std::string capture() const {
-    tmux({"capture-pane", "-p", "-t", "probe"});
-    return read_text(directory_ / "stdout.txt");
+    return tmux({"capture-pane", "-p", "-t", "probe"}).standard_output;
   }
 
   // Polls what PROBE gives until it holds WANTED, for at most ten seconds.
@@ -272,13 +212,12 @@ class TmuxServer {
 };
 
 bool tmux_installed() {
-  ProbeMachine scratch;
-  return run({"tmux", "-V"}, {}, {}, scratch.directory()).exit_status == 0;
+  return run_host_program("tmux", {"-V"}).exit_status == 0;
 }
 
 TEST(PanelProbeTerminal, ScreensAndKeysInAn80By25Terminal) {
   if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-  ProbeMachine machine;
+  TemporaryMachine machine;
   TmuxServer server(machine.directory());
   // The shell reports the probe's exit status once the terminal is the operator's again, and
   // then keeps the pane open, so that tmux reads all of it before the server goes.

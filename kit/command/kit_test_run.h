@@ -1,18 +1,20 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/test_run.h"
+
 namespace kit::test_support {
 
-// What a program run by a test left: its exit status and everything it wrote on its standard
-// output.
+using dos::test_support::built_program;
+
+// What a program run by a test left: its exit status and what it wrote on its output streams.
 struct ProgramRun {
   int status = -1;  // the exit status; 128 + n when ended by signal n
   std::string output;
+  std::string errors;
 };
 
 // Runs HOST_PROGRAM with its command tail as the one argument (none when empty), on the
@@ -21,10 +23,7 @@ struct ProgramRun {
 // unless VARIABLES sets them.
 ProgramRun run_for_test(const std::filesystem::path& host_program, std::string_view tail,
                         const std::filesystem::path& machine_directory,
-                        const std::map<std::string, std::optional<std::string>>& variables = {},
+                        const dos::test_support::VariableChanges& variables = {},
                         std::string_view standard_input = {});
-
-// A program of the suite's build: SUITE_BIN/NAME.
-std::filesystem::path built_program(std::string_view name);
 
 }  // namespace kit::test_support

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "dos/test_machine.h"
 #include "kit/command/kit_test_run.h"
@@ -15,19 +15,13 @@
 namespace unzip {
 namespace {
 
+using dos::test_support::read_host_file;
 using dos::test_support::TemporaryMachine;
 using kit::test_support::built_program;
 using kit::test_support::ProgramRun;
 using kit::test_support::run_for_test;
 using test_support::TestEntry;
 using test_support::write_test_zip;
-
-std::string host_file(const std::filesystem::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  std::ostringstream text;
-  text << input.rdbuf();
-  return text.str();
-}
 
 // Every host file below DIRECTORY, relative to it.
 std::vector<std::string> files_below(const std::filesystem::path& directory) {
@@ -129,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
   ASSERT_TRUE(write_test_zip(archive("GOOD.ZIP"), {{"a.txt", std::string(5000, 'a')}}));
-  const std::string good = host_file(archive("GOOD.ZIP"));
+  const std::string good = read_host_file(archive("GOOD.ZIP"));
   std::ofstream(archive("JUNK.ZIP"), std::ios::binary) << "this is no archive at all";
   std::ofstream(archive("SHORT.ZIP"), std::ios::binary) << good.substr(0, good.size() / 2);
 
@@ -158,7 +152,7 @@ TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
 
 TEST_F(PkunzipTest, ADamagedEntryIsReportedAndNotLeftBehind) {
   ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", std::string(5000, 'a')}}));
-  std::string bytes = host_file(archive());
+  std::string bytes = read_host_file(archive());
   // The compressed data begins after the 30-byte local header and the name.
   bytes[30 + 5 + 2] ^= 0x55;
   std::ofstream(archive(), std::ios::binary | std::ios::trunc) << bytes;

@@ -1,0 +1,105 @@
+#include "dos/test_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "dos/test_machine.h"
+
+extern char** environ;
+
+namespace dos::test_support {
+namespace {
+
+// NAME=VALUE texts of the environment that ENVIRONMENT describes.
+std::vector<std::string> environment_texts(const ProgramEnvironment& environment) {
+  std::vector<std::string> texts;
+  if (environment.base == ProgramEnvironment::Base::this_test) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string_view variable = *entry;
+      const std::string name(variable.substr(0, variable.find('=')));
+      if (!environment.changes.contains(name)) texts.emplace_back(variable);
+    }
+  }
+  for (const auto& [name, value] : environment.changes) {
+    if (value) texts.push_back(name + "=" + *value);
+  }
+  return texts;
+}
+
+// The argv or envp form of TEXTS, which must outlive it.
+std::vector<char*> null_terminated(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+HostProgramRun run_host_program(const std::filesystem::path& program,
+                                const std::vector<std::string>& arguments,
+                                const ProgramEnvironment& environment,
+                                std::string_view standard_input) {
+  // The streams are files, never pipes, so that no amount of output can stall the program.
+  const TemporaryDirectory streams("program-run");
+  const std::filesystem::path input_file = streams.path() / "input";
+  const std::filesystem::path output_file = streams.path() / "output";
+  const std::filesystem::path error_file = streams.path() / "errors";
+  std::ofstream(input_file, std::ios::binary)
+      .write(standard_input.data(), static_cast<std::streamsize>(standard_input.size()));
+
+  std::vector<std::string> argument_texts{program.string()};
+  argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> variable_texts = environment_texts(environment);
+  const std::vector<char*> argv = null_terminated(argument_texts);
+  const std::vector<char*> envp = null_terminated(variable_texts);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t child = 0;
+  const int started =
+      posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+
+  HostProgramRun run;
+  if (started != 0) return run;
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wait_status)) run.exit_status = WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
+  run.standard_output = read_host_file(output_file);
+  run.standard_error = read_host_file(error_file);
+  return run;
+}
+
+HostProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
+                              const std::filesystem::path& machine_directory,
+                              const VariableChanges& variables, std::string_view standard_input) {
+  VariableChanges changes = {{"DOS_MACHINE", machine_directory.string()},
+                             {"DOS_KEYS", std::nullopt},
+                             {"DOS_TRANSCRIPT", std::nullopt}};
+  for (const auto& [name, value] : variables) changes[name] = value;
+  std::vector<std::string> arguments;
+  if (!tail.empty()) arguments.emplace_back(tail);
+  return run_host_program(program, arguments, ProgramEnvironment::inherited(std::move(changes)),
+                          standard_input);
+}
+
+std::filesystem::path built_program(std::string_view name) {
+  const char* directory = std::getenv("SUITE_BIN");
+  return std::filesystem::path(directory != nullptr ? directory : ".") / std::string(name);
+}
+
+}  // namespace dos::test_support
