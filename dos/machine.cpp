@@ -1,6 +1,5 @@
 #include "dos/machine.h"
 
-#include <ini.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,25 +34,54 @@ char letter_of(std::string_view name) {
   return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
-// Reads one entry of .state. The file is the machine's own; an entry it cannot use is passed
+// Applies one entry of .state. The file is the machine's own; an entry it cannot use is passed
 // over, so that the machine falls back to its defaults for it.
-int handle_state_entry(void* user, const char* section, const char* name, const char* value) {
-  auto& state = *static_cast<MachineState*>(user);
-  const std::string_view section_name = section;
-  const std::string_view key = name;
-  if (section_name == "state" && key == "drive") {
+void apply_state_entry(MachineState& state, std::string_view section, std::string_view key,
+                       const std::string& value) {
+  if (section == "state" && key == "drive") {
     state.current_drive = letter_of(value);
-  } else if (section_name == "state" && key == "restarts") {
+  } else if (section == "state" && key == "restarts") {
     if (const auto number = parse_integer(value); number && *number >= 0) {
       state.restarts = static_cast<unsigned>(*number);
     }
-  } else if (section_name == "directories" && letter_of(key) != 0) {
+  } else if (section == "directories" && letter_of(key) != 0) {
     state.current_directories[letter_of(key)] = value;
-  } else if (section_name == "disks" && letter_of(key) != 0) {
+  } else if (section == "disks" && letter_of(key) != 0) {
     if (const auto number = parse_integer(value)) state.inserted_disks[letter_of(key)] = *number;
   }
-  return 1;
 }
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+// The state file is read line by line without a length limit: a deep current directory must
+// come back whole, or relative names would resolve in one of its parents.
+MachineState parse_state_text(std::string_view text) {
+  MachineState state;
+  std::string section;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = std::string(trimmed(line.substr(1, line.size() - 2)));
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    apply_state_entry(state, section, trimmed(line.substr(0, equals)),
+                      std::string(trimmed(line.substr(equals + 1))));
+  }
+  return state;
+}
+
+namespace {
 
 std::string state_text(const MachineState& state) {
   std::string text = "; The DOS machine's current drive, directories and disks.\n[state]\n";
@@ -117,13 +145,11 @@ std::variant<Machine, ConfigError> Machine::open(const std::filesystem::path& di
 }
 
 MachineState Machine::state() const {
-  MachineState state;
   std::ifstream input(settings_.directory / state_file_name, std::ios::binary);
-  if (!input) return state;
+  if (!input) return {};
   std::ostringstream contents;
   contents << input.rdbuf();
-  ini_parse_string(contents.str().c_str(), handle_state_entry, &state);
-  return state;
+  return parse_state_text(contents.str());
 }
 
 int Machine::update_state(const std::function<void(MachineState&)>& change) const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct MachineState {
   std::map<char, int> inserted_disks;  // floppy: index into Drive::disks, -1 ejected; missing: 0
   unsigned restarts = 0;               // counted by the reboot utility
 };
+
+// The state that the text of a .state file holds; entries it cannot use are passed over.
+MachineState parse_state_text(std::string_view text);
 
 // The DOS machine a program runs on: its settings and its shared state. The state is read
 // from disk at every question and written at every change, never cached, because another

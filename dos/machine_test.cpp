@@ -2,12 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "dos/files.h"
+#include "dos/path.h"
 #include "dos/test_machine.h"
 
 namespace dos {
 namespace {
 
 using test_support::TemporaryMachine;
+
+// "\A\B" as the host's "/A/B".
+std::string host_form(std::string directory) {
+  std::replace(directory.begin(), directory.end(), '\\', '/');
+  return directory;
+}
+
+// Makes every directory of the DOS path DIRECTORY on drive C; the first failure, or "".
+std::string make_directories_for_test(const TemporaryMachine& temporary,
+                                      const std::string& directory) {
+  std::error_code failure;
+  std::filesystem::create_directories(temporary.path("c" + host_form(directory)), failure);
+  return failure ? failure.message() : "";
+}
 
 TEST(MachineState, DefaultsToTheFirstFixedDriveAndTheFirstDisk) {
   TemporaryMachine temporary("[drives]\na = one two\nd = d\nc = c\n");
@@ -43,6 +62,30 @@ TEST(MachineState, IsSharedThroughTheMachineDirectory) {
     files += entry.path().filename().string().starts_with(".state") ? 1 : 0;
   }
   EXPECT_EQ(files, 1);
+}
+
+// A deep current directory must come back whole, or relative names would land in a parent.
+TEST(MachineState, ADeepCurrentDirectoryComesBackWhole) {
+  TemporaryMachine temporary;
+  const Machine machine = temporary.machine();
+  std::string directory = "\\ABCD";
+  for (int level = 0; level < 30; ++level) directory += "\\DIRECTORY";
+  ASSERT_GT(directory.size(), 255u);
+  ASSERT_EQ(make_directories_for_test(temporary, directory), "");
+  ASSERT_EQ(change_directory(machine, directory), 0);
+  EXPECT_EQ(current_directory(machine, 'C'), "C:" + directory);
+  ASSERT_TRUE(create_file(machine, "HERE.TXT"));
+  EXPECT_TRUE(temporary.exists("c" + host_form(directory) + "/HERE.TXT"));
+}
+
+TEST(MachineState, ReadsItsTextLineByLineAndPassesOverWhatItCannotUse) {
+  const MachineState state = parse_state_text(
+      "; comment\n[state]\ndrive = d\nrestarts = x\n[directories]\nC = \\QV \r\nbogus\n"
+      "[disks]\nA = -1\n");
+  EXPECT_EQ(state.current_drive, 'D');
+  EXPECT_EQ(state.restarts, 0u);
+  EXPECT_EQ(state.current_directories.at('C'), "\\QV");
+  EXPECT_EQ(state.inserted_disks.at('A'), -1);
 }
 
 TEST(MachineState, ADriveThatIsGoneFallsBackToTheDefault) {
