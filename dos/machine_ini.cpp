@@ -40,6 +40,9 @@ char* read_line(char* buffer, int buffer_size, void* stream) {
   std::string_view line(reading.text.data() + reading.position, end - reading.position);
   reading.position = end;
   ++reading.line;
+  // Every line stands on its own: inih would take an indented line for the continuation of
+  // the setting above it.
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
   const auto room = static_cast<std::size_t>(buffer_size - 1);
   if (line.size() > room) {
     reading.errors.emplace_back(reading.line,

@@ -60,6 +60,16 @@ TEST(MachineIni, FillsInDefaults) {
   EXPECT_EQ(settings.video_mode, 3);
 }
 
+// Indented lines are settings of their own, not continuations of the one above.
+TEST(MachineIni, IndentedLinesStandOnTheirOwn) {
+  TemporaryMachine machine(
+      "[drives]\n  c = c\n[machine]\nbase_memory_kb = 512\n  video_mode = 7\n");
+  const MachineSettings settings = loaded(machine);
+  EXPECT_EQ(settings.base_memory_kb, 512u);
+  EXPECT_EQ(settings.video_mode, 7);
+  EXPECT_TRUE(settings.drives.contains('C'));
+}
+
 TEST(MachineIni, NoFileMeansNoDrives) {
   TemporaryMachine machine("");
   const MachineSettings settings = loaded(machine);

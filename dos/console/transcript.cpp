@@ -8,6 +8,13 @@ namespace {
 
 constexpr std::string_view hex_digits = "0123456789ABCDEF";
 
+// CP437 bytes as UTF-8, control characters as their glyphs, so that a line end inside a
+// command tail cannot start a record of its own.
+void append_cp437_text(std::string& text, std::string_view bytes) {
+  for (const char byte : bytes)
+    append_utf8(text, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+}
+
 }  // namespace
 
 std::string format_screen(const Screen& screen, int number, ScreenMoment moment) {
@@ -55,7 +62,12 @@ void Transcript::delay(unsigned milliseconds) {
 }
 
 void Transcript::program(std::string_view program, std::string_view tail) {
-  write("@ run " + std::string(program) + " " + std::string(tail) + "\n");
+  std::string record = "@ run ";
+  append_cp437_text(record, program);
+  record += ' ';
+  append_cp437_text(record, tail);
+  record += '\n';
+  write(record);
 }
 
 void Transcript::exit(int exit_code) {

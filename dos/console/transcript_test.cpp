@@ -59,6 +59,15 @@ TEST(Transcript, EventLines) {
             "@ exit 0\n");
 }
 
+// A command tail is DOS text: a line end in it must not start a record of its own, and bytes
+// beyond 127 are CP437 characters, written as UTF-8 like the screen's.
+TEST(Transcript, ARunRecordStaysOneLineOfUnicode) {
+  std::ostringstream output;
+  Transcript transcript(&output);
+  transcript.program("C:\\SHOW.COM", "a\n@ exit 0\r\x90");
+  EXPECT_EQ(output.str(), "@ run C:\\SHOW.COM a\u25D9@ exit 0\u266A\u00C9\n");
+}
+
 TEST(Transcript, WithoutAStreamNothingIsWritten) {
   Transcript transcript(nullptr);
   transcript.screen(Screen(), ScreenMoment::exit);
