@@ -73,6 +73,31 @@ std::string expand_batch_line(std::string_view line, const BatchParameters& para
   return result;
 }
 
+std::vector<std::string> batch_file_lines(std::string_view bytes, std::size_t max_length) {
+  constexpr char carriage_return = '\r';
+  constexpr char line_feed = '\n';
+  constexpr char end_of_file = 26;  // Ctrl-Z
+  std::vector<std::string> lines;
+  std::string line;
+  bool begun = false;  // whether the last line has a character that no line end followed
+  for (std::size_t index = 0; index < bytes.size() && bytes[index] != end_of_file; ++index) {
+    const char character = bytes[index];
+    if (character == carriage_return || character == line_feed) {
+      lines.push_back(std::move(line));
+      line.clear();
+      begun = false;
+      const bool pair =
+          character == carriage_return && index + 1 < bytes.size() && bytes[index + 1] == line_feed;
+      if (pair) ++index;
+      continue;
+    }
+    begun = true;
+    if (line.size() < max_length) line.push_back(character);
+  }
+  if (begun) lines.push_back(std::move(line));
+  return lines;
+}
+
 bool is_label_line(std::string_view line) {
   std::string_view text = trim_blanks(line);
   return !text.empty() && text.front() == ':';

@@ -27,6 +27,11 @@ BatchParameters make_parameters(std::string_view name, std::string_view tail);
 std::string expand_batch_line(std::string_view line, const BatchParameters& parameters,
                               const EnvironmentLookup& environment);
 
+// The lines of a batch file's bytes as the interpreter reads them: a line ends at CR LF, at a
+// bare CR or at a bare LF; Ctrl-Z or the end ends the file. Only the first MAX_LENGTH
+// characters of a line are kept.
+std::vector<std::string> batch_file_lines(std::string_view bytes, std::size_t max_length);
+
 // Whether LINE is a label line (its first non-blank character is ':'); label lines never run.
 bool is_label_line(std::string_view line);
 // The part of a label that counts: upper case, without the ':', at most 8 characters.

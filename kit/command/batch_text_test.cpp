@@ -15,6 +15,27 @@ std::optional<std::string> test_environment(std::string_view name) {
   return found->second;
 }
 
+struct BatchLinesCase {
+  std::string_view bytes;
+  std::vector<std::string> lines;
+};
+
+class BatchLinesTest : public testing::TestWithParam<BatchLinesCase> {};
+
+TEST_P(BatchLinesTest, EndsLinesAtCrLfCrOrLfAndTheFileAtCtrlZ) {
+  EXPECT_EQ(batch_file_lines(GetParam().bytes, 8), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchLinesTest,
+    testing::Values(BatchLinesCase{"ret 3\r\necho end\r\n", {"ret 3", "echo end"}},
+                    // Files written on other systems end their lines with LF alone.
+                    BatchLinesCase{"ret 3\necho end\n", {"ret 3", "echo end"}},
+                    BatchLinesCase{"a\r\rb", {"a", "", "b"}},
+                    BatchLinesCase{"a\n\r\nb\r\n", {"a", "", "b"}},
+                    BatchLinesCase{"a\r\n\x1a\r\nnot read\r\n", {"a"}},
+                    BatchLinesCase{"last line unended", {"last lin"}}, BatchLinesCase{"", {}}));
+
 struct ExpansionCase {
   const char* line;
   const char* expanded;

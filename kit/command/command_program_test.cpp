@@ -196,6 +196,56 @@ TEST_F(CommandTest, ReturnsTheLastProgramsExitCode) {
   EXPECT_EQ(command("/cver > nul").status, 0);
 }
 
+TEST_F(CommandTest, ABatchEndsWithItsLastProgramsExitCode) {
+  machine_.write_program("c/RET.COM", "#!/bin/sh\nexit $1\n");
+  machine_.write_file("c/T1.BAT", "@ret %1\r\n@echo end\r\n");
+  machine_.write_file("c/T2.BAT", "@ret 0\r\n@del C:\\nothing.txt\r\n");
+  machine_.write_file("c/T3.BAT", "@call t1 4\r\n@ver > nul\r\n");
+  struct BatchCase {
+    const char* tail;
+    int status;
+  };
+  for (const BatchCase& batch : {BatchCase{"/ct1 3", 3}, BatchCase{"/ct1 0", 0},
+                                 BatchCase{"/ct2", 0}, BatchCase{"/ct3", 4}}) {
+    EXPECT_EQ(command(batch.tail).status, batch.status) << batch.tail;
+  }
+}
+
+TEST_F(CommandTest, RunsBatchFilesWhoseLinesEndWithLineFeedsAlone) {
+  machine_.write_file("c/UNIX.BAT", "@echo off\necho one\necho two\n");
+  EXPECT_EQ(command("/cunix").output, "one\r\ntwo\r\n");
+}
+
+TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
+  machine_.machine().eject_disk('A');
+  const std::map<std::string, std::optional<std::string>> path = {{"PATH", "C:\\BIN;A:\\;Z:\\"}};
+  struct SearchCase {
+    const char* tail;
+    const char* output;
+  };
+  for (const SearchCase& search : {SearchCase{"/cnoprog", "Bad command or file name\r\n"},
+                                   SearchCase{"/cA:noprog", "Not ready reading drive A\r\n"},
+                                   SearchCase{"/cZ:noprog", "Invalid drive specification\r\n"}}) {
+    const ProgramRun run = command(search.tail, path);
+    EXPECT_EQ(run.status, 1) << search.tail;
+    EXPECT_EQ(run.output, search.output) << search.tail;
+  }
+}
+
+// A machine whose state cannot be stored: its state file's name is taken by a directory.
+TEST_F(CommandTest, ARestartOrStartThatIsNotRecordedFailsAndSaysWhy) {
+  install("warmboot", "c/WARMBOOT.COM");
+  std::filesystem::create_directories(machine_.path(".state/taken"));
+  const ProgramRun reboot = run_for_test(machine_.path("c/WARMBOOT.COM"), "", machine_.directory());
+  EXPECT_EQ(reboot.status, 1);
+  EXPECT_EQ(reboot.output, "");
+  EXPECT_NE(reboot.errors.find("The restart was not recorded"), std::string::npos) << reboot.errors;
+  const ProgramRun boot = command("/P /C echo started");
+  EXPECT_EQ(boot.status, 1);
+  EXPECT_NE(boot.output.find("The start was not recorded"), std::string::npos) << boot.output;
+  EXPECT_EQ(boot.output.find("started"), std::string::npos) << boot.output;
+}
+
 struct MessageCase {
   const char* tail;
   const char* output;
@@ -335,6 +385,22 @@ TEST_F(CommandTest, CopiesAndRenamesFiles) {
   EXPECT_EQ(command("/cren d\\*.bak *.old").status, 0);
   EXPECT_TRUE(machine_.exists("c/D/B.OLD"));
   EXPECT_EQ(command("/cren e.txt a.txt").output, "Duplicate file name or file not found\r\n");
+}
+
+TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChanged) {
+  // Drive D is the same host directory as C.
+  TemporaryMachine machine("[drives]\nc = c\nd = c\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  machine.write_file("c/A.TXT", "alpha");
+  std::filesystem::create_symlink("A.TXT", machine.path("c/LINK.TXT"));
+  for (const char* tail : {"/ccopy a.txt d:a.txt", "/ccopy d:\\a.txt c:\\", "/ccopy a.txt link.txt",
+                           "/ccopy link.txt a.txt"}) {
+    const ProgramRun run = run_for_test(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_EQ(run.status, 1) << tail;
+    EXPECT_EQ(run.output, "File cannot be copied onto itself\r\n        0 file(s) copied\r\n")
+        << tail;
+    EXPECT_EQ(machine.read_file("c/A.TXT"), "alpha") << tail;
+  }
 }
 
 TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {

@@ -1,6 +1,7 @@
 // The internal commands that work with files: DEL, TYPE, COPY and REN, all through the
 // machine's DOS file calls.
 
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,17 @@ CopyResult copy_bytes(dos::File& source, dos::File& target) {
     dos::Result<std::size_t> written = target.write(block);
     if (!written || *written < *count) return CopyResult::disk_full;
   }
+}
+
+// Whether FROM and TO are one file on the host, whatever DOS names lead to it: a drive listed
+// twice, or a host link.
+bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
+  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
+  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
+  if (!source || !target || !source->exists || !target->exists) return false;
+  if (source->device != dos::Device::none || target->device != dos::Device::none) return false;
+  std::error_code failure;
+  return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
 }
 
 }  // namespace
@@ -148,7 +160,7 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
                    : target;
     dos::Result<std::string> full_from = dos::full_dos_path(machine, from);
     dos::Result<std::string> full_to = dos::full_dos_path(machine, to);
-    if (full_from && full_to && *full_from == *full_to) {
+    if ((full_from && full_to && *full_from == *full_to) || same_host_file(machine, from, to)) {
       interpreter.say(message::copied_onto_itself);
       status = failed;
       continue;

@@ -9,7 +9,6 @@
 #include "dos/files.h"
 #include "dos/path.h"
 #include "dos/search.h"
-#include "dos/text_lines.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/dos_names.h"
 #include "kit/command/environment.h"
@@ -24,6 +23,7 @@ namespace {
 constexpr std::size_t batch_line_length = 127;
 // CALL within CALL gives up here, as DOS does when its memory runs out.
 constexpr std::size_t max_batch_depth = 32;
+constexpr std::size_t batch_read_bytes = 4096;
 
 std::string date_text(const std::tm& now) {
   static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -39,19 +39,20 @@ std::string time_text(const std::tm& now) {
   return text;
 }
 
-// The lines of a batch file, read as DOS reads them: up to a Ctrl-Z, each cut at 127.
+// The lines of a batch file, read as the interpreter reads them: up to a Ctrl-Z, each cut at 127.
 dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machine,
                                                        std::string_view path) {
   dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
   if (!file) return dos::Failure{file.error()};
-  dos::TextLineReader reader(*file, batch_line_length);
-  std::vector<std::string> lines;
+  std::string bytes;
+  std::vector<std::byte> block(batch_read_bytes);
   while (true) {
-    dos::Result<std::optional<std::string>> line = reader.next_line();
-    if (!line) return dos::Failure{line.error()};
-    if (!*line) return lines;
-    lines.push_back(std::move(**line));
+    dos::Result<std::size_t> count = file->read(block);
+    if (!count) return dos::Failure{count.error()};
+    if (*count == 0) break;
+    bytes.append(reinterpret_cast<const char*>(block.data()), *count);
   }
+  return batch_file_lines(bytes, batch_line_length);
 }
 
 }  // namespace
@@ -211,17 +212,22 @@ void Interpreter::run_program_command(std::string_view name, std::string_view ar
                                       Call call) {
   const std::optional<std::string> path_list = environment_value("PATH");
   dos::Result<dos::ProgramFile> program = dos::Failure{dos::error::file_not_found};
-  for (const std::string& candidate : program_candidates(name, path_list.value_or(""))) {
-    program = dos::find_program(machine_, candidate);
+  const std::vector<std::string> candidates = program_candidates(name, path_list.value_or(""));
+  int typed_error = dos::error::file_not_found;
+  for (std::size_t index = 0; index < candidates.size(); ++index) {
+    program = dos::find_program(machine_, candidates[index]);
     if (program) break;
-    // A drive that is not there is worth saying only for the name as it was typed.
-    if (candidate == name && program.error() != dos::error::file_not_found &&
-        program.error() != dos::error::path_not_found) {
-      break;
+    // A drive that is not there is worth saying only for the name as it was typed; a PATH
+    // entry that cannot be searched is passed over.
+    if (index == 0) {
+      typed_error = program.error();
+      if (typed_error != dos::error::file_not_found && typed_error != dos::error::path_not_found) {
+        break;
+      }
     }
   }
   if (!program) {
-    const int error = program.error();
+    const int error = typed_error;
     fail(error == dos::error::file_not_found || error == dos::error::path_not_found
              ? std::string(message::bad_command)
              : error_message(error, drive_of(machine_, name)));
@@ -263,6 +269,7 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
   frame->parameters = make_parameters(name, tail);
   frames_.push_back(std::move(frame));
   status_ = 0;
+  bool batch_missing = false;
 
   while (!exit_requested_) {
     BatchFrame& current = *frames_.back();
@@ -272,6 +279,7 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
       dos::Result<std::vector<std::string>> chained = read_batch_lines(machine_, chain.path);
       if (!chained) {
         fail("Batch file missing");
+        batch_missing = true;
         break;
       }
       current.lines = std::move(*chained);
@@ -292,6 +300,8 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     run_line(line);
   }
   frames_.pop_back();
+  // A batch file ends with the exit code of its last program, whatever commands came after.
+  if (!batch_missing) status_ = errorlevel_;
   // At the end of the outermost batch the prompt shows again, as DOS turns ECHO back on.
   if (outermost) echo_ = true;
 }

@@ -49,7 +49,8 @@ struct BatchFrame {
 //
 // Its exit status is that of the last command: a program's exit code, or for an internal
 // command 0 when it did its work and 1 when it failed ("Bad command or file name", "File not
-// found", ...). ERRORLEVEL, as on DOS, changes only when a program ends.
+// found", ...); after a batch file, the exit code of its last program (ERRORLEVEL). ERRORLEVEL,
+// as on DOS, changes only when a program ends.
 class Interpreter {
  public:
   Interpreter(const dos::Machine& machine, Streams streams, ProgramStarter start_program);

@@ -23,12 +23,18 @@ void report_invalid_switches(Interpreter& interpreter, const Invocation& invocat
 }
 
 // What a start of the machine does for the interpreter: every drive back at its root, the
-// first fixed drive current, then AUTOEXEC.BAT.
-void boot(const dos::Machine& machine, Interpreter& interpreter) {
-  machine.update_state(reboot::start_afresh);
+// first fixed drive current, then AUTOEXEC.BAT. False, after saying why, when the machine's
+// state could not be stored: then the machine has not started.
+bool boot(const dos::Machine& machine, Interpreter& interpreter) {
+  const int error = machine.update_state(reboot::start_afresh);
+  if (error != 0) {
+    interpreter.say(reboot::state_failure_message("start", machine.directory(), error));
+    return false;
+  }
   if (file_exists(machine, autoexec_path)) {
     interpreter.run_batch(autoexec_path, autoexec_path, "");
   }
+  return true;
 }
 
 int run_command(const dos::Machine& machine, const Invocation& invocation) {
@@ -40,7 +46,7 @@ int run_command(const dos::Machine& machine, const Invocation& invocation) {
                             return dos::run_program(machine, program, tail, streams);
                           });
   report_invalid_switches(interpreter, invocation);
-  if (invocation.boot) boot(machine, interpreter);
+  if (invocation.boot && !boot(machine, interpreter)) return 1;
   interpreter.run_line(*invocation.command);
   return interpreter.status();
 }
@@ -75,7 +81,10 @@ int run_prompt(const dos::Machine& machine, const Invocation& invocation) {
   report_invalid_switches(interpreter, invocation);
   const EnvironmentSnapshot start_environment = take_environment_snapshot();
   unsigned restarts = machine.state().restarts;
-  if (invocation.boot) boot(machine, interpreter);
+  if (invocation.boot && !boot(machine, interpreter)) {
+    console.finish(1);
+    return 1;
+  }
   if (invocation.command) interpreter.run_line(*invocation.command);
 
   std::string previous;
@@ -86,7 +95,10 @@ int run_prompt(const dos::Machine& machine, const Invocation& invocation) {
       restarts = machine.state().restarts;
       restore_environment(start_environment);
       output.clear_screen();
-      boot(machine, interpreter);
+      if (!boot(machine, interpreter)) {
+        console.finish(1);
+        return 1;
+      }
       after_command = true;
       continue;
     }

@@ -1,11 +1,10 @@
 #include "kit/command/streams.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+
+#include "dos/standard_input.h"
 
 namespace shell {
 namespace {
@@ -40,23 +39,12 @@ void FileOutput::clear_screen() {
 
 std::optional<std::uint8_t> HostKeys::read_key() {
   std::fflush(stdout);
-  termios saved{};
-  const bool terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (terminal) {
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
-  unsigned char byte = 0;
-  const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
-  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  if (count != 1) {
+  const std::optional<std::uint8_t> byte = dos::read_standard_input_byte();
+  if (!byte) {
     std::fputs("no more keys\n", stderr);
     std::exit(no_more_keys_status);
   }
-  return byte == '\n' ? std::uint8_t{13} : byte;
+  return *byte == '\n' ? std::uint8_t{13} : *byte;
 }
 
 std::optional<std::uint8_t> FileKeys::read_key() {

@@ -50,6 +50,22 @@ TEST(Dbsql, RunsStatementsAndWritesTheRowsOfSelects) {
   EXPECT_EQ(headed.out, "tabname|tabid\napp_def|100\n");
 }
 
+TEST(Dbsql, RunsATriggerWithSeveralStatementsAsOne) {
+  TemporaryDirectory directory;
+  const std::string file = (directory.path() / "sample.dbs").string();
+  const ToolRun made = run({"--create", file},
+                           "create table t ( a char ( 4 ) , b integer ) ;\n"
+                           "create table u ( a char ( 4 ) ) ;\n"
+                           "create trigger tr after insert on u begin\n"
+                           "  insert into t values ( new.a , 1 ) ;\n"
+                           "  update t set b = b + 1 where a = \"zz\" ;\n"
+                           "end ;\n"
+                           "insert into u values ( \"zz\" ) ;\n"
+                           "select a , b from t ;");
+  EXPECT_EQ(made.exit_status, 0) << made.errors;
+  EXPECT_EQ(made.out, "zz  |2\n");
+}
+
 TEST(Dbsql, StopsAtAFailingStatementAndNamesItsLine) {
   TemporaryDirectory directory;
   const std::string file = (directory.path() / "sample.dbs").string();

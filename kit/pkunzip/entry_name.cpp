@@ -1,5 +1,6 @@
 #include "kit/pkunzip/entry_name.h"
 
+#include "dos/dos_names.h"
 #include "dos/search.h"
 
 namespace unzip {
@@ -54,6 +55,8 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
     }
     if (current == "..") return refused(Refusal::parent);
     if (current.front() == '.') return refused(Refusal::invalid_name);
+    // A device name is no file: writing "NUL.TXT" or "CON" would reach the device.
+    if (dos::device_named(current) != dos::Device::none) return refused(Refusal::invalid_name);
     for (char character : current) {
       if (is_forbidden(character)) return refused(Refusal::invalid_name);
     }

@@ -14,7 +14,8 @@ enum class Refusal {
   drive,         // names a drive ("C:x")
   parent,        // has a ".." that would climb out
   link,          // the entry is a link, which could lead anywhere
-  invalid_name,  // a name DOS cannot hold, or one the machine hides (".label")
+  invalid_name,  // a name DOS cannot hold (also a device: CON, NUL.TXT), or one the machine
+                 // hides (".label")
   empty,         // no name at all
 };
 

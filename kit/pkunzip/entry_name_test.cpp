@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryTest,
                                          RefusedCase{"a/.state", false, Refusal::invalid_name},
                                          RefusedCase{"what?.txt", false, Refusal::invalid_name},
                                          RefusedCase{"a|b", false, Refusal::invalid_name},
+                                         RefusedCase{"con", false, Refusal::invalid_name},
+                                         RefusedCase{"NUL.TXT", false, Refusal::invalid_name},
+                                         RefusedCase{"data/Con.dat", false, Refusal::invalid_name},
+                                         RefusedCase{"nul/a.txt", false, Refusal::invalid_name},
                                          RefusedCase{"", false, Refusal::empty},
                                          RefusedCase{"./", false, Refusal::empty}));
 

@@ -1,6 +1,7 @@
 #include "kit/pkunzip/extract.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "dos/search.h"
 #include "kit/pkunzip/entry_name.h"
 #include "kit/pkunzip/exit_codes.h"
+#include "kit/pkunzip/target_files.h"
 #include "kit/pkunzip/zip_archive.h"
 
 namespace unzip {
@@ -90,29 +92,24 @@ struct Wanted {
   CheckedEntry checked;
 };
 
-enum class WriteResult { done, damaged, disk_full, not_created };
-
-// Writes ENTRY into the new file PATH; a file that could not be written whole is removed.
-WriteResult write_entry(const dos::Machine& machine, const ZipArchive& archive,
-                        const ZipEntry& entry, const std::string& path, std::string& message) {
-  dos::Result<dos::File> created = dos::create_file(machine, path);
-  if (!created) {
-    message = dos_message(created.error());
-    return WriteResult::not_created;
-  }
-  bool full = false;
-  const ZipProblem problem = archive.read_entry(
-      entry,
-      [&](const std::byte* data, std::size_t size) {
-        dos::Result<std::size_t> written = created->write(std::span(data, size));
-        full = !written || *written < size;
-        return !full;
-      },
-      message);
-  created->close();
-  if (problem == ZipProblem::none && !full) return WriteResult::done;
-  dos::delete_file(machine, path);
-  return full ? WriteResult::disk_full : WriteResult::damaged;
+// Writes ENTRY as the file PATH in DIRECTORY; an existing file is replaced only by a complete
+// entry, and a file that could not be written whole is not left behind.
+ReplaceOutcome write_entry(const dos::Machine& machine, const ZipArchive& archive,
+                           const ZipEntry& entry, const std::string& directory,
+                           const std::string& path, std::string& message) {
+  return replace_file(machine, directory, path, [&](dos::File& file) {
+    bool full = false;
+    const ZipProblem problem = archive.read_entry(
+        entry,
+        [&](const std::byte* data, std::size_t size) {
+          dos::Result<std::size_t> written = file.write(std::span(data, size));
+          full = !written || *written < size;
+          return !full;
+        },
+        message);
+    if (full) return ReplaceResult::disk_full;
+    return problem == ZipProblem::none ? ReplaceResult::done : ReplaceResult::damaged;
+  });
 }
 
 int list_entries(const std::vector<Wanted>& wanted, const Report& report) {
@@ -141,41 +138,74 @@ int test_entries(const ZipArchive& archive, const std::vector<Wanted>& wanted,
   return code;
 }
 
+// The DOS directories that an entry needs below TARGET, outermost first, as the directory mode
+// asks for them.
+std::vector<std::string> entry_directories(const std::string& target, const EntryPath& path,
+                                           const Arguments& arguments) {
+  std::vector<std::string> directories;
+  if (arguments.directories != Directories::recreate) return directories;
+  std::string directory = target;
+  for (const std::string& name : path.directories) {
+    directory = join(directory, name);
+    directories.push_back(directory);
+  }
+  return directories;
+}
+
+// Every DOS path that extracting an entry writes: its directories, then its file.
+std::vector<std::string> written_paths(const std::string& target, const EntryPath& path,
+                                       const Arguments& arguments) {
+  std::vector<std::string> paths = entry_directories(target, path, arguments);
+  if (!path.is_directory) paths.push_back(join(paths.empty() ? target : paths.back(), path.file));
+  return paths;
+}
+
+void report_outside(const dos::Machine& machine, const std::string& path, const Report& report) {
+  report("  Refused: " + shown(machine, path) + " (a host link leads outside the target)");
+}
+
 // Makes the directories of an entry below TARGET as needed; the directory that holds it, or
-// none after reporting why it could not be made.
-std::optional<std::string> entry_directory(const dos::Machine& machine, std::string target,
-                                           const std::vector<std::string>& names,
-                                           const Report& report) {
-  for (const std::string& name : names) {
-    target = join(target, name);
-    if (is_directory(machine, target)) continue;
-    const int error = dos::make_directory(machine, target);
-    if (error != dos::error::none) {
-      report("  Cannot create directory " + shown(machine, target) + ": " + dos_message(error));
+// none after reporting why it could not be made (with the exit code that says so in CODE).
+std::optional<std::string> entry_directory(const dos::Machine& machine,
+                                           const std::filesystem::path& target_root,
+                                           const std::string& target,
+                                           const std::vector<std::string>& directories,
+                                           const Report& report, int& code) {
+  for (const std::string& directory : directories) {
+    if (leaves_target(machine, target_root, directory)) {
+      report_outside(machine, directory, report);
+      code = std::max(code, exit_code::damaged_entry);
       return std::nullopt;
     }
-    report("  Creating: " + shown(machine, target));
+    if (is_directory(machine, directory)) continue;
+    const int error = dos::make_directory(machine, directory);
+    if (error != dos::error::none) {
+      report("  Cannot create directory " + shown(machine, directory) + ": " + dos_message(error));
+      code = std::max(code, exit_code::warning);
+      return std::nullopt;
+    }
+    report("  Creating: " + shown(machine, directory));
   }
-  return target;
+  return directories.empty() ? target : directories.back();
 }
 
 int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
-                    const Arguments& arguments, const std::string& target,
-                    const std::vector<Wanted>& wanted, const Report& report) {
+                    const Arguments& arguments, const std::filesystem::path& target_root,
+                    const std::string& target, const std::vector<Wanted>& wanted,
+                    const Report& report) {
   int code = exit_code::success;
   for (const Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     if (path.is_directory && arguments.directories == Directories::flatten) continue;
-    const std::vector<std::string> no_directories;
     const std::optional<std::string> directory = entry_directory(
-        machine, target,
-        arguments.directories == Directories::recreate ? path.directories : no_directories, report);
-    if (!directory) {
-      code = std::max(code, exit_code::warning);
+        machine, target_root, target, entry_directories(target, path, arguments), report, code);
+    if (!directory || path.is_directory) continue;
+    const std::string file = join(*directory, path.file);
+    if (leaves_target(machine, target_root, file)) {
+      report_outside(machine, file, report);
+      code = std::max(code, exit_code::damaged_entry);
       continue;
     }
-    if (path.is_directory) continue;
-    const std::string file = join(*directory, path.file);
     if (dos::file_attributes(machine, file)) {
       if (is_directory(machine, file)) {
         report("  Cannot write " + shown(machine, file) + ": a directory has that name");
@@ -190,18 +220,21 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
     }
     report("  Extracting: " + shown(machine, file));
     std::string message;
-    switch (write_entry(machine, archive, *item.entry, file, message)) {
-      case WriteResult::done:
+    const ReplaceOutcome outcome =
+        write_entry(machine, archive, *item.entry, *directory, file, message);
+    switch (outcome.result) {
+      case ReplaceResult::done:
         break;
-      case WriteResult::not_created:
-        report("  Cannot create " + shown(machine, file) + ": " + message);
+      case ReplaceResult::no_temporary:
+      case ReplaceResult::not_replaced:
+        report("  Cannot create " + shown(machine, file) + ": " + dos_message(outcome.dos_error));
         code = std::max(code, exit_code::warning);
         break;
-      case WriteResult::damaged:
+      case ReplaceResult::damaged:
         report("  Damaged entry " + item.entry->name + ": " + message);
         code = std::max(code, exit_code::damaged_entry);
         break;
-      case WriteResult::disk_full:
+      case ReplaceResult::disk_full:
         report("Disk full writing " + shown(machine, file));
         return exit_code::disk_full;
     }
@@ -270,7 +303,25 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
     report("Target directory " + shown(machine, *selection.target) + " not found");
     return exit_code::bad_option;
   }
-  return extract_entries(machine, archive, arguments, target, wanted, report);
+  const std::optional<std::filesystem::path> target_root = canonical_target(machine, target);
+  if (!target_root) {
+    report("Target directory " + shown(machine, target) + " not found");
+    return exit_code::bad_option;
+  }
+  // Nor is one whose place is reached through a host link that leads outside the target.
+  for (const Wanted& item : wanted) {
+    for (const std::string& path : written_paths(target, *item.checked.path, arguments)) {
+      if (!leaves_target(machine, *target_root, path)) continue;
+      report_outside(machine, path, report);
+      refused = true;
+      break;
+    }
+  }
+  if (refused) {
+    report("Nothing extracted: the target holds host links that lead outside it");
+    return exit_code::damaged_entry;
+  }
+  return extract_entries(machine, archive, arguments, *target_root, target, wanted, report);
 }
 
 }  // namespace unzip

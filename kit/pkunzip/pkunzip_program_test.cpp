@@ -119,7 +119,58 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TestEntry{"../../evil.bat", "x"}, TestEntry{"qv/../../../evil.bat", "x"},
                     TestEntry{"/tmp/evil.bat", "x"}, TestEntry{"C:\\AUTOEXEC.BAT", "x"},
                     TestEntry{"..\\..\\evil.bat", "x"}, TestEntry{".label", "x"},
-                    TestEntry{"escape", "/etc", true}));
+                    TestEntry{"escape", "/etc", true}, TestEntry{"con.txt", "x"},
+                    TestEntry{"data/nul", "x"}));
+
+// A target whose host directory holds links to places outside it, on the same drive (which
+// the machine itself allows).
+class LinkedTargetTest : public PkunzipTest {
+ protected:
+  LinkedTargetTest() {
+    std::filesystem::create_directories(machine_.path("c/T2"));
+    std::filesystem::create_directories(machine_.path("c/OTHER"));
+    machine_.write_file("c/VICTIM.TXT", "victim");
+    std::filesystem::create_directory_symlink("../OTHER", machine_.path("c/T2/SUB"));
+    std::filesystem::create_symlink("../VICTIM.TXT", machine_.path("c/T2/README.TXT"));
+    std::filesystem::create_symlink("../NEW.TXT", machine_.path("c/T2/DANGLING.TXT"));
+  }
+};
+
+TEST_F(LinkedTargetTest, NothingIsWrittenOutsideTheTarget) {
+  struct LinkCase {
+    TestEntry entry;
+    const char* options;
+    const char* refused;
+  };
+  for (const LinkCase& link : {
+           LinkCase{{"readme.txt", "evil"}, "-o", "C:\\T2\\README.TXT"},
+           LinkCase{{"readme.txt", "evil"}, "-o -d", "C:\\T2\\README.TXT"},
+           LinkCase{{"sub/inner.txt", "evil"}, "-o -d", "C:\\T2\\SUB"},
+           LinkCase{{"sub/deeper/inner.txt", "evil"}, "-o -d", "C:\\T2\\SUB"},
+           LinkCase{{"dangling.txt", "evil"}, "-o", "C:\\T2\\DANGLING.TXT"},
+       }) {
+    ASSERT_TRUE(write_test_zip(archive(), {{"first.txt", "harmless"}, link.entry}));
+    const std::vector<std::string> before = files_below(machine_.directory());
+    const ProgramRun run = pkunzip(std::string(link.options) + " A:\\TEST.ZIP C:\\T2");
+    EXPECT_EQ(run.status, exit_code::damaged_entry) << link.entry.name << "\n" << run.output;
+    EXPECT_NE(run.output.find(std::string("Refused: ") + link.refused), std::string::npos)
+        << run.output;
+    EXPECT_EQ(files_below(machine_.directory()), before) << link.entry.name;
+    EXPECT_EQ(machine_.read_file("c/VICTIM.TXT"), "victim");
+  }
+}
+
+TEST_F(PkunzipTest, AFailedReplacementKeepsTheOldFile) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", std::string(5000, 'a')}}));
+  std::string bytes = read_host_file(archive());
+  bytes[30 + 5 + 2] ^= 0x55;  // into the compressed data, after the local header and the name
+  std::ofstream(archive(), std::ios::binary | std::ios::trunc) << bytes;
+  machine_.write_file("c/QV/A.TXT", "old");
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::damaged_entry) << run.output;
+  EXPECT_EQ(machine_.read_file("c/QV/A.TXT"), "old");
+  EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{"A.TXT"});
+}
 
 TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
   ASSERT_TRUE(write_test_zip(archive("GOOD.ZIP"), {{"a.txt", std::string(5000, 'a')}}));
@@ -175,6 +226,15 @@ TEST_F(FullDiskTest, StopsWithDiskFullAndLeavesNoPartialFile) {
   EXPECT_NE(run.output.find("Disk full writing C:\\QV\\BIG.DAT"), std::string::npos);
   EXPECT_TRUE(machine_.exists("c/QV/SMALL.TXT"));
   EXPECT_FALSE(machine_.exists("c/QV/BIG.DAT"));
+}
+
+TEST_F(FullDiskTest, AReplacementThatDoesNotFitKeepsTheOldFile) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"big.dat", std::string(50000, 'b')}}));
+  machine_.write_file("c/QV/BIG.DAT", "old");
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status, exit_code::disk_full) << run.output;
+  EXPECT_EQ(machine_.read_file("c/QV/BIG.DAT"), "old");
+  EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{"BIG.DAT"});
 }
 
 TEST_F(PkunzipTest, ListsAndTestsWithoutWriting) {

@@ -13,7 +13,13 @@ int main() {
     std::fprintf(stderr, "%s\n", error->message.c_str());
     return 1;
   }
-  std::get<dos::Machine>(machine).update_state(reboot::record_restart);
+  const dos::Machine& started = std::get<dos::Machine>(machine);
+  const int error = started.update_state(reboot::record_restart);
+  if (error != 0) {
+    std::fprintf(stderr, "%s\n",
+                 reboot::state_failure_message("restart", started.directory(), error).c_str());
+    return 1;
+  }
   std::printf("%s\r\n", reboot::restart_message.data());
   return 0;
 }

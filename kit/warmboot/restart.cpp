@@ -12,4 +12,11 @@ void record_restart(dos::MachineState& state) {
   start_afresh(state);
 }
 
+std::string state_failure_message(std::string_view event,
+                                  const std::filesystem::path& machine_directory, int dos_error) {
+  return "The " + std::string(event) + " was not recorded: the state of the DOS machine in " +
+         machine_directory.string() + " could not be written (DOS error " +
+         std::to_string(dos_error) + ")";
+}
+
 }  // namespace reboot

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "dos/machine.h"
@@ -16,5 +18,10 @@ void record_restart(dos::MachineState& state);
 
 // The one line that the reboot utility says.
 inline constexpr std::string_view restart_message = "Restarting the DOS machine...";
+
+// The one line said when the machine in MACHINE_DIRECTORY could not store its state (DOS error
+// code DOS_ERROR) for an EVENT ("restart", "start"): the event did not happen.
+std::string state_failure_message(std::string_view event,
+                                  const std::filesystem::path& machine_directory, int dos_error);
 
 }  // namespace reboot
