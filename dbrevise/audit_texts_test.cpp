@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "dbservices/dates.h"
+
 namespace dbrevise {
 namespace {
 
@@ -29,6 +33,24 @@ TEST(AuditDateText, IsMonthDayAndYearsSince1900ThenTheFullYearFrom2000) {
         // Years since 1900 would read 01/15/100 here.
         Case{{2000, 1, 15, 0, 0}, "01/15/2000"}, Case{{2024, 11, 2, 0, 0}, "11/02/2024"}}) {
     EXPECT_EQ(audit_date_text(each.moment), each.text);
+  }
+}
+
+TEST(AuditDateText, IsReadAsMonthDayYearUnderTheDefaultAndTheInstalledDbdate) {
+  const std::vector<LocalDateTime> moments{{1995, 3, 7, 0, 0},  {1999, 12, 31, 0, 0},
+                                           {2000, 1, 15, 0, 0}, {2003, 11, 30, 0, 0},
+                                           {2024, 2, 29, 0, 0}, {1900, 1, 1, 0, 0}};
+  for (std::string_view dbdate : {"", "MDY4/", "MDY2/"}) {
+    const dbservices::DateFormat format = dbservices::date_format_from_dbdate(dbdate);
+    for (const LocalDateTime& moment : moments) {
+      const std::string text = audit_date_text(moment);
+      const auto read = dbservices::read_date(text, format);
+      ASSERT_TRUE(std::holds_alternative<dbservices::Date>(read)) << dbdate << " " << text;
+      const dbservices::Date date = std::get<dbservices::Date>(read);
+      EXPECT_EQ(date.year, moment.year) << dbdate << " " << text;
+      EXPECT_EQ(date.month, moment.month) << dbdate << " " << text;
+      EXPECT_EQ(date.day, moment.day) << dbdate << " " << text;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "dbrevise/frame.h"
@@ -57,6 +58,18 @@ std::vector<std::string> messages_with_present(std::size_t present_steps) {
   return messages;
 }
 
+// The schema and every row of every table of FILE: what a run may or may not change.
+std::vector<std::string> everything_in(const std::filesystem::path& file) {
+  std::vector<std::string> all =
+      select_texts(file, "select type, name, sql from sqlite_schema order by name");
+  for (const std::string& table :
+       select_texts(file, "select name from sqlite_schema where type = 'table' order by name")) {
+    for (const std::string& row : select_texts(file, "select * from " + table))
+      all.push_back(table + ": " + row);
+  }
+  return all;
+}
+
 class Dbrevise : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(testing::make_old_database(machine_.quorvane_file()), ""); }
@@ -73,16 +86,7 @@ class Dbrevise : public ::testing::Test {
     return rows("select name from pragma_table_info('" + std::string(table) + "')");
   }
 
-  // The schema and every row of every table: what a run may or may not change.
-  std::vector<std::string> everything() {
-    std::vector<std::string> all = rows("select type, name, sql from sqlite_schema order by name");
-    for (const std::string& table :
-         rows("select name from sqlite_schema where type = 'table' order by name")) {
-      for (const std::string& row : rows("select * from " + table))
-        all.push_back(table + ": " + row);
-    }
-    return all;
-  }
+  std::vector<std::string> everything() { return everything_in(machine_.quorvane_file()); }
 
   TestMachine machine_;
 };
@@ -190,6 +194,37 @@ TEST_F(Dbrevise, AMissingAuditTrailIsMadeWithoutADrop) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.out, output_of(adding_messages));
   EXPECT_EQ(columns("audit_trail").size(), 6u);
+}
+
+TEST(DbreviseOnARefusingDisk, StopsAtTheFirstWriteAndChangesNothing) {
+  struct Case {
+    const char* name;
+    bool read_only_file;
+    bool full_drive;  // the drive's capacity leaves no room for the database to grow
+  };
+  for (const Case& test : {Case{"read-only file", true, false}, Case{"full drive", false, true}}) {
+    TestMachine machine;
+    ASSERT_EQ(testing::make_old_database(machine.quorvane_file()), "");
+    const std::vector<std::string> before = everything_in(machine.quorvane_file());
+    if (test.full_drive) {
+      std::ofstream(machine.directory() / "machine.ini")
+          << "[drives]\nc = c\n[capacity]\nc = "
+          << std::filesystem::file_size(machine.quorvane_file()) << "\n";
+    }
+    if (test.read_only_file) {
+      std::filesystem::permissions(machine.quorvane_file(),
+                                   std::filesystem::perms::owner_write |
+                                       std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_write,
+                                   std::filesystem::perm_options::remove);
+    }
+    const ProgramRun run = run_program(built_program("dbrevise"), {}, machine.environment());
+    EXPECT_EQ(run.exit_status, 1) << test.name;
+    EXPECT_NE(run.out.find("Program dbrevise stopped at statement 76.\nStatus -271: "),
+              std::string::npos)
+        << test.name << ": " << run.out;
+    EXPECT_EQ(everything_in(machine.quorvane_file()), before) << test.name;
+  }
 }
 
 TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {

@@ -20,8 +20,12 @@ TEST(ColumnType, GivesTheEngineCodeLengthAndOutputForm) {
         Case{"DECIMAL(4,2)", 5, 4 * 256 + 2, std::nullopt, 2},
         Case{"DECIMAL(8)", 5, 8 * 256 + 255, std::nullopt, std::nullopt},
         Case{"MONEY", 8, 16 * 256 + 2, std::nullopt, 2},
-        Case{"DATE", 7, 4, std::nullopt, std::nullopt},
-        Case{"", 0, 0, std::nullopt, std::nullopt}}) {
+        Case{"DATE", 7, 4, std::nullopt, std::nullopt}, Case{"", 0, 0, std::nullopt, std::nullopt},
+        // Numbers that are not whole are not widths; widths stop at the widest CHAR.
+        Case{"CHAR(.5)", 0, 1, 1, std::nullopt}, Case{"CHAR(1e3)", 0, 1, 1, std::nullopt},
+        Case{"CHAR(0)", 0, 1, 1, std::nullopt},
+        Case{"CHAR(99999999999999999999)", 0, 32767, 32767, std::nullopt},
+        Case{"DECIMAL(4.5,2)", 5, 16 * 256 + 2, std::nullopt, 2}}) {
     const ColumnType type = column_type(each.declared);
     EXPECT_EQ(type.informix_code, each.code) << each.declared;
     EXPECT_EQ(type.informix_length, each.length) << each.declared;

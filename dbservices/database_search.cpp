@@ -1,11 +1,15 @@
 #include "dbservices/database_search.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 #include "dbservices/tokens.h"
+#include "dos/files.h"
 #include "dos/machine.h"
 #include "dos/path.h"
+#include "dos/search.h"
 
 namespace dbservices {
 
@@ -44,16 +48,32 @@ std::optional<std::filesystem::path> host_file(const std::filesystem::path& dire
   return std::nullopt;
 }
 
+// What the machine allows of the existing DOS file RESOLVED: no writes when it is read-only,
+// and no growth past the free space of a drive with a [capacity].
+FileLimits dos_file_limits(const dos::Machine& machine, const dos::ResolvedPath& resolved) {
+  FileLimits limits;
+  const dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, resolved.dos);
+  limits.read_only = attributes && (*attributes & dos::attribute::read_only) != 0;
+  const dos::Drive* drive = machine.drive(resolved.drive);
+  if (drive != nullptr && drive->capacity_bytes) {
+    const std::int32_t free_bytes = dos::free_space(machine, resolved.drive - 'A' + 1);
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(resolved.host, failure);
+    limits.size_limit_bytes = (failure ? 0 : static_cast<std::uint64_t>(size)) +
+                              static_cast<std::uint64_t>(std::max<std::int32_t>(free_bytes, 0));
+  }
+  return limits;
+}
+
 // DOS_PATH on the machine, when it names a file that exists.
-std::optional<std::filesystem::path> dos_file(const dos::Machine& machine,
-                                              const std::string& dos_path) {
+std::optional<FoundDatabase> dos_file(const dos::Machine& machine, const std::string& dos_path) {
   if (machine.settings().drives.empty()) return std::nullopt;
   const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, dos_path);
   if (!resolved || !resolved->exists || resolved->device != dos::Device::none ||
       !is_file(resolved->host)) {
     return std::nullopt;
   }
-  return resolved->host;
+  return FoundDatabase{resolved->host, dos_file_limits(machine, *resolved)};
 }
 
 }  // namespace
@@ -89,8 +109,8 @@ std::vector<std::string> dbpath_entries(std::string_view dbpath) {
   return entries;
 }
 
-std::variant<std::filesystem::path, StatusReport> find_database(
-    std::string_view name, const EnvironmentLookup& environment) {
+std::variant<FoundDatabase, StatusReport> locate_database(std::string_view name,
+                                                          const EnvironmentLookup& environment) {
   if (!is_database_name(name)) return StatusReport{status::bad_database_name, std::string(name)};
   auto machine = open_machine(environment);
   if (auto* failure = std::get_if<StatusReport>(&machine)) {
@@ -98,17 +118,25 @@ std::variant<std::filesystem::path, StatusReport> find_database(
   }
   const dos::Machine& dos_machine = std::get<dos::Machine>(machine);
   const std::string file_name = std::string(name) + ".dbs";
-  if (const auto found = dos_file(dos_machine, file_name)) return *found;
+  if (auto found = dos_file(dos_machine, file_name)) return *std::move(found);
   for (const std::string& entry : dbpath_entries(environment("DBPATH").value_or(""))) {
-    std::optional<std::filesystem::path> found;
     if (entry.front() == '/') {
-      found = host_file(entry, file_name);
-    } else {
-      found = dos_file(dos_machine, entry + (entry.back() == '\\' ? "" : "\\") + file_name);
+      if (auto found = host_file(entry, file_name)) return FoundDatabase{*std::move(found), {}};
+    } else if (auto found =
+                   dos_file(dos_machine, entry + (entry.back() == '\\' ? "" : "\\") + file_name)) {
+      return *std::move(found);
     }
-    if (found) return *found;
   }
-  return StatusReport{status::database_not_found, std::string(name)};
+  std::string detail(name);
+  if (dos_machine.settings().drives.empty()) detail += " (the machine has no drives)";
+  return StatusReport{status::database_not_found, detail};
+}
+
+std::variant<std::filesystem::path, StatusReport> find_database(
+    std::string_view name, const EnvironmentLookup& environment) {
+  auto located = locate_database(name, environment);
+  if (auto* failure = std::get_if<StatusReport>(&located)) return *failure;
+  return std::get<FoundDatabase>(std::move(located)).file;
 }
 
 std::variant<std::filesystem::path, StatusReport> new_database_place(

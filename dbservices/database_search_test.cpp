@@ -122,6 +122,57 @@ TEST(FindDatabase, ANameThatCouldLeadElsewhereIsRefused) {
   }
 }
 
+TEST(LocateDatabase, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
+  struct Case {
+    const char* name;
+    const char* capacity;  // the [capacity] of drive C, empty for none
+    bool read_only_file;
+    bool host_entry;  // found through a host DBPATH entry
+    bool read_only;
+    std::optional<std::uint64_t> size_limit;
+  };
+  const std::vector<Case> cases{
+      {"plain drive", "", false, false, false, std::nullopt},
+      {"read-only file", "", true, false, true, std::nullopt},
+      // 10000 less the 4000 bytes on the drive is free, and the file holds 1000 of them.
+      {"drive with a capacity", "10000", false, false, false, 7000},
+      {"host entry", "", true, true, false, std::nullopt},
+  };
+  for (const Case& test : cases) {
+    TestMachine machine;
+    std::string ini = "[drives]\nc = c\n";
+    if (*test.capacity != '\0') ini += std::string("[capacity]\nc = ") + test.capacity + "\n";
+    std::ofstream(machine.directory() / "machine.ini") << ini;
+    std::filesystem::create_directories(machine.qv_directory());
+    std::ofstream(machine.quorvane_file()) << std::string(1000, 'x');
+    std::ofstream(machine.drive_c() / "OTHER.DAT") << std::string(3000, 'y');
+    if (test.read_only_file) {
+      std::filesystem::permissions(machine.quorvane_file(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
+    }
+    const std::string entry =
+        test.host_entry ? machine.qv_directory().string() : std::string("C:\\QV");
+    auto located = locate_database(
+        "quorvane",
+        environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", entry}}));
+    ASSERT_TRUE(std::holds_alternative<FoundDatabase>(located)) << test.name;
+    const FoundDatabase& found = std::get<FoundDatabase>(located);
+    EXPECT_EQ(found.file, machine.quorvane_file()) << test.name;
+    EXPECT_EQ(found.limits.read_only, test.read_only) << test.name;
+    EXPECT_EQ(found.limits.size_limit_bytes, test.size_limit) << test.name;
+  }
+}
+
+TEST(FindDatabase, AMachineWithoutDrivesSaysSo) {
+  TemporaryDirectory machine;
+  auto found = find_database(
+      "quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}, {"DBPATH", "C:\\QV"}}));
+  ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
+  EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
+  EXPECT_EQ(engine_message(status::database_not_found, std::get<StatusReport>(found).detail),
+            "The database quorvane (the machine has no drives) cannot be found or opened.");
+}
+
 TEST(DbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
   EXPECT_EQ(dbpath_entries("c:\\qv;;  ; /host/dir ;d:\\"),
             (std::vector<std::string>{"c:\\qv", "/host/dir", "d:\\"}));

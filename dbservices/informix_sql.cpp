@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "dbservices/column_types.h"
+
 namespace dbservices {
 
 namespace {
@@ -98,6 +100,13 @@ Token symbol(std::string_view text) {
   return token;
 }
 
+Token number(std::size_t value) {
+  Token token;
+  token.kind = TokenKind::number;
+  token.text = std::to_string(value);
+  return token;
+}
+
 std::string joined(const std::vector<std::string>& pieces) {
   std::string text;
   for (const std::string& piece : pieces) {
@@ -153,7 +162,7 @@ TranslationResult translate_alter(const Tokens& tokens) {
     return syntax_error("ALTER TABLE needs a table name");
   }
   if (!is_keyword(tokens[3], "add") && !is_keyword(tokens[3], "modify")) {
-    return Translation{SqliteStatement{render_sqlite(tokens)}};
+    return Translation{SqliteStatement{render_sqlite(tokens), {}}};
   }
   AlterRequest request;
   request.table = tokens[2].text;
@@ -177,7 +186,7 @@ TranslationResult translate_alter(const Tokens& tokens) {
 TranslationResult translate_create_table(const Tokens& tokens) {
   std::size_t open = 0;
   while (open < tokens.size() && !is_symbol(tokens[open], "(")) ++open;
-  if (open == tokens.size()) return Translation{SqliteStatement{render_sqlite(tokens)}};
+  if (open == tokens.size()) return Translation{SqliteStatement{render_sqlite(tokens), {}}};
   const std::optional<std::size_t> close = closing_parenthesis(tokens, open);
   if (!close) return syntax_error("a parenthesis is not closed");
   std::vector<std::string> items;
@@ -201,47 +210,110 @@ TranslationResult translate_create_table(const Tokens& tokens) {
     text += ' ';
     text += render_sqlite(tail);
   }
-  return Translation{SqliteStatement{std::move(text)}};
+  return Translation{SqliteStatement{std::move(text), {}}};
 }
 
-bool is_date_column(const std::vector<ColumnInfo>& columns, std::string_view name) {
+// How a value going into a column is converted on its way in: a DATE column reads a text as
+// a date, a CHAR(n) column keeps the first n characters, as the engine does.
+struct ValueConversion {
+  bool as_date = false;
+  std::optional<std::size_t> char_width;
+  bool any() const { return as_date || char_width.has_value(); }
+};
+
+ValueConversion conversion_for(const std::vector<ColumnInfo>& columns, std::string_view name) {
+  for (const ColumnInfo& column : columns) {
+    if (!same_name(column.name, name)) continue;
+    const ColumnType type = column_type(column.declared_type);
+    return ValueConversion{type.is_date, type.char_width};
+  }
+  return {};
+}
+
+bool has_converted_column(const std::vector<ColumnInfo>& columns) {
   return std::any_of(columns.begin(), columns.end(), [&](const ColumnInfo& column) {
-    return same_name(column.name, name) && same_name(column.declared_type, "date");
+    return conversion_for(columns, column.name).any();
   });
 }
 
-// EXPRESSION as informix_date(EXPRESSION).
-void append_date_value(Tokens& output, const Tokens& expression) {
+std::size_t parameters_in(const Tokens& tokens) {
+  return static_cast<std::size_t>(std::count_if(
+      tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::parameter; }));
+}
+
+// Whether EXPRESSION already fits a CHAR column of WIDTH as it stands: a text constant or a
+// number no longer than WIDTH, or NULL.
+bool fits_char_width(const Tokens& expression, std::size_t width) {
+  if (expression.size() != 1) return false;
+  const Token& value = expression.front();
+  if (value.kind == TokenKind::text || value.kind == TokenKind::number) {
+    return first_characters(value.text, width).size() == value.text.size();
+  }
+  return is_keyword(value, "null");
+}
+
+// EXPRESSION converted for its column: a DATE column gets informix_date(EXPRESSION); for a
+// CHAR(n) column a text constant is cut here, a lone "?" is cut when its value is bound (its
+// width goes to PARAMETER_WIDTHS), anything else becomes substr(EXPRESSION, 1, n).
+void append_converted_value(Tokens& output, const Tokens& expression,
+                            const ValueConversion& conversion, ParameterWidths& parameter_widths) {
+  if (conversion.char_width && !conversion.as_date) {
+    const std::size_t width = *conversion.char_width;
+    if (expression.size() == 1 && expression.front().kind == TokenKind::parameter) {
+      const std::size_t place = parameters_in(output);
+      if (parameter_widths.size() <= place) parameter_widths.resize(place + 1);
+      parameter_widths[place] = width;
+      output.push_back(expression.front());
+      return;
+    }
+    if (expression.size() == 1 && expression.front().kind == TokenKind::text) {
+      Token cut = expression.front();
+      cut.text = first_characters(cut.text, width);
+      output.push_back(std::move(cut));
+      return;
+    }
+    if (fits_char_width(expression, width)) {
+      output.insert(output.end(), expression.begin(), expression.end());
+      return;
+    }
+    output.push_back(word("substr"));
+    output.push_back(symbol("("));
+    output.insert(output.end(), expression.begin(), expression.end());
+    output.push_back(symbol(","));
+    output.push_back(number(1));
+    output.push_back(symbol(","));
+    output.push_back(number(width));
+    output.push_back(symbol(")"));
+    return;
+  }
+  if (!conversion.as_date) {
+    output.insert(output.end(), expression.begin(), expression.end());
+    return;
+  }
   output.push_back(word(date_function_name));
   output.push_back(symbol("("));
   output.insert(output.end(), expression.begin(), expression.end());
   output.push_back(symbol(")"));
 }
 
-// Appends PIECES to OUTPUT with commas between them, those marked AS_DATE read as dates.
+// Appends PIECES to OUTPUT with commas between them, each converted for its column.
 void append_pieces(Tokens& output, const std::vector<Tokens>& pieces,
-                   const std::vector<bool>& as_date) {
+                   const std::vector<ValueConversion>& conversions,
+                   ParameterWidths& parameter_widths) {
   for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
     if (piece > 0) output.push_back(symbol(","));
-    if (as_date[piece]) {
-      append_date_value(output, pieces[piece]);
-    } else {
-      output.insert(output.end(), pieces[piece].begin(), pieces[piece].end());
-    }
+    append_converted_value(output, pieces[piece], conversions[piece], parameter_widths);
   }
 }
 
-// insert into T [(columns)] values (...) [, (...)]: values for DATE columns are read as dates.
-Tokens with_insert_dates(const Tokens& tokens, const ColumnLookup& lookup) {
+// insert into T [(columns)] values (...) [, (...)]: values are converted for their columns.
+Tokens with_insert_conversions(const Tokens& tokens, const ColumnLookup& lookup,
+                               ParameterWidths& parameter_widths) {
   if (tokens.size() < 4 || !is_keyword(tokens[1], "into") || tokens[2].kind != TokenKind::word) {
     return tokens;
   }
   const std::vector<ColumnInfo> columns = lookup(tokens[2].text);
-  if (std::none_of(columns.begin(), columns.end(), [](const ColumnInfo& column) {
-        return same_name(column.declared_type, "date");
-      })) {
-    return tokens;
-  }
+  if (!has_converted_column(columns)) return tokens;
   std::size_t index = 3;
   std::vector<std::string> targets;
   if (is_symbol(tokens[index], "(")) {
@@ -261,12 +333,12 @@ Tokens with_insert_dates(const Tokens& tokens, const ColumnLookup& lookup) {
     const std::optional<std::size_t> close = closing_parenthesis(tokens, index);
     if (!close) return tokens;
     const std::vector<Tokens> values = split_at_commas(tokens, index + 1, *close);
-    std::vector<bool> as_date(values.size(), false);
+    std::vector<ValueConversion> conversions(values.size());
     for (std::size_t value = 0; value < values.size() && value < targets.size(); ++value) {
-      as_date[value] = is_date_column(columns, targets[value]);
+      conversions[value] = conversion_for(columns, targets[value]);
     }
     output.push_back(symbol("("));
-    append_pieces(output, values, as_date);
+    append_pieces(output, values, conversions, parameter_widths);
     output.push_back(symbol(")"));
     index = *close + 1;
     if (index < tokens.size() && is_symbol(tokens[index], ",")) {
@@ -278,8 +350,9 @@ Tokens with_insert_dates(const Tokens& tokens, const ColumnLookup& lookup) {
   return output;
 }
 
-// update T set c = v , ... [where ...]: values for DATE columns are read as dates.
-Tokens with_update_dates(const Tokens& tokens, const ColumnLookup& lookup) {
+// update T set c = v , ... [where ...]: values are converted for their columns.
+Tokens with_update_conversions(const Tokens& tokens, const ColumnLookup& lookup,
+                               ParameterWidths& parameter_widths) {
   if (tokens.size() < 5 || tokens[1].kind != TokenKind::word || !is_keyword(tokens[2], "set")) {
     return tokens;
   }
@@ -299,9 +372,10 @@ Tokens with_update_dates(const Tokens& tokens, const ColumnLookup& lookup) {
     const Tokens& assignment = assignments[piece];
     if (piece > 0) output.push_back(symbol(","));
     if (assignment.size() >= 3 && assignment[0].kind == TokenKind::word &&
-        is_symbol(assignment[1], "=") && is_date_column(columns, assignment[0].text)) {
+        is_symbol(assignment[1], "=")) {
       output.insert(output.end(), assignment.begin(), assignment.begin() + 2);
-      append_date_value(output, Tokens(assignment.begin() + 2, assignment.end()));
+      append_converted_value(output, Tokens(assignment.begin() + 2, assignment.end()),
+                             conversion_for(columns, assignment[0].text), parameter_widths);
     } else {
       output.insert(output.end(), assignment.begin(), assignment.end());
     }
@@ -311,6 +385,16 @@ Tokens with_update_dates(const Tokens& tokens, const ColumnLookup& lookup) {
 }
 
 }  // namespace
+
+std::string first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size() && characters < count; ++characters) {
+    ++end;
+    // Continuation bytes of a UTF-8 character belong to the character before them.
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(text.substr(0, end));
+}
 
 std::optional<ColumnDefinition> column_definition(const std::vector<Token>& tokens) {
   if (tokens.empty() || tokens.front().kind != TokenKind::word) return std::nullopt;
@@ -363,13 +447,16 @@ TranslationResult translate_statement(std::string_view statement, const ColumnLo
       return translate_create_table(words);
     }
   }
-  if (is_keyword(words[0], "insert")) {
-    return Translation{SqliteStatement{render_sqlite(with_insert_dates(words, columns))}};
+  if (is_keyword(words[0], "insert") || is_keyword(words[0], "update")) {
+    SqliteStatement converted;
+    const Tokens output =
+        is_keyword(words[0], "insert")
+            ? with_insert_conversions(words, columns, converted.parameter_char_widths)
+            : with_update_conversions(words, columns, converted.parameter_char_widths);
+    converted.text = render_sqlite(output);
+    return Translation{std::move(converted)};
   }
-  if (is_keyword(words[0], "update")) {
-    return Translation{SqliteStatement{render_sqlite(with_update_dates(words, columns))}};
-  }
-  return Translation{SqliteStatement{render_sqlite(words)}};
+  return Translation{SqliteStatement{render_sqlite(words), {}}};
 }
 
 }  // namespace dbservices

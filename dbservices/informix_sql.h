@@ -45,18 +45,27 @@ struct DatabaseRequest {
   std::string name;
 };
 
-// A statement that SQLite runs as it stands.
+// For each "?" of a statement in order, the width of the CHAR column it goes into, if any.
+using ParameterWidths = std::vector<std::optional<std::size_t>>;
+
+// A statement that SQLite runs as it stands; a text bound to a "?" with a width keeps only
+// its first that many characters, as a CHAR column holds.
 struct SqliteStatement {
   std::string text;
+  ParameterWidths parameter_char_widths;
 };
 
 using Translation = std::variant<DatabaseRequest, AlterRequest, SqliteStatement>;
 using TranslationResult = std::variant<Translation, StatusReport>;
 
 // Turns one statement of the Informix dialect into what the run time does with it: double
-// quotes become text constants, ALTER TABLE becomes a request, and a value going into a DATE
-// column (found through COLUMNS) is read as a date by the SQL function informix_date.
+// quotes become text constants, ALTER TABLE becomes a request, a value going into a DATE
+// column (found through COLUMNS) is read as a date by the SQL function informix_date, and one
+// going into a CHAR(n) column is cut to n characters.
 TranslationResult translate_statement(std::string_view statement, const ColumnLookup& columns);
+
+// The first COUNT characters of the UTF-8 TEXT.
+std::string first_characters(std::string_view text, std::size_t count);
 
 // The name of the SQL function that reads a text given for a DATE column.
 inline constexpr std::string_view date_function_name = "informix_date";

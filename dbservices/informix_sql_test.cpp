@@ -61,7 +61,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "('l', informix_date(?))"},
         TextCase{R"(update audit_trail set akey = "k", adate = ? where user_id = 1)",
                  "update audit_trail set akey = 'k', adate = informix_date(?) where user_id = 1"},
+        // A value that goes into a CHAR(n) column keeps its first n characters.
+        TextCase{R"(insert into audit_trail (atime, akey) values ("12:05pm and more", trim(?)))",
+                 "insert into audit_trail(atime, akey) values('12:05pm ', substr(trim(?), 1, "
+                 "25))"},
+        TextCase{R"(update audit_trail set atime = "123456789", akey = null where user_id = 1)",
+                 "update audit_trail set atime = '12345678', akey = null where user_id = 1"},
         TextCase{"drop table audit_trail", "drop table audit_trail"}));
+
+TEST(TranslateStatement, ParametersForCharColumnsCarryTheirWidths) {
+  struct WidthCase {
+    std::string_view statement;
+    ParameterWidths widths;
+  };
+  const std::vector<WidthCase> cases{
+      {"insert into audit_trail values ( ? , ? , ? , ? , ? , ? )",
+       {std::nullopt, std::nullopt, 8, 15, 12, 25}},
+      {"insert into audit_trail ( akey , user_id ) values ( ? , ? ) , ( ? , ? )",
+       {25, std::nullopt, 25}},
+      {"update audit_trail set user_id = ? , trans = ? where akey = ?", {std::nullopt, 15}},
+      {"select akey from audit_trail where akey = ?", {}},
+  };
+  for (const WidthCase& test : cases) {
+    Translation translation = translated(test.statement);
+    ASSERT_TRUE(std::holds_alternative<SqliteStatement>(translation)) << test.statement;
+    EXPECT_EQ(std::get<SqliteStatement>(translation).parameter_char_widths, test.widths)
+        << test.statement;
+  }
+}
+
+TEST(FirstCharacters, CountsCharactersNotBytes) {
+  EXPECT_EQ(first_characters("abcdef", 4), "abcd");
+  EXPECT_EQ(first_characters("ab", 4), "ab");
+  EXPECT_EQ(first_characters("\u00e9t\u00e9s", 2), "\u00e9t");
+  EXPECT_EQ(first_characters("abc", 0), "");
+}
 
 TEST(TranslateStatement, DatabaseStatementNamesTheDatabase) {
   Translation translation = translated("database quorvane");

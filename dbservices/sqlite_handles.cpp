@@ -1,6 +1,8 @@
 #include "dbservices/sqlite_handles.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "dbservices/tokens.h"
 
@@ -9,12 +11,32 @@ namespace dbservices {
 namespace {
 // How long a statement waits for another program's lock before it reports -289.
 constexpr int busy_timeout_ms = 5000;
+
+// Keeps the file within LIMIT bytes: a write that would take more pages fails (SQLITE_FULL)
+// and its statement is rolled back. The file never shrinks below what it already holds.
+StatusReport limit_file_size(sqlite3* database, std::uint64_t limit) {
+  const std::optional<long long> page_size = integer_query(database, "PRAGMA page_size");
+  if (!page_size || *page_size <= 0) return last_error(database);
+  const std::uint64_t pages =
+      std::max<std::uint64_t>(1, limit / static_cast<std::uint64_t>(*page_size));
+  // The page count is a number of our own making, never outside text.
+  if (!integer_query(database, "PRAGMA max_page_count = " + std::to_string(pages))) {
+    return last_error(database);
+  }
+  return {};
+}
 }  // namespace
 
 std::variant<Connection, StatusReport> Connection::open(const std::filesystem::path& file,
-                                                        Creation creation) {
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-  if (creation == Creation::create_if_missing) flags |= SQLITE_OPEN_CREATE;
+                                                        Creation creation,
+                                                        const FileLimits& limits) {
+  int flags = SQLITE_OPEN_NOMUTEX;
+  if (limits.read_only) {
+    flags |= SQLITE_OPEN_READONLY;
+  } else {
+    flags |= SQLITE_OPEN_READWRITE;
+    if (creation == Creation::create_if_missing) flags |= SQLITE_OPEN_CREATE;
+  }
   sqlite3* handle = nullptr;
   const int result = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
   Connection connection(handle);
@@ -31,6 +53,12 @@ std::variant<Connection, StatusReport> Connection::open(const std::filesystem::p
   // Reading the schema finds out whether the file is a database at all.
   if (!integer_query(handle, "SELECT count(*) FROM sqlite_schema")) {
     return StatusReport{status::database_not_found, file.string() + ": " + sqlite3_errmsg(handle)};
+  }
+  if (limits.size_limit_bytes) {
+    const StatusReport limited = limit_file_size(handle, *limits.size_limit_bytes);
+    if (limited.status != status::done) {
+      return StatusReport{status::database_not_found, file.string() + ": " + limited.detail};
+    }
   }
   return connection;
 }

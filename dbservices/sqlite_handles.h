@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,13 +14,21 @@
 
 namespace dbservices {
 
+// What the disk that holds a database file allows: a read-only file is opened for reading
+// only, and a drive of limited capacity keeps the file from growing past size_limit_bytes.
+struct FileLimits {
+  bool read_only = false;
+  std::optional<std::uint64_t> size_limit_bytes;
+};
+
 // An open SQLite database file; closes itself when dropped.
 class Connection {
  public:
   enum class Creation { existing_only, create_if_missing };
 
   static std::variant<Connection, StatusReport> open(const std::filesystem::path& file,
-                                                     Creation creation);
+                                                     Creation creation,
+                                                     const FileLimits& limits = {});
   sqlite3* handle() const { return handle_.get(); }
 
  private:

@@ -19,6 +19,16 @@ bool failed(const StatusReport& report) {
   return report.status != status::done;
 }
 
+// INPUTS with each text that goes into a CHAR column cut to the column's width.
+InputValues cut_to_widths(const InputValues& inputs, const ParameterWidths& widths) {
+  InputValues cut = inputs;
+  for (std::size_t place = 0; place < cut.size() && place < widths.size(); ++place) {
+    auto* text = std::get_if<std::string>(&cut[place]);
+    if (text != nullptr && widths[place]) *text = first_characters(*text, *widths[place]);
+  }
+  return cut;
+}
+
 // The columns of TABLE as the schema declares them.
 std::vector<ColumnInfo> table_columns(sqlite3* database, std::string_view table) {
   std::vector<ColumnInfo> columns;
@@ -69,16 +79,17 @@ void SqliteServices::close_database() {
 void SqliteServices::open_database(std::string_view name) {
   begin_call();
   close_database();
-  auto found = find_database(name, setup_.environment);
+  auto found = locate_database(name, setup_.environment);
   if (auto* failure = std::get_if<StatusReport>(&found)) return finish(*failure);
-  open_database_file(std::get<std::filesystem::path>(found), Connection::Creation::existing_only);
+  const FoundDatabase& database = std::get<FoundDatabase>(found);
+  open_database_file(database.file, Connection::Creation::existing_only, database.limits);
 }
 
 void SqliteServices::open_database_file(const std::filesystem::path& file,
-                                        Connection::Creation creation) {
+                                        Connection::Creation creation, const FileLimits& limits) {
   begin_call();
   close_database();
-  auto opened = Connection::open(file, creation);
+  auto opened = Connection::open(file, creation, limits);
   if (auto* failure = std::get_if<StatusReport>(&opened)) return finish(*failure);
   Connection connection = std::get<Connection>(std::move(opened));
   date_reader_.format = date_format_from_dbdate(setup_.environment("DBDATE").value_or(""));
@@ -110,10 +121,15 @@ void SqliteServices::execute_statement(std::string_view statement, const InputVa
     }
     return finish(alter_table(database, *alter, setup_.rebuild_observer));
   }
-  auto prepared = PreparedStatement::prepare(database, std::get<SqliteStatement>(request).text);
+  const SqliteStatement& sqlite_statement = std::get<SqliteStatement>(request);
+  auto prepared = PreparedStatement::prepare(database, sqlite_statement.text);
   if (auto* failure = std::get_if<StatusReport>(&prepared)) return finish(*failure);
   const PreparedStatement& query = std::get<PreparedStatement>(prepared);
-  if (StatusReport report = query.bind(inputs); failed(report)) return finish(report);
+  if (StatusReport report =
+          query.bind(cut_to_widths(inputs, sqlite_statement.parameter_char_widths));
+      failed(report)) {
+    return finish(report);
+  }
   int result = SQLITE_ROW;
   while (result == SQLITE_ROW) result = sqlite3_step(query.handle());
   if (result != SQLITE_DONE) return finish(step_failure());

@@ -59,8 +59,10 @@ class SqliteServices final : public DatabaseServices {
   void place_cursor(int row, int column) override;
   void wait_for_key() override;
 
-  // Makes the database in the host FILE current, creating it when asked (kit tools).
-  void open_database_file(const std::filesystem::path& file, Connection::Creation creation);
+  // Makes the database in the host FILE current, creating it when asked (kit tools), within
+  // the LIMITS of the disk that holds it.
+  void open_database_file(const std::filesystem::path& file, Connection::Creation creation,
+                          const FileLimits& limits = {});
   // What the last failure is about ("app_def" for -206); empty after success.
   const std::string& status_detail() const { return detail_; }
   // Runs a select and returns all of its rows, every value as an output text receives it.

@@ -82,6 +82,39 @@ TEST_F(ServicesOnFile, CatalogueTestFindsAColumnOrNoRow) {
   EXPECT_EQ(test_for("app_def", "ncols"), 0);
 }
 
+TEST_F(ServicesOnFile, AViewWhoseColumnsCannotBeReadIsLeftOutOfTheCatalogue) {
+  execute("create table audit_trail ( user_id integer , detail char ( 25 ) )");
+  execute("create view audit_report as select user_id , detail from audit_trail");
+  execute("create table abd12 ( x integer )");
+  execute("drop table audit_trail");
+  // Another tool may store a view whose double quotes only it reads as texts.
+  {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "CREATE VIEW quoted AS SELECT * FROM abd12 WHERE x = \"y\"",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+  }
+  const std::vector<std::string> expected{"systables|1", "syscolumns|2", "abd12|101"};
+  // Right after the drop, in the same connection, and in a new one.
+  const SelectedRows same = services_.select_rows("select tabname, tabid from systables");
+  ASSERT_EQ(services_.status_code(), 0) << services_.status_detail();
+  std::vector<std::string> same_texts;
+  for (const auto& row : same.rows) same_texts.push_back(*row.at(0) + "|" + *row.at(1));
+  EXPECT_EQ(same_texts, expected);
+  EXPECT_EQ(rows("select tabname, tabid from systables"), expected);
+  EXPECT_EQ(rows("select count(*) from systables"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(rows("select colname, tabid from syscolumns where tabid > 2"),
+            (std::vector<std::string>{"x|101"}));
+  // Creating the table again makes the view readable again.
+  execute("create table audit_trail ( user_id integer , detail char ( 25 ) )");
+  EXPECT_EQ(rows("select tabname from systables where tabid > 2 order by tabid"),
+            (std::vector<std::string>{"audit_report", "abd12", "audit_trail"}));
+}
+
 TEST_F(ServicesOnFile, TextOutputsArePaddedToTheirWidth) {
   execute("create table t ( name char ( 8 ) , rate decimal ( 4 , 2 ) )");
   execute("insert into t values ( ? , ? )", {std::string("ab"), 1});
@@ -92,6 +125,15 @@ TEST_F(ServicesOnFile, TextOutputsArePaddedToTheirWidth) {
   EXPECT_EQ(name.text, "ab                ");
   EXPECT_EQ(rate.text, "1.00  ");
   EXPECT_EQ(services_.select_rows("select name from t").rows.at(0).at(0), "ab      ");
+}
+
+TEST_F(ServicesOnFile, CharValuesAreCutToTheirWidth) {
+  execute("create table t ( k integer , name char ( 4 ) , note char ( 3 ) )");
+  execute("insert into t values ( ? , ? , ? )", {1, std::string("abcdefgh"), std::string("xy")});
+  execute("insert into t ( k , name , note ) values ( 2 , \"lmnopq\" , \"rs\" || \"tuv\" )");
+  execute("update t set note = ? where k = ?", {std::string("1234567"), 1});
+  EXPECT_EQ(rows("select k, name, note from t order by k"),
+            (std::vector<std::string>{"1|abcd|123", "2|lmno|rst"}));
 }
 
 TEST_F(ServicesOnFile, DateTextsAreReadByDbdateAndStoredAsIso) {

@@ -213,6 +213,21 @@ std::string render_sqlite(const std::vector<Token>& tokens) {
   return text;
 }
 
+namespace {
+
+// Whether the statement that begins at token FIRST is CREATE [TEMP] TRIGGER.
+bool creates_trigger(const std::vector<Token>& tokens, std::size_t first) {
+  if (first >= tokens.size() || !is_keyword(tokens[first], "create")) return false;
+  std::size_t next = first + 1;
+  if (next < tokens.size() &&
+      (is_keyword(tokens[next], "temp") || is_keyword(tokens[next], "temporary"))) {
+    ++next;
+  }
+  return next < tokens.size() && is_keyword(tokens[next], "trigger");
+}
+
+}  // namespace
+
 std::optional<std::vector<ScriptStatement>> split_script(std::string_view script) {
   const std::optional<std::vector<Token>> tokens = tokenize(script, Quotes::informix);
   if (!tokens) return std::nullopt;
@@ -234,8 +249,18 @@ std::optional<std::vector<ScriptStatement>> split_script(std::string_view script
         {std::string(script.substr(start.offset, last.offset + last.length - start.offset)),
          line_of(start.offset)});
   };
+  // Inside the BEGIN ... END of a CREATE TRIGGER the semicolons end the trigger's own
+  // statements; CASE ... END pairs in there are counted so that their END is not taken for it.
+  int body_depth = 0;
   for (std::size_t index = 0; index < tokens->size(); ++index) {
-    if (is_symbol((*tokens)[index], ";")) {
+    const Token& token = (*tokens)[index];
+    if (is_keyword(token, "begin") && (body_depth > 0 || creates_trigger(*tokens, first))) {
+      ++body_depth;
+    } else if (body_depth > 0 && is_keyword(token, "case")) {
+      ++body_depth;
+    } else if (body_depth > 0 && is_keyword(token, "end")) {
+      --body_depth;
+    } else if (body_depth == 0 && is_symbol(token, ";")) {
       finish(index);
       first = index + 1;
     }

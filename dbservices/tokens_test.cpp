@@ -71,5 +71,19 @@ TEST(SplitScript, SplitsAtSemicolonsOutsideTextsAndCommentsAndKeepsLines) {
   EXPECT_EQ(statements[1].line, 3);
 }
 
+TEST(SplitScript, KeepsATriggerBodyWhole) {
+  const std::string trigger =
+      "create trigger tr after insert on u begin update t set b = 0 where a = \"zz\"; "
+      "update t set b = case when b > 1 then 2 else 3 end; end";
+  const auto statements =
+      split_script("create table u (a text);\n" + trigger + ";\ninsert into u values (1)").value();
+  ASSERT_EQ(statements.size(), 3u);
+  EXPECT_EQ(statements[1].text, trigger);
+  EXPECT_EQ(statements[1].line, 2);
+  EXPECT_EQ(statements[2].text, "insert into u values (1)");
+  // Outside a trigger, BEGIN and END are statements of their own.
+  EXPECT_EQ(split_script("begin; select 1; end").value().size(), 3u);
+}
+
 }  // namespace
 }  // namespace dbservices

@@ -49,6 +49,24 @@ TEST(Tblscan, AQuorvaneDatabaseBeforeAndAfterTheRevisionHasNone) {
   EXPECT_EQ(scan(machine).exit_status, 0);
 }
 
+TEST(Tblscan, AViewLeftBrokenByTheRevisionHidesNoTable) {
+  TestMachine machine;
+  ASSERT_EQ(dbrevise::testing::make_old_database(machine.quorvane_file()), "");
+  // The revision drops the old audit_trail, and this view on it stays behind.
+  ASSERT_EQ(run_script(machine.quorvane_file(),
+                       "drop table audit_trail ;"
+                       "create table audit_trail ( user_id integer , detail char ( 25 ) ) ;"
+                       "create view audit_report as select user_id , detail from audit_trail ;"
+                       "create table abD12 ( x integer )"),
+            "");
+  EXPECT_EQ(run_program(built_program("dbrevise"), {}, machine.environment()).exit_status, 0);
+  const ProgramRun again = run_program(built_program("dbrevise"), {}, machine.environment());
+  EXPECT_EQ(again.exit_status, 0) << again.out;
+  EXPECT_NE(again.out.find("The audit_trail table is already in the database."), std::string::npos)
+      << again.out;
+  EXPECT_EQ(scan(machine).exit_status, 1);
+}
+
 TEST(Tblscan, ADatabaseThatCannotBeFoundGivesZero) {
   TestMachine machine;
   const ProgramRun run = scan(machine);
