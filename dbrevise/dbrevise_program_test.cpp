@@ -1,10 +1,8 @@
 // The built dbrevise on real databases in temporary machines.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "dbrevise/frame.h"
@@ -241,12 +239,7 @@ TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
 TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
   const std::string note_tail_before =
       dbservices::testing::table_schema(machine_.quorvane_file(), "note_tail");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
+  ASSERT_TRUE(dbservices::testing::kill_child_inside([&](const std::function<void()>& stop_here) {
     std::ostringstream out;
     const std::map<std::string, std::string> environment = machine_.environment();
     dbservices::RunTimeSetup setup;
@@ -257,24 +250,12 @@ TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
       return found->second;
     };
     setup.rebuild_observer = [&](std::string_view table) {
-      if (table != "note_tail") return;
-      const char signal_byte = 1;
-      if (write(ready[1], &signal_byte, 1) != 1) _exit(3);
-      while (true) pause();
+      if (table == "note_tail") stop_here();
     };
     dbservices::SqliteServices services(std::move(setup));
     std::ostringstream errors;
     run_dbrevise(services, out, errors, [] { return LocalDateTime{}; });
-    _exit(2);  // the rebuild of note_tail never ends in this child
-  }
-  close(ready[1]);
-  char signal_byte = 0;
-  ASSERT_EQ(read(ready[0], &signal_byte, 1), 1);
-  close(ready[0]);
-  kill(child, SIGKILL);
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  ASSERT_TRUE(WIFSIGNALED(wait_status));
+  }));
 
   EXPECT_EQ(dbservices::testing::table_schema(machine_.quorvane_file(), "note_tail"),
             note_tail_before);

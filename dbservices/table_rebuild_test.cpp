@@ -1,10 +1,8 @@
 #include "dbservices/table_rebuild.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <functional>
 #include <sstream>
 
 #include "dbservices/sqlite_services.h"
@@ -151,30 +149,12 @@ TEST(AlterTableKilled, AProcessKilledInARebuildLeavesTheTableAsItWas) {
                                 "insert into app_def values ( \"mail\" , 4 );"),
             "");
   const std::string schema_before = table_schema(file, "app_def");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
+  ASSERT_TRUE(testing::kill_child_inside([&](const std::function<void()>& stop_here) {
     std::ostringstream out;
-    SqliteServices services(quiet_setup(out, [&](std::string_view) {
-      const char signal_byte = 1;
-      if (write(ready[1], &signal_byte, 1) != 1) _exit(3);
-      while (true) pause();
-    }));
+    SqliteServices services(quiet_setup(out, [&](std::string_view) { stop_here(); }));
     services.open_database_file(file, Connection::Creation::existing_only);
     services.execute_statement("alter table app_def add ( pre_load char ( 50 ) before ncols )");
-    _exit(2);  // the observer never returns; reaching this is a failure
-  }
-  close(ready[1]);
-  char signal_byte = 0;
-  ASSERT_EQ(read(ready[0], &signal_byte, 1), 1);
-  close(ready[0]);
-  kill(child, SIGKILL);
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  ASSERT_TRUE(WIFSIGNALED(wait_status));
+  }));
 
   EXPECT_EQ(table_schema(file, "app_def"), schema_before);
   EXPECT_EQ(select_texts(file, "select trim(app_name), ncols from app_def order by ncols"),

@@ -1,5 +1,9 @@
 #include "dbservices/testing/test_support.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,30 @@ TestMachine::TestMachine() {
 
 std::map<std::string, std::string> TestMachine::environment() const {
   return {{"DOS_MACHINE", directory().string()}, {"DBPATH", "C:\\QV"}};
+}
+
+bool kill_child_inside(const std::function<void(const std::function<void()>& stop_here)>& work) {
+  int ready[2];
+  if (pipe(ready) != 0) return false;
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    close(ready[0]);
+    work([&] {
+      const char signal_byte = 1;
+      if (write(ready[1], &signal_byte, 1) != 1) _exit(3);
+      while (true) pause();
+    });
+    _exit(2);  // the work never reached stop_here
+  }
+  close(ready[1]);
+  char signal_byte = 0;
+  const bool stopped = read(ready[0], &signal_byte, 1) == 1;
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int wait_status = 0;
+  waitpid(child, &wait_status, 0);
+  return stopped && WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGKILL;
 }
 
 ProgramRun run_program(const std::filesystem::path& program,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ struct ProgramRun {
   std::string out;
   std::string errors;
 };
+
+// Runs WORK in a forked child and kills that child (SIGKILL) as soon as it calls the
+// `stop_here` it is given, which never returns: how tests end a process in the middle of a
+// statement. Whether the child was stopped there and killed.
+bool kill_child_inside(const std::function<void(const std::function<void()>& stop_here)>& work);
 
 // Runs PROGRAM with ARGUMENTS and only the variables of ENVIRONMENT (and the sanitizer
 // settings of the test), standard input empty.
