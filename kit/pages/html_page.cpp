@@ -151,6 +151,9 @@ void append_screen(std::string& html, std::size_t run_index, const RecordedScree
 
 void append_contents(std::string& html, const RecordedTranscript& transcript) {
   html += "<nav class=\"contents\">\n<h2>Screens</h2>\n";
+  bool any_screen = false;
+  for (const RecordedRun& run : transcript.runs) any_screen = any_screen || !run.screens.empty();
+  if (!any_screen) html += "<p>The transcript holds no screens.</p>\n";
   for (std::size_t run_index = 0; run_index < transcript.runs.size(); ++run_index) {
     if (transcript.runs.size() > 1) html += "<h3>Run " + std::to_string(run_index + 1) + "</h3>";
     html += "<ol>";

@@ -115,6 +115,14 @@ TEST(RenderPage, NeedsNothingFromElsewhere) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
 
+TEST(RenderPage, ATranscriptWithoutScreensSaysSo) {
+  RecordedTranscript only_events{{RecordedRun{{RunRecord{"C:\\X.COM", ""}, ExitRecord{0}}, {}}}};
+  const std::string page = render_page(only_events, "t.txt");
+  EXPECT_NE(page.find("The transcript holds no screens."), std::string::npos);
+  EXPECT_NE(page.find("<li class=\"exit\">exit status 0</li>"), std::string::npos);
+  EXPECT_NE(render_page({}, "t.txt").find("The transcript holds no screens."), std::string::npos);
+}
+
 TEST(RenderPage, SeveralRunsAreNamed) {
   RecordedTranscript two = small_transcript();
   two.runs.push_back(two.runs[0]);

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view program_name = "transcript-page: ";
 
 std::optional<std::string> read_file(const std::string& file) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) return std::nullopt;
   std::ifstream input(file, std::ios::binary);
   if (!input) return std::nullopt;
   std::ostringstream contents;

@@ -123,9 +123,12 @@ TEST(TranscriptPageProgram, ATranscriptThatDoesNotParseNamesItsLine) {
       << made.standard_error;
   EXPECT_FALSE(fs::exists(page));
 
-  const auto unreadable = run_page_program({machine.path("none.txt").string()});
-  EXPECT_EQ(unreadable.exit_status, 1);
-  EXPECT_NE(unreadable.standard_error.find("cannot read"), std::string::npos);
+  for (const fs::path& unreadable : {machine.path("none.txt"), machine.directory()}) {
+    const auto refused = run_page_program({unreadable.string()});
+    EXPECT_EQ(refused.exit_status, 1) << unreadable;
+    EXPECT_NE(refused.standard_error.find("cannot read " + unreadable.string()), std::string::npos)
+        << refused.standard_error;
+  }
   const auto misused = run_page_program({"--screen"});
   EXPECT_EQ(misused.exit_status, 2);
   EXPECT_NE(misused.standard_error.find("usage: transcript-page"), std::string::npos);
