@@ -47,7 +47,8 @@ std::string style_sheet() {
       "a{color:#E8C070}h1{font-size:20px}h2{font-size:17px}h3{font-size:15px;margin:18px 0 6px}"
       "kbd,code{font-family:\"DejaVu Sans Mono\",monospace;color:#FFFFFF}"
       ".contents ol{columns:4 14em}.reason{color:#A0A0A0}"
-      ".events{margin:8px 0;padding-left:22px;color:#C8C8C8}"
+      ".events{margin:8px 0;padding-left:22px;color:#C8C8C8;list-style:none}"
+      ".events li::before{content:\"\\2192\\00A0\";color:#808080}"
       ".screen{display:grid;grid-template-columns:repeat(80," +
       std::to_string(cell_width_px) + "px);grid-auto-rows:" + std::to_string(cell_height_px) +
       "px;width:" + std::to_string(80 * cell_width_px) +
