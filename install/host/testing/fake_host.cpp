@@ -288,10 +288,10 @@ std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uin
     last_host_error_ = dos_error::path_not_found;
     return std::nullopt;
   }
-  // Both maps are ordered by full name, which is the order of the upper-case last names.
+  // The least matching name comes first, as the machine sorts a directory by DOS names.
   std::optional<FoundFile> first;
   const auto take = [&](const std::string& name, FoundFile found) {
-    if (parent_of(name) != directory->full || name.size() <= root_length) return;
+    if (parent_of(name) != directory->full) return;
     const std::string last = last_name_of(name);
     if (last.front() == '.' || name_pattern.empty() || !dos::wildcard_match(name_pattern, last)) {
       return;  // names beginning with "." are replacements being written
