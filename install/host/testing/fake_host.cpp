@@ -1,4 +1,4 @@
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 #include <algorithm>
 #include <cstring>
