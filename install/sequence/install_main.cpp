@@ -3,6 +3,8 @@
 #include "install/control/prompts.h"
 #include "install/control/screen_save.h"
 #include "install/control/screens.h"
+#include "install/script/script_loader.h"
+#include "install/script/script_runner.h"
 #include "install/sequence/closing_prompt.h"
 #include "install/sequence/distribution_data.h"
 #include "install/sequence/drive_dialogue.h"

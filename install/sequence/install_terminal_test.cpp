@@ -32,11 +32,30 @@ class InstallInTmux {
     machine.files().write_file("tmux.conf", "set -g status off\n");
     // The shell tells how install ended once the terminal is the operator's again, and keeps
     // the pane open for the test to read.
-    started_ = tmux({"new-session", "-d", "-s", "install", "-x", std::to_string(columns), "-y",
-                     std::to_string(rows), "env", "-u", "DOS_KEYS", "-u", "DOS_TRANSCRIPT",
-                     "-u", "DBPATH", "-u", "INFORMIXDIR", "-u", "DBCOLOR",
-                     "DOS_MACHINE=" + machine.directory().string(), "COMSPEC=C:\\COMMAND.COM",
-                     "sh", "-c", "\"$0\"; echo \"install exit $?\"; sleep 60",
+    started_ = tmux({"new-session",
+                     "-d",
+                     "-s",
+                     "install",
+                     "-x",
+                     std::to_string(columns),
+                     "-y",
+                     std::to_string(rows),
+                     "env",
+                     "-u",
+                     "DOS_KEYS",
+                     "-u",
+                     "DOS_TRANSCRIPT",
+                     "-u",
+                     "DBPATH",
+                     "-u",
+                     "INFORMIXDIR",
+                     "-u",
+                     "DBCOLOR",
+                     "DOS_MACHINE=" + machine.directory().string(),
+                     "COMSPEC=C:\\COMMAND.COM",
+                     "sh",
+                     "-c",
+                     "\"$0\"; echo \"install exit $?\"; sleep 60",
                      built_program("install").string()});
   }
   InstallInTmux(const InstallInTmux&) = delete;
