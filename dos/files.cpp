@@ -12,6 +12,7 @@
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
+#include "dos/files_internal.h"
 #include "dos/host_tree.h"
 #include "dos/path.h"
 #include "dos/path_internal.h"
@@ -70,6 +71,10 @@ struct FileOpener {
     return file;
   }
 };
+
+Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags) {
+  return FileOpener::host(machine, resolved, flags);
+}
 
 File::File(File&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),

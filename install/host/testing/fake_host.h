@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "install/host/heap_placement.h"
 #include "install/host/host.h"
 
 namespace dos {
@@ -55,6 +56,8 @@ class FakeHost final : public Host {
   std::map<std::string, std::string, std::less<>> environment;
   std::vector<std::string> parameters;
   int mode = 3;
+  unsigned base_memory_kb = 640;       // CMOS 15h and 16h
+  unsigned extended_memory_kb = 1024;  // CMOS 17h and 18h
 
   // ---- what the test looks at ----
   std::optional<std::string> file(std::string_view name) const;
@@ -108,7 +111,13 @@ class FakeHost final : public Host {
   std::optional<std::string> read_line(int handle) override;
   void close_file(int handle) override;
   int delete_file(std::string_view name) override;
+  bool file_present(std::string_view name) override;
+  bool same_file(std::string_view first, std::string_view second) override;
+  OpenedFile create_replacement(std::string_view target) override;
+  int commit_replacement(int handle) override;
+  void discard_replacement(int handle) override;
   std::optional<HeapBlock> take_heap(std::size_t bytes) override;
+  std::uint8_t read_cmos(std::uint8_t register_index) override;
   int parameter_count() const override { return static_cast<int>(parameters.size()); }
   std::string parameter(int index) const override;
   void swap_spawn_init(std::string_view swap_directory, int swap_kinds, int minimum_resident,
@@ -135,6 +144,7 @@ class FakeHost final : public Host {
     std::string name;
     FileAccess access = FileAccess::read;
     std::size_t position = 0;
+    std::optional<std::string> replaces;  // the full name of a replacement's target
   };
   struct ProgramOutcome {
     int error = 0;
@@ -164,6 +174,7 @@ class FakeHost final : public Host {
   std::map<char, std::string> current_directories_;  // "\QV"; missing: the root
   std::size_t heap_capacity_ = 73728;
   std::size_t heap_in_use_ = 0;
+  HeapPlacement heap_placement_;
 };
 
 }  // namespace install

@@ -1,4 +1,4 @@
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,15 +37,23 @@ std::string last_name_of(const std::string& name) {
 // Heap bytes of the fake, counted back when the block is dropped.
 class FakeHeapStorage final : public HeapBlock::Storage {
  public:
-  FakeHeapStorage(std::size_t size, std::size_t& in_use) : bytes_(size), in_use_(in_use) {
+  FakeHeapStorage(std::size_t size, std::size_t& in_use, HeapPlacement& placement,
+                  std::uint32_t address)
+      : bytes_(size), in_use_(in_use), placement_(placement), address_(address) {
     in_use_ += size;
   }
-  ~FakeHeapStorage() override { in_use_ -= bytes_.size(); }
+  ~FakeHeapStorage() override {
+    in_use_ -= bytes_.size();
+    placement_.release(address_);
+  }
   std::span<std::byte> bytes() override { return bytes_; }
+  std::uint32_t linear_address() const override { return address_; }
 
  private:
   std::vector<std::byte> bytes_;
   std::size_t& in_use_;
+  HeapPlacement& placement_;
+  std::uint32_t address_;
 };
 
 }  // namespace
@@ -246,6 +254,7 @@ std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uin
   const std::string directory = parent_of(full_pattern);
   const std::string name_pattern = last_name_of(full_pattern);
   for (const auto& [name, stored] : files_) {
+    if (last_name_of(name).starts_with('.')) continue;  // a replacement being written
     if (parent_of(name) == directory && dos::wildcard_match(name_pattern, last_name_of(name))) {
       return FoundFile{last_name_of(name), static_cast<std::uint8_t>(stored.read_only ? 1 : 0),
                        static_cast<std::uint32_t>(stored.bytes.size())};
@@ -311,7 +320,7 @@ OpenedFile FakeHost::open_file(std::string_view name, FileAccess access) {
     return {-1, dos_error::access_denied};
   }
   const int handle = next_handle_++;
-  open_files_[handle] = OpenFile{full, access, 0};
+  open_files_[handle] = OpenFile{full, access, 0, std::nullopt};
   return {handle, 0};
 }
 
@@ -323,7 +332,7 @@ OpenedFile FakeHost::create_file(std::string_view name) {
   if (found != files_.end() && found->second.read_only) return {-1, dos_error::access_denied};
   files_[full] = StoredFile{};
   const int handle = next_handle_++;
-  open_files_[handle] = OpenFile{full, FileAccess::read_write, 0};
+  open_files_[handle] = OpenFile{full, FileAccess::read_write, 0, std::nullopt};
   return {handle, 0};
 }
 
@@ -378,7 +387,10 @@ std::optional<std::string> FakeHost::read_line(int handle) {
 }
 
 void FakeHost::close_file(int handle) {
-  open_file_for(handle);
+  if (open_file_for(handle).replaces) {
+    discard_replacement(handle);
+    return;
+  }
   open_files_.erase(handle);
 }
 
@@ -394,11 +406,76 @@ int FakeHost::delete_file(std::string_view name) {
   return 0;
 }
 
+bool FakeHost::file_present(std::string_view name) {
+  const std::string full = full_name(name);
+  return check_parent(full) == 0 && files_.contains(full);
+}
+
+bool FakeHost::same_file(std::string_view first, std::string_view second) {
+  return file_present(first) && full_name(first) == full_name(second);
+}
+
+OpenedFile FakeHost::create_replacement(std::string_view target) {
+  const std::string full = full_name(target);
+  if (const int error = check_parent(full); error != 0) return {-1, error};
+  if (full.size() == 2 || directories_.contains(full)) return {-1, dos_error::access_denied};
+  const auto found = files_.find(full);
+  if (found != files_.end() && found->second.read_only) return {-1, dos_error::access_denied};
+  const int handle = next_handle_++;
+  // A last name beginning with "." stands for a name that no DOS name reaches.
+  const std::string hidden =
+      parent_of(full) + "\\." + last_name_of(full) + "." + std::to_string(handle);
+  files_[hidden] = StoredFile{};
+  open_files_[handle] = OpenFile{hidden, FileAccess::read_write, 0, full};
+  return {handle, 0};
+}
+
+int FakeHost::commit_replacement(int handle) {
+  OpenFile& open = open_file_for(handle);
+  if (!open.replaces) return dos_error::invalid_handle;
+  const std::string hidden = open.name;
+  const std::string target = *open.replaces;
+  open_files_.erase(handle);
+  const auto found = files_.find(target);
+  if (directories_.contains(target) || (found != files_.end() && found->second.read_only)) {
+    files_.erase(hidden);
+    return dos_error::access_denied;
+  }
+  files_[target] = std::move(files_.at(hidden));
+  files_.erase(hidden);
+  return 0;
+}
+
+void FakeHost::discard_replacement(int handle) {
+  OpenFile& open = open_file_for(handle);
+  if (!open.replaces) return;
+  files_.erase(open.name);
+  open_files_.erase(handle);
+}
+
 // ---- heap, command line, swapping spawn, ends ----
 
 std::optional<HeapBlock> FakeHost::take_heap(std::size_t bytes) {
   if (heap_in_use_ + bytes > heap_capacity_) return std::nullopt;
-  return HeapBlock(std::make_unique<FakeHeapStorage>(bytes, heap_in_use_));
+  const std::optional<std::uint32_t> address = heap_placement_.place(bytes);
+  if (!address) return std::nullopt;
+  return HeapBlock(
+      std::make_unique<FakeHeapStorage>(bytes, heap_in_use_, heap_placement_, *address));
+}
+
+std::uint8_t FakeHost::read_cmos(std::uint8_t register_index) {
+  switch (register_index) {
+    case 0x15:
+      return static_cast<std::uint8_t>(base_memory_kb & 0xFF);
+    case 0x16:
+      return static_cast<std::uint8_t>((base_memory_kb >> 8) & 0xFF);
+    case 0x17:
+      return static_cast<std::uint8_t>(extended_memory_kb & 0xFF);
+    case 0x18:
+      return static_cast<std::uint8_t>((extended_memory_kb >> 8) & 0xFF);
+    default:
+      return 0;
+  }
 }
 
 std::string FakeHost::parameter(int index) const {
