@@ -38,26 +38,6 @@ bool digits_reach(std::string_view digits, unsigned minimum) {
   return digits >= wanted;
 }
 
-// TEMPORARY until text_to_int arrives.
-std::optional<std::int16_t> text_to_int(const Text& text) {
-  std::string_view digits = text.view();
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return std::nullopt;
-  long value = 0;
-  for (char character : digits) {
-    if (!is_digit(character)) return std::nullopt;
-    value = value * 10 + (character - '0');
-    if (value > 32768) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > 32767) return std::nullopt;
-  return static_cast<std::int16_t>(value);
-}
-
 bool is_menu_header(const Text& trimmed) {
   return trimmed.view().starts_with('[') && trimmed.view().ends_with(']');
 }
