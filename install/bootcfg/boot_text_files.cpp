@@ -58,6 +58,10 @@ void BootFileWriter::append(std::string_view bytes) {
   if (failed_) return;
   if (used_ + bytes.size() > buffer_.size()) flush();
   if (failed_) return;
+  if (bytes.size() > buffer_.size()) {  // more than the whole buffer holds: straight out
+    if (!host_.write_all(handle_, bytes)) failed_ = true;
+    return;
+  }
   std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
 }
