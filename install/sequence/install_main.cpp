@@ -1,5 +1,6 @@
 #include "install/sequence/install_main.h"
 
+#include "install/bootcfg/boot_files.h"
 #include "install/control/prompts.h"
 #include "install/control/screen_save.h"
 #include "install/control/screens.h"
@@ -8,8 +9,8 @@
 #include "install/sequence/closing_prompt.h"
 #include "install/sequence/distribution_data.h"
 #include "install/sequence/drive_dialogue.h"
-#include "install/sequence/pending_steps.h"
 #include "install/sequence/resources.h"
+#include "install/upgrade/previous_installation.h"
 
 namespace install {
 

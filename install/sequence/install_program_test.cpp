@@ -11,9 +11,9 @@
 namespace install {
 namespace {
 
-using test_support::InstallMachine;
-using test_support::InstallRun;
-using test_support::Transcript;
+using program_test::InstallMachine;
+using program_test::InstallRun;
+using program_test::Transcript;
 
 const std::string halting_notice = "   INSTALL Halting... Press Any Key...";
 const std::string confirmation = "   Install from A: to C: (Y/N, Esc Quits) -> ";
@@ -22,7 +22,7 @@ const std::string confirmation = "   Install from A: to C: (Y/N, Esc Quits) -> "
 // machine started with.
 void expect_operator_screen_restored(const InstallRun& run) {
   ASSERT_FALSE(run.transcript.screens.empty());
-  const test_support::TranscriptScreen& last = run.transcript.screens.back();
+  const program_test::TranscriptScreen& last = run.transcript.screens.back();
   EXPECT_TRUE(last.heading.find(" exit ") != std::string::npos) << last.heading;
   for (std::size_t row = 1; row < last.rows.size(); ++row) {
     EXPECT_EQ(last.rows[row], std::string(80, ' ')) << "row " << row + 1;
@@ -33,7 +33,7 @@ void expect_operator_screen_restored(const InstallRun& run) {
 void expect_halted_with(const InstallRun& run, const std::string& message) {
   EXPECT_EQ(run.exit_status, 1) << run.standard_error;
   ASSERT_GE(run.transcript.screens.size(), 2u);
-  const test_support::TranscriptScreen& halted =
+  const program_test::TranscriptScreen& halted =
       run.transcript.screens[run.transcript.screens.size() - 2];
   EXPECT_EQ(halted.row_with("   " + message), 9) << message;
   EXPECT_EQ(halted.row_with(halting_notice), 10);

@@ -8,7 +8,7 @@
 #include "install/sequence/scramble.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
-namespace install::test_support {
+namespace install::program_test {
 
 namespace fs = std::filesystem;
 using dos::test_support::built_program;
@@ -169,4 +169,4 @@ InstallRun InstallMachine::run(std::string_view keys, std::string_view tail,
   return run;
 }
 
-}  // namespace install::test_support
+}  // namespace install::program_test

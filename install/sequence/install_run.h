@@ -12,7 +12,7 @@
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
 
-namespace install::test_support {
+namespace install::program_test {
 
 // One screen of a transcript: its heading and its 25 rows as Unicode text.
 struct TranscriptScreen {
@@ -82,4 +82,4 @@ class InstallMachine {
 // and hands over to the second disk.
 std::vector<std::string> sample_install_script();
 
-}  // namespace install::test_support
+}  // namespace install::program_test

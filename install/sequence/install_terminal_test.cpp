@@ -20,7 +20,7 @@ using dos::test_support::built_program;
 using dos::test_support::HostProgramRun;
 using dos::test_support::ProgramEnvironment;
 using dos::test_support::run_host_program;
-using test_support::InstallMachine;
+using program_test::InstallMachine;
 
 // A tmux server of this test's own, its socket in the machine directory, so that nothing of
 // the operator's sessions is touched; its one session runs install on MACHINE.
