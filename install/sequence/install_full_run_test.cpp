@@ -111,6 +111,47 @@ TEST(FullInstallationTest, ExampleLeavesTheBootFilesAndOnlyAsksForTheFloppy) {
   expect_operator_screen_restored(run);
 }
 
+TEST(FullInstallationTest, CancellingAtTheUpgradeChoiceLoadsNoScript) {
+  InstallMachine machine;
+  machine.write_dos_lines("c/QV/DVN.DAT", {"earlier"});
+  machine.write_dos_lines("c/QV/VERS.DAT", {"V3.0"});
+  const InstallRun run = machine.run(drives + "{Enter}{Enter}{Enter}" + "{Esc}" + "n", "/dx");
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_TRUE(run.transcript.shows("   Do you wish to U)grade or R)einstall (Esc-Quit)  ? > "));
+  EXPECT_FALSE(run.transcript.shows("   Dumping Script"));
+  EXPECT_FALSE(machine.files().exists("c/AUTOEXEC.QV"));
+  // The debug stop still comes; its question is the last key wait.
+  EXPECT_TRUE(run.transcript.screens.size() >= 2 &&
+              run.transcript.screens[run.transcript.screens.size() - 2].shows("Continue? (Y/N) "))
+      << "no debug stop";
+  expect_operator_screen_restored(run);
+}
+
+TEST(FullInstallationTest, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
+  InstallMachine machine;
+  machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "d %d%qv\\nothing.dat", "q"});
+  const InstallRun run = machine.run(drives + sample_database + "{Enter}");
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_TRUE(run.transcript.shows("   Could not delete file C:\\QV\\NOTHING.DAT"));
+  EXPECT_FALSE(run.transcript.shows("You have the option of having the install"));
+  EXPECT_FALSE(run.transcript.shows("Please Remove the floppy"));
+  EXPECT_EQ(machine.files().read_file("c/AUTOEXEC.BAT"), original_autoexec);
+  EXPECT_FALSE(machine.files().exists("c/AUTOEXEC.QV"));
+  expect_operator_screen_restored(run);
+}
+
+TEST(FullInstallationTest, WithoutComspecTheRebootIsLeftOutQuietly) {
+  InstallMachine machine;
+  machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "q"});
+  const InstallRun run = machine.run(drives + sample_database + boot_explanation + "m" + floppy_out,
+                                     {}, {{"COMSPEC", std::nullopt}});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_TRUE(run.transcript.shows("   Press Enter to reboot system, Esc to escape..."));
+  EXPECT_TRUE(run.transcript.events_starting("@ run").empty());
+  EXPECT_EQ(machine.files().machine().state().restarts, 0u);
+  expect_operator_screen_restored(run);
+}
+
 // Makes the distribution one disk whose script makes C:\QV and quits, for the options' runs.
 void use_one_disk_script(const InstallMachine& machine) {
   machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "q"});

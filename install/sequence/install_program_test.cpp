@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/sequence/install_run.h"
@@ -97,13 +98,25 @@ TEST(InstallProgramTest, MemoryShortByOneKilobyteHalts) {
   EXPECT_FALSE(run.transcript.shows("Install Proceeding"));
 }
 
-TEST(InstallProgramTest, AFullDestinationHalts) {
-  InstallMachine machine(
-      "[drives]\na = disks/disk1 disks/disk2\nc = c\n"
-      "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 1024\n[capacity]\nc = 1\n");
-  const InstallRun run = machine.run("acys{Enter}");
-  expect_halted_with(run, "0 Disk Available, 1 Bytes Free required...");
-  EXPECT_FALSE(machine.files().exists("c/QV"));
+TEST(InstallProgramTest, AFullDestinationHaltsWithTheNeedOfTheChosenScript) {
+  // The disk requirement follows the script that the database choice picked.
+  for (const auto& [answer, message] :
+       {std::pair{"s", "0 Disk Available, 1 Bytes Free required..."},
+        std::pair{"e", "0 Disk Available, 3 Bytes Free required..."}}) {
+    SCOPED_TRACE(answer);
+    InstallMachine machine(
+        "[drives]\na = disks/disk1 disks/disk2\nc = c\n"
+        "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 1024\n[capacity]\nc = 1\n");
+    const InstallRun run = machine.run(std::string("acy") + answer + "{Enter}");
+    expect_halted_with(run, message);
+    EXPECT_FALSE(machine.files().exists("c/QV"));
+  }
+}
+
+TEST(InstallProgramTest, ADestinationDriveThatDoesNotExistHasNoSpace) {
+  InstallMachine machine;
+  const InstallRun run = machine.run("azys{Enter}");
+  expect_halted_with(run, "-1 Disk Available, 1 Bytes Free required...");
 }
 
 TEST(InstallProgramTest, AMachineThatCannotStartIsRefusedOnOneLine) {
