@@ -101,6 +101,52 @@ class InstallTerminalTest : public ::testing::Test {
   }
 };
 
+TEST_F(InstallTerminalTest, AFreshInstallationInAnEightyByTwentyFiveTerminal) {
+  InstallMachine machine;
+  InstallInTmux terminal(machine, 80, 25);
+  ASSERT_TRUE(terminal.started());
+
+  const std::optional<std::string> title = terminal.wait_for("Enter Source Drive (A or B)");
+  ASSERT_TRUE(title);
+  EXPECT_NE(title->find("│  DVN Install System Copyright (C) DVN"), std::string::npos) << *title;
+  EXPECT_NE(title->find("V3.1"), std::string::npos) << *title;
+  EXPECT_NE(title->find("╔═══"), std::string::npos) << *title;
+  EXPECT_NE(title->find("▓▓▓▓▓"), std::string::npos) << *title;
+
+  for (const char* key : {"a", "c", "y"}) terminal.send(key);
+  ASSERT_TRUE(terminal.wait_for("E)mpty Database or S)ample Database"));
+  terminal.send("s");
+  const std::optional<std::string> disk_prompt =
+      terminal.wait_for("Enter disk labeled [ QVDISK2 ]");
+  ASSERT_TRUE(disk_prompt);
+  EXPECT_NE(disk_prompt->find("Quorvane Copyright (C) DVN"), std::string::npos) << *disk_prompt;
+  EXPECT_NE(disk_prompt->find("V4.0"), std::string::npos) << *disk_prompt;
+  EXPECT_NE(disk_prompt->find("Disk in drive A is [ QVDISK1 ]"), std::string::npos);
+  terminal.send("C-F4");  // the host key that inserts the next disk
+  terminal.send("Enter");
+
+  // Each pause drops a key that is already waiting, so every Enter waits for its screen.
+  for (const char* screen : {"You have the option of having the install", "If you choose MODIFY",
+                             "If you choose EXAMPLE"}) {
+    ASSERT_TRUE(terminal.wait_for(screen));
+    terminal.send("Enter");
+  }
+  ASSERT_TRUE(terminal.wait_for("E)xamples or M)odify ? >"));
+  terminal.send("m");
+
+  const std::optional<std::string> closing =
+      terminal.wait_for("Press Enter to reboot system, Esc to escape...");
+  ASSERT_TRUE(closing);
+  EXPECT_NE(closing->find("Please Remove the floppy from Drive A:"), std::string::npos);
+  terminal.send("C-F3");  // the host key that takes the floppy out
+  terminal.send("Enter");
+  ASSERT_TRUE(terminal.wait_for("install exit 0"));
+
+  EXPECT_EQ(machine.files().machine().state().restarts, 1u);
+  EXPECT_NE(machine.files().read_file("c/AUTOEXEC.BAT").find(";C:\\QV\\BIN;"), std::string::npos);
+  EXPECT_EQ(machine.files().read_file("c/QV/SAMPLE.DBS"), "the sample database");
+}
+
 TEST_F(InstallTerminalTest, ATerminalSmallerThan80By25IsRefusedOnOneLine) {
   InstallMachine machine;
   InstallInTmux terminal(machine, 70, 20);
