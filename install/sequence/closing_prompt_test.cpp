@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "install/control/screens.h"
 #include "install/sequence/sequence_test_host.h"
 
@@ -42,6 +44,12 @@ TEST_F(ClosingPromptTest, PlainFormRepeatsItsPromptsWhileTheLabelledDiskIsIn) {
                                              "   Press Enter or Esc to continue...", "",
                                              "   Please Remove the floppy from Drive A:",
                                              "   Press Enter or Esc to continue...", ""}));
+}
+
+TEST_F(ClosingPromptTest, AFloppyWithoutALabelCountsAsRemoved) {
+  std::filesystem::remove(machine_.machine().path("disks/one/.label"));
+  run("{Enter}", ClosingForm::plain);  // a second prompt would end the test program
+  EXPECT_FALSE(state_.install_incomplete);
 }
 
 TEST_F(ClosingPromptTest, EscInTheRebootFormEndsItWithoutRebooting) {
