@@ -40,17 +40,17 @@ HeapBlock take_line_record(InstallState& state, Host& host) {
   return std::move(*record);
 }
 
-// One field as the listing shows it: " O: >>" and the text and "<<" in COLOUR.
-void write_listed_field(InstallState& state, Host& host, int colour, std::string_view label,
-                        const Text& field, std::string_view after) {
+void set_listing_colour(const InstallState& state, Host& host, int colour) {
   host.set_text_colours(colour, state.background_colour);
+}
+
+// One field as the listing shows it, such as " O: >>", the text and "<< ", in COLOUR.
+void write_listed_field(const InstallState& state, Host& host, int colour, std::string_view label,
+                        const Text& field, std::string_view after) {
+  set_listing_colour(state, host, colour);
   host.write(label);
   host.write(field);
   host.write(after);
-}
-
-void set_listing_colour(InstallState& state, Host& host, int colour) {
-  host.set_text_colours(colour, state.background_colour);
 }
 
 }  // namespace
@@ -105,7 +105,8 @@ void dump_script(InstallState& state, Host& host, const InstallScript& script) {
 void dispose_script(InstallState& state, Host& host, InstallScript& script) {
   while (!script.empty()) {
     if (lists_disposed_lines(state.debug_mode)) {
-      host.write_line("   Disposing " + script.line(script.line_count() - 1).source);
+      host.write("   Disposing ");
+      host.write_line(script.line(script.line_count() - 1).source);
     }
     script.remove_last();
   }

@@ -56,6 +56,13 @@ TEST_F(ScriptLoaderRun, DebugLetterAListsEachLineThenDisposesLastFirst) {
   EXPECT_EQ(upper_panel(shown.screens[0]),
             (Lines{"   Dumping Script", " O: >>M<<  S: >>C:\\QV<<", " D: >><< P: >><<",
                    " Press a key...", "", "", ""}));
+  // Title light cyan, O and D light green, S and P light cyan, the key request yellow.
+  EXPECT_EQ(shown.screens[0].attribute_at(7, 7), "1B");
+  EXPECT_EQ(shown.screens[0].attribute_at(7, 8), "1A");
+  EXPECT_EQ(shown.screens[0].attribute_at(17, 8), "1B");
+  EXPECT_EQ(shown.screens[0].attribute_at(7, 9), "1A");
+  EXPECT_EQ(shown.screens[0].attribute_at(15, 9), "1B");
+  EXPECT_EQ(shown.screens[0].attribute_at(8, 10), "1E");
   EXPECT_EQ(upper_panel(shown.screens[2]),
             (Lines{" O: >>Q<<  S: >><<", " D: >><< P: >><<", " Press a key...", "", "", "", ""}));
   EXPECT_EQ(upper_panel(shown.screens[3]), (Lines{"", "", "   Continue ? Y/N", "", "", "", ""}));

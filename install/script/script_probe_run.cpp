@@ -28,6 +28,12 @@ std::vector<std::string> panel_rows(const TranscriptScreen& screen, int first_ro
 
 }  // namespace
 
+std::string TranscriptScreen::attribute_at(int column, int row) const {
+  const auto index = static_cast<std::size_t>(row - 1);
+  if (index >= attributes.size()) return {};
+  return attributes[index].substr(static_cast<std::size_t>(column - 1) * 2, 2);
+}
+
 Transcript parse_transcript(const std::string& text) {
   Transcript transcript;
   std::istringstream lines(text);
@@ -39,6 +45,7 @@ Transcript parse_transcript(const std::string& text) {
       for (int row = 0; row < 25 && std::getline(lines, line); ++row) screen.rows.push_back(line);
       std::getline(lines, line);  // "=== attributes N"
       for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+        screen.attributes.push_back(line);
       }
       transcript.screens.push_back(std::move(screen));
     } else if (line.starts_with("@ ")) {

@@ -14,6 +14,9 @@ namespace install::test_support {
 struct TranscriptScreen {
   std::string heading;
   std::vector<std::string> rows;
+  std::vector<std::string> attributes;  // two hexadecimal digits a cell
+  // The attribute of the cell at COLUMN and ROW (from 1), as "1E".
+  std::string attribute_at(int column, int row) const;
 };
 
 // A transcript taken apart: the screens, and the other records ("@ key x") in order.
