@@ -89,10 +89,10 @@ TEST(InstallProgramTest, EachMissingDataFileHaltsWithItsName) {
   }
 }
 
-TEST(InstallProgramTest, MemoryShortByOneKilobyteHalts) {
+TEST(InstallProgramTest, MemoryShortByOneKilobyteHaltsBeforeTheDiskIsLookedAt) {
   InstallMachine machine(
       "[drives]\na = disks/disk1 disks/disk2\nc = c\n"
-      "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 1023\n");
+      "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 1023\n[capacity]\nc = 1\n");
   const InstallRun run = machine.run("acys{Enter}");
   expect_halted_with(run, "1702912 RAM Available, 1703936 Bytes required...");
   EXPECT_FALSE(run.transcript.shows("Install Proceeding"));
