@@ -113,6 +113,18 @@ TEST_F(FileHelpersTest, AFullDestinationAnswersFalseAndKeepsThePartWritten) {
   EXPECT_FALSE(state.quit);
 }
 
+// Creating the destination would empty the source; the copy is refused and the file stays.
+TEST_F(FileHelpersTest, CopyingAFileOntoItselfFailsAndKeepsItsBytes) {
+  host.change_directory("C:\\QV");
+  for (const char* same : {"C:\\QV\\VERS.DAT", "c:\\qv\\vers.dat", "VERS.DAT"}) {
+    EXPECT_FALSE(copy_file(state, host, "C:\\QV\\VERS.DAT", same)) << same;
+    EXPECT_EQ(host.file("C:\\QV\\VERS.DAT"), "V3.2\r\n") << same;
+  }
+  EXPECT_EQ(host.open_file_count(), 0u);
+  EXPECT_EQ(host.heap_in_use(), 0u);
+  EXPECT_FALSE(state.quit);
+}
+
 TEST_F(FileHelpersTest, NoBufferSetsQuit) {
   host.set_heap_capacity(copy_buffer_bytes - 1);
   EXPECT_FALSE(copy_file(state, host, "C:\\QV\\VERS.DAT", "C:\\VERS.DAT"));
