@@ -1,9 +1,15 @@
 #include "install/host/testing/fake_host.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <variant>
 
+#include "dos/console/key_script.h"
 #include "dos/console/screen.h"
+#include "dos/dos_names.h"
+#include "dos/errors.h"
 #include "dos/search.h"
 
 namespace install {
@@ -12,26 +18,28 @@ namespace {
 
 constexpr std::size_t default_capacity_bytes = 64u << 20;
 constexpr int no_more_keys_status = 125;
-constexpr std::uint8_t directory_attribute = 0x10;
 constexpr char ctrl_z = 26;
+constexpr std::size_t line_limit = 255;  // characters of a text line that are read
+constexpr std::int32_t largest_free_space = 2147483647;
+constexpr std::size_t root_length = 3;  // "C:\"
 
-std::string upper_ascii(std::string_view text) {
-  std::string upper(text);
-  for (char& character : upper) {
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 32);
-  }
-  return upper;
-}
-
-// The directory part of a full name: "C:\QV" for "C:\QV\X.DAT", "C:" for "C:\X.DAT".
+// The directory that holds the full name NAME: "C:\QV" for "C:\QV\X.DAT", "C:\" for "C:\X".
 std::string parent_of(const std::string& name) {
   const std::size_t last = name.rfind('\\');
-  return last == std::string::npos ? name.substr(0, 2) : name.substr(0, last);
+  return last + 1 == root_length ? name.substr(0, root_length) : name.substr(0, last);
 }
 
 std::string last_name_of(const std::string& name) {
-  const std::size_t last = name.rfind('\\');
-  return last == std::string::npos ? name.substr(2) : name.substr(last + 1);
+  return name.substr(name.rfind('\\') + 1);
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+  return directory.size() == root_length ? directory + name : directory + "\\" + name;
+}
+
+[[noreturn]] void stop_test(const std::string& message) {
+  std::fprintf(stderr, "fake host: %s\n", message.c_str());
+  std::abort();
 }
 
 // Heap bytes of the fake, counted back when the block is dropped.
@@ -75,8 +83,22 @@ void FakeHost::press_extended(std::uint8_t scan_code) {
   keys_.push_back(scan_code);
 }
 
+void FakeHost::press_script(std::string_view key_script) {
+  const dos::KeyScript script = dos::parse_key_script(key_script);
+  if (!script.error.empty()) stop_test("key script: " + script.error);
+  for (const dos::OperatorInput& step : script.steps) {
+    const auto* key = std::get_if<dos::BiosKey>(&step);
+    if (key == nullptr) stop_test("key script: host commands need a real machine");
+    if (key->extended()) {
+      press_extended(key->scan);
+    } else {
+      keys_.push_back(key->code);
+    }
+  }
+}
+
 void FakeHost::add_drive(char letter, std::optional<std::string> label) {
-  drives_[upper_ascii(std::string(1, letter))[0]] = Drive{true, std::move(label), std::nullopt};
+  drives_[dos::upper_case(std::string(1, letter))[0]] = Drive{true, std::move(label), std::nullopt};
 }
 
 void FakeHost::eject_disk(char letter) {
@@ -88,15 +110,19 @@ void FakeHost::set_capacity(char letter, std::size_t bytes) {
 }
 
 void FakeHost::add_directory(std::string_view name) {
-  directories_.insert(full_name(name));
+  const std::string full = setup_name(name);
+  if (full.size() > root_length) add_directories_to(full);
 }
 
 void FakeHost::add_file(std::string_view name, std::string_view bytes, ReadOnly read_only) {
-  files_[full_name(name)] = StoredFile{std::string(bytes), read_only == ReadOnly::yes, false};
+  const std::string full = setup_name(name);
+  if (full.size() <= root_length) stop_test("a root is no file: " + std::string(name));
+  add_directories_to(parent_of(full));
+  files_[full] = StoredFile{std::string(bytes), read_only == ReadOnly::yes, false};
 }
 
 void FakeHost::fail_reads(std::string_view name) {
-  files_.at(full_name(name)).read_fault = true;
+  files_.at(setup_name(name)).read_fault = true;
 }
 
 void FakeHost::queue_program_outcome(int error, std::uint16_t exit_word) {
@@ -106,13 +132,14 @@ void FakeHost::queue_program_outcome(int error, std::uint16_t exit_word) {
 // ---- what the test looks at ----
 
 std::optional<std::string> FakeHost::file(std::string_view name) const {
-  const auto found = files_.find(full_name(name));
+  const auto found = files_.find(setup_name(name));
   if (found == files_.end()) return std::nullopt;
   return found->second.bytes;
 }
 
 bool FakeHost::directory_exists(std::string_view name) const {
-  return directories_.contains(full_name(name));
+  const std::string full = setup_name(name);
+  return full.size() == root_length || directories_.contains(full);
 }
 
 std::vector<std::string> FakeHost::events_starting(std::string_view prefix) const {
@@ -240,110 +267,150 @@ void FakeHost::run_program(std::string_view program, std::string_view tail) {
 }
 
 std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uint8_t attributes) {
-  const std::string full_pattern = full_name(pattern);
-  last_host_error_ = check_parent(full_pattern);
-  if (last_host_error_ != 0) return std::nullopt;
+  // The last name is the pattern, searched in the directory before it; a pattern that ends
+  // at a separator or a drive names nothing to look for.
+  dos::Result<dos::PathParts> parts = dos::split_dos_path(pattern);
+  if (!parts) {
+    last_host_error_ = parts.error();
+    return std::nullopt;
+  }
+  const bool names_nothing = parts->names.empty() || pattern.back() == '\\' ||
+                             pattern.back() == '/' || pattern.back() == ':';
+  const std::string name_pattern = names_nothing ? std::string() : parts->names.back();
+  std::string directory_name =
+      pattern.size() >= 2 && pattern[1] == ':' ? std::string(pattern.substr(0, 2)) : std::string();
+  if (parts->absolute) directory_name += '\\';
+  for (std::size_t index = 0; index + (names_nothing ? 0 : 1) < parts->names.size(); ++index) {
+    directory_name += parts->names[index] + "\\";
+  }
+  if (directory_name.empty() || directory_name.back() == ':') directory_name += '.';
+
   if (attributes == volume_label_attribute) {
-    const Drive& drive = drives_.at(full_pattern[0]);
-    if (!drive.label) {
-      last_host_error_ = dos_error::no_more_files;
-      return std::nullopt;
-    }
-    return FoundFile{*drive.label, volume_label_attribute, 0};
+    char letter = 0;
+    dos::Result<std::vector<std::string>> folded = fold(directory_name, letter);
+    const Drive* drive = folded ? &drives_.at(letter) : nullptr;
+    last_host_error_ = !folded                 ? folded.error()
+                       : !drive->disk_inserted ? dos_error::drive_not_ready
+                       : !drive->label         ? dos_error::no_more_files
+                                               : 0;
+    if (last_host_error_ != 0) return std::nullopt;
+    return FoundFile{*drive->label, volume_label_attribute, 0};
   }
-  const std::string directory = parent_of(full_pattern);
-  const std::string name_pattern = last_name_of(full_pattern);
+  dos::Result<Resolved> directory = resolve(directory_name);
+  last_host_error_ = directory ? 0 : directory.error();
+  if (!directory) return std::nullopt;
+  if (directory->device != dos::Device::none || directory->kind != Resolved::Kind::directory) {
+    last_host_error_ = dos_error::path_not_found;
+    return std::nullopt;
+  }
+  // Both maps are ordered by full name, which is the order of the upper-case last names.
+  std::optional<FoundFile> first;
+  const auto take = [&](const std::string& name, FoundFile found) {
+    if (parent_of(name) != directory->full || name.size() <= root_length) return;
+    const std::string last = last_name_of(name);
+    if (last.front() == '.' || name_pattern.empty() || !dos::wildcard_match(name_pattern, last)) {
+      return;  // names beginning with "." are replacements being written
+    }
+    found.name = last;
+    if (!first || found.name < first->name) first = std::move(found);
+  };
   for (const auto& [name, stored] : files_) {
-    if (last_name_of(name).starts_with('.')) continue;  // a replacement being written
-    if (parent_of(name) == directory && dos::wildcard_match(name_pattern, last_name_of(name))) {
-      return FoundFile{last_name_of(name), static_cast<std::uint8_t>(stored.read_only ? 1 : 0),
-                       static_cast<std::uint32_t>(stored.bytes.size())};
-    }
+    const std::uint8_t read_only = stored.read_only ? dos::attribute::read_only : 0;
+    take(name, FoundFile{{},
+                         static_cast<std::uint8_t>(dos::attribute::archive | read_only),
+                         static_cast<std::uint32_t>(stored.bytes.size())});
   }
-  if ((attributes & directory_attribute) != 0) {
+  if ((attributes & dos::attribute::directory) != 0) {
     for (const std::string& name : directories_) {
-      if (parent_of(name) == directory && dos::wildcard_match(name_pattern, last_name_of(name))) {
-        return FoundFile{last_name_of(name), directory_attribute, 0};
-      }
+      take(name, FoundFile{{}, dos::attribute::directory, 0});
     }
   }
-  last_host_error_ = dos_error::no_more_files;
-  return std::nullopt;
+  if (!first) last_host_error_ = dos_error::no_more_files;
+  return first;
 }
 
 std::int32_t FakeHost::free_space(int drive_number) {
-  const char letter = static_cast<char>('A' + drive_number - 1);
+  if (drive_number < 0 || drive_number > 26) return -1;
+  const char letter =
+      drive_number == 0 ? current_drive_ : static_cast<char>('A' + drive_number - 1);
   const auto found = drives_.find(letter);
   if (found == drives_.end() || !found->second.disk_inserted) return -1;
-  const std::size_t capacity = found->second.capacity_bytes.value_or(default_capacity_bytes);
+  const std::size_t capacity = capacity_of(letter);
   const std::size_t used = used_bytes(letter);
   return static_cast<std::int32_t>(
-      std::min<std::size_t>(capacity > used ? capacity - used : 0, 0x7FFFFFFF));
+      std::min<std::size_t>(capacity > used ? capacity - used : 0, largest_free_space));
 }
 
 // ---- directories ----
 
 int FakeHost::make_directory(std::string_view path) {
-  const std::string name = full_name(path);
-  if (const int error = check_parent(name); error != 0) return error;
-  if (directories_.contains(name) || files_.contains(name)) return dos_error::access_denied;
-  directories_.insert(name);
+  dos::Result<Resolved> resolved = resolve(path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != dos::Device::none || resolved->kind != Resolved::Kind::missing) {
+    return dos_error::access_denied;
+  }
+  directories_.insert(resolved->full);
   return 0;
 }
 
 int FakeHost::change_directory(std::string_view path) {
-  const std::string name = full_name(path);
-  const char drive = name[0];
-  if (const int error = check_parent(name + "\\"); error != 0) return error;
-  const bool root = name.size() == 2;
-  if (!root && !directories_.contains(name)) return dos_error::path_not_found;
-  current_directories_[drive] = name.substr(2);
-  if (path.size() >= 2 && path[1] == ':') current_drive_ = drive;
+  dos::Result<dos::PathParts> parts = dos::split_dos_path(path);
+  if (!parts) return parts.error();
+  dos::Result<Resolved> resolved = resolve(path);
+  if (!resolved) return resolved.error();
+  if (resolved->device != dos::Device::none || resolved->kind != Resolved::Kind::directory) {
+    return dos_error::path_not_found;
+  }
+  char drive = 0;
+  current_directories_[resolved->drive] = fold(resolved->full, drive).value();
+  if (parts->drive != 0) current_drive_ = resolved->drive;
   return 0;
 }
 
 std::string FakeHost::current_directory() {
   const auto found = current_directories_.find(current_drive_);
-  const std::string directory = found == current_directories_.end() ? "" : found->second;
-  return std::string(1, current_drive_) + ":" + (directory.empty() ? "\\" : directory);
+  return dos::dos_path_text(current_drive_, found == current_directories_.end()
+                                                ? std::vector<std::string>{}
+                                                : found->second);
 }
 
 // ---- files ----
 
 OpenedFile FakeHost::open_file(std::string_view name, FileAccess access) {
-  const std::string full = full_name(name);
-  if (const int error = check_parent(full); error != 0) return {-1, error};
-  if (directories_.contains(full)) return {-1, dos_error::access_denied};
-  const auto found = files_.find(full);
-  if (found == files_.end()) return {-1, dos_error::file_not_found};
-  if (access == FileAccess::read_write && found->second.read_only) {
+  dos::Result<Resolved> resolved = resolve(name);
+  if (!resolved) return {-1, resolved.error()};
+  if (resolved->device != dos::Device::none) return {keep_open(OpenFile{{}, access, 0, {}}), 0};
+  if (resolved->kind == Resolved::Kind::missing) return {-1, dos_error::file_not_found};
+  if (resolved->kind == Resolved::Kind::directory) return {-1, dos_error::access_denied};
+  if (access == FileAccess::read_write && files_.at(resolved->full).read_only) {
     return {-1, dos_error::access_denied};
   }
-  const int handle = next_handle_++;
-  open_files_[handle] = OpenFile{full, access, 0, std::nullopt};
-  return {handle, 0};
+  return {keep_open(OpenFile{resolved->full, access, 0, {}}), 0};
 }
 
 OpenedFile FakeHost::create_file(std::string_view name) {
-  const std::string full = full_name(name);
-  if (const int error = check_parent(full); error != 0) return {-1, error};
-  if (directories_.contains(full)) return {-1, dos_error::access_denied};
-  const auto found = files_.find(full);
-  if (found != files_.end() && found->second.read_only) return {-1, dos_error::access_denied};
-  files_[full] = StoredFile{};
-  const int handle = next_handle_++;
-  open_files_[handle] = OpenFile{full, FileAccess::read_write, 0, std::nullopt};
-  return {handle, 0};
+  dos::Result<Resolved> resolved = resolve(name);
+  if (!resolved) return {-1, resolved.error()};
+  if (resolved->device != dos::Device::none) {
+    return {keep_open(OpenFile{{}, FileAccess::read_write, 0, {}}), 0};
+  }
+  if (resolved->kind == Resolved::Kind::directory) return {-1, dos_error::access_denied};
+  if (resolved->kind == Resolved::Kind::file && files_.at(resolved->full).read_only) {
+    return {-1, dos_error::access_denied};
+  }
+  files_[resolved->full] = StoredFile{};
+  return {keep_open(OpenFile{resolved->full, FileAccess::read_write, 0, {}}), 0};
 }
 
 std::size_t FakeHost::read_block(int handle, std::span<std::byte> buffer) {
   OpenFile& open = open_file_for(handle);
-  StoredFile& stored = stored_file_for(handle);
-  if (stored.read_fault) io_error_stop(io_error::disk_read);
+  StoredFile* stored = stored_file_for(handle);
+  if (stored == nullptr) return 0;
+  if (stored->read_fault) io_error_stop(io_error::disk_read);
   const std::size_t available =
-      open.position < stored.bytes.size() ? stored.bytes.size() - open.position : 0;
+      open.position < stored->bytes.size() ? stored->bytes.size() - open.position : 0;
   const std::size_t count = std::min(available, buffer.size());
-  if (count > 0) std::memcpy(buffer.data(), stored.bytes.data() + open.position, count);
+  if (count > 0) std::memcpy(buffer.data(), stored->bytes.data() + open.position, count);
   open.position += count;
   events.push_back("read " + std::to_string(count));
   return count;
@@ -351,28 +418,28 @@ std::size_t FakeHost::read_block(int handle, std::span<std::byte> buffer) {
 
 std::size_t FakeHost::write_block(int handle, std::span<const std::byte> bytes) {
   OpenFile& open = open_file_for(handle);
-  StoredFile& stored = stored_file_for(handle);
+  StoredFile* stored = stored_file_for(handle);
   if (open.access != FileAccess::read_write) io_error_stop(io_error::disk_write);
+  if (stored == nullptr) return bytes.size();
+  // As on a full disk, only what still fits is written; the caller sees a short count.
   const char drive = open.name[0];
-  const std::size_t capacity = drives_.at(drive).capacity_bytes.value_or(default_capacity_bytes);
+  const std::size_t capacity = capacity_of(drive);
   const std::size_t used = used_bytes(drive);
-  const std::size_t growth_room = capacity > used ? capacity - used : 0;
-  const std::size_t end = open.position + bytes.size();
-  std::size_t count = bytes.size();
-  if (end > stored.bytes.size() && end - stored.bytes.size() > growth_room) {
-    count = stored.bytes.size() + growth_room - open.position;
-  }
-  if (stored.bytes.size() < open.position + count) stored.bytes.resize(open.position + count);
-  std::memcpy(stored.bytes.data() + open.position, bytes.data(), count);
+  const std::size_t end_allowed = stored->bytes.size() + (capacity > used ? capacity - used : 0);
+  const std::size_t fits = end_allowed > open.position ? end_allowed - open.position : 0;
+  const std::size_t count = std::min(fits, bytes.size());
+  if (stored->bytes.size() < open.position + count) stored->bytes.resize(open.position + count);
+  if (count > 0) std::memcpy(stored->bytes.data() + open.position, bytes.data(), count);
   open.position += count;
   return count;
 }
 
 std::optional<std::string> FakeHost::read_line(int handle) {
   OpenFile& open = open_file_for(handle);
-  StoredFile& stored = stored_file_for(handle);
-  if (stored.read_fault) io_error_stop(io_error::disk_read);
-  const std::string& bytes = stored.bytes;
+  StoredFile* stored = stored_file_for(handle);
+  if (stored == nullptr) return std::nullopt;
+  if (stored->read_fault) io_error_stop(io_error::disk_read);
+  const std::string& bytes = stored->bytes;
   if (open.position >= bytes.size() || bytes[open.position] == ctrl_z) return std::nullopt;
   std::string line;
   while (open.position < bytes.size() && bytes[open.position] != ctrl_z) {
@@ -381,13 +448,13 @@ std::optional<std::string> FakeHost::read_line(int handle) {
       if (open.position < bytes.size() && bytes[open.position] == '\n') ++open.position;
       break;
     }
-    if (line.size() < 255) line += character;
+    if (line.size() < line_limit) line += character;
   }
   return line;
 }
 
 void FakeHost::close_file(int handle) {
-  if (open_file_for(handle).replaces) {
+  if (open_file_for(handle).replaces) {  // closed without a commit: it never takes its place
     discard_replacement(handle);
     return;
   }
@@ -395,39 +462,42 @@ void FakeHost::close_file(int handle) {
 }
 
 int FakeHost::delete_file(std::string_view name) {
-  const std::string full = full_name(name);
-  if (const int error = check_parent(full); error != 0) return error;
-  const auto found = files_.find(full);
-  if (found == files_.end()) {
-    return directories_.contains(full) ? dos_error::access_denied : dos_error::file_not_found;
-  }
-  if (found->second.read_only) return dos_error::access_denied;
-  files_.erase(found);
+  dos::Result<Resolved> resolved = resolve(name);
+  if (!resolved) return resolved.error();
+  if (resolved->device != dos::Device::none) return dos_error::access_denied;
+  if (resolved->kind == Resolved::Kind::missing) return dos_error::file_not_found;
+  if (resolved->kind == Resolved::Kind::directory) return dos_error::access_denied;
+  if (files_.at(resolved->full).read_only) return dos_error::access_denied;
+  files_.erase(resolved->full);
   return 0;
 }
 
 bool FakeHost::file_present(std::string_view name) {
-  const std::string full = full_name(name);
-  return check_parent(full) == 0 && files_.contains(full);
+  dos::Result<Resolved> resolved = resolve(name);
+  return resolved && resolved->device == dos::Device::none &&
+         resolved->kind == Resolved::Kind::file;
 }
 
 bool FakeHost::same_file(std::string_view first, std::string_view second) {
-  return file_present(first) && full_name(first) == full_name(second);
+  if (!file_present(first) || !file_present(second)) return false;
+  return resolve(first)->full == resolve(second)->full;
 }
 
 OpenedFile FakeHost::create_replacement(std::string_view target) {
-  const std::string full = full_name(target);
-  if (const int error = check_parent(full); error != 0) return {-1, error};
-  if (full.size() == 2 || directories_.contains(full)) return {-1, dos_error::access_denied};
-  const auto found = files_.find(full);
-  if (found != files_.end() && found->second.read_only) return {-1, dos_error::access_denied};
-  const int handle = next_handle_++;
-  // A last name beginning with "." stands for a name that no DOS name reaches.
+  dos::Result<Resolved> resolved = resolve(target);
+  if (!resolved) return {-1, resolved.error()};
+  if (resolved->device != dos::Device::none || resolved->kind == Resolved::Kind::directory) {
+    return {-1, dos_error::access_denied};
+  }
+  if (resolved->kind == Resolved::Kind::file && files_.at(resolved->full).read_only) {
+    return {-1, dos_error::access_denied};
+  }
+  // A last name beginning with "." stands for a host name that no DOS name reaches.
   const std::string hidden =
-      parent_of(full) + "\\." + last_name_of(full) + "." + std::to_string(handle);
+      joined(parent_of(resolved->full),
+             "." + last_name_of(resolved->full) + "." + std::to_string(next_handle_));
   files_[hidden] = StoredFile{};
-  open_files_[handle] = OpenFile{hidden, FileAccess::read_write, 0, full};
-  return {handle, 0};
+  return {keep_open(OpenFile{hidden, FileAccess::read_write, 0, resolved->full}), 0};
 }
 
 int FakeHost::commit_replacement(int handle) {
@@ -439,21 +509,22 @@ int FakeHost::commit_replacement(int handle) {
   const auto found = files_.find(target);
   if (directories_.contains(target) || (found != files_.end() && found->second.read_only)) {
     files_.erase(hidden);
-    return dos_error::access_denied;
+    return dos_error::access_denied;  // made read-only or a directory since: left alone
   }
-  files_[target] = std::move(files_.at(hidden));
+  StoredFile written = std::move(files_.at(hidden));
   files_.erase(hidden);
+  files_[target] = std::move(written);
   return 0;
 }
 
 void FakeHost::discard_replacement(int handle) {
   OpenFile& open = open_file_for(handle);
-  if (!open.replaces) return;
+  if (!open.replaces) return;  // an ordinary file is no replacement to throw away
   files_.erase(open.name);
   open_files_.erase(handle);
 }
 
-// ---- heap, command line, swapping spawn, ends ----
+// ---- heap, CMOS, command line, swapping spawn, ends ----
 
 std::optional<HeapBlock> FakeHost::take_heap(std::size_t bytes) {
   if (heap_in_use_ + bytes > heap_capacity_) return std::nullopt;
@@ -487,6 +558,7 @@ void FakeHost::swap_spawn_init(std::string_view swap_directory, int swap_kinds,
                                int minimum_resident, int stack_setting) {
   events.push_back("swap init " + std::string(swap_directory) + " " + std::to_string(swap_kinds) +
                    " " + std::to_string(minimum_resident) + " " + std::to_string(stack_setting));
+  swap_spawn_ready_ = true;
 }
 
 void FakeHost::swap_interrupt_vectors() {
@@ -495,7 +567,7 @@ void FakeHost::swap_interrupt_vectors() {
 
 int FakeHost::swap_spawn(std::string_view program, std::string_view tail, int) {
   events.push_back("swap spawn " + std::string(program) + " " + std::string(tail));
-  return 0;
+  return swap_spawn_ready_ ? 0 : -1;
 }
 
 void FakeHost::stop_with_io_error(int error_code) {
@@ -511,26 +583,59 @@ void FakeHost::stop_with_exit_code(int exit_code) {
 
 // ---- inside ----
 
-std::string FakeHost::full_name(std::string_view name) const {
-  std::string full = upper_ascii(name);
-  if (full.size() < 2 || full[1] != ':') full = std::string(1, current_drive_) + ":" + full;
-  if (full.size() == 2 || full[2] != '\\') {
-    const auto found = current_directories_.find(full[0]);
-    const std::string directory = found == current_directories_.end() ? "" : found->second;
-    full = full.substr(0, 2) + directory + "\\" + full.substr(2);
+dos::Result<std::vector<std::string>> FakeHost::fold(std::string_view name, char& drive) const {
+  dos::Result<dos::PathParts> parts = dos::split_dos_path(name);
+  if (!parts) return dos::Failure{parts.error()};
+  drive = parts->drive != 0 ? parts->drive : current_drive_;
+  if (!drives_.contains(drive)) return dos::Failure{dos_error::invalid_drive};
+  std::vector<std::string> start;
+  if (const auto current = current_directories_.find(drive);
+      !parts->absolute && current != current_directories_.end()) {
+    start = current->second;
   }
-  while (full.size() > 3 && full.back() == '\\') full.pop_back();
-  if (full.size() == 3) full.pop_back();  // "C:\" is the root, "C:"
-  return full;
+  std::vector<std::string> names = dos::fold_path(std::move(start), parts->names);
+  for (std::string& folded : names) folded = dos::upper_case(folded);
+  return names;
 }
 
-int FakeHost::check_parent(const std::string& name) const {
-  const auto drive = drives_.find(name[0]);
-  if (drive == drives_.end()) return dos_error::invalid_drive;
-  if (!drive->second.disk_inserted) return dos_error::drive_not_ready;
-  const std::string parent = parent_of(name);
-  if (parent.size() > 2 && !directories_.contains(parent)) return dos_error::path_not_found;
-  return 0;
+dos::Result<FakeHost::Resolved> FakeHost::resolve(std::string_view name) const {
+  Resolved resolved;
+  dos::Result<std::vector<std::string>> names = fold(name, resolved.drive);
+  if (!names) return dos::Failure{names.error()};
+  if (!drives_.at(resolved.drive).disk_inserted) return dos::Failure{dos_error::drive_not_ready};
+  resolved.full = dos::dos_path_text(resolved.drive, {});
+  resolved.kind = Resolved::Kind::directory;
+  for (std::size_t index = 0; index + 1 < names->size(); ++index) {
+    resolved.full = joined(resolved.full, (*names)[index]);
+    if (dos::has_wildcards((*names)[index]) || !directories_.contains(resolved.full)) {
+      return dos::Failure{dos_error::path_not_found};
+    }
+  }
+  if (names->empty()) return resolved;
+  const std::string& last = names->back();
+  resolved.full = joined(resolved.full, last);
+  resolved.device = dos::device_named(last);
+  if (resolved.device != dos::Device::none) return resolved;
+  if (dos::has_wildcards(last)) return dos::Failure{dos_error::file_not_found};
+  resolved.kind = files_.contains(resolved.full)         ? Resolved::Kind::file
+                  : directories_.contains(resolved.full) ? Resolved::Kind::directory
+                                                         : Resolved::Kind::missing;
+  return resolved;
+}
+
+std::string FakeHost::setup_name(std::string_view name) const {
+  char drive = 0;
+  dos::Result<std::vector<std::string>> names = fold(name, drive);
+  if (!names) stop_test("no such name on the fake's disks: " + std::string(name));
+  return dos::dos_path_text(drive, *names);
+}
+
+void FakeHost::add_directories_to(const std::string& full) {
+  for (std::size_t separator = full.find('\\', root_length); separator != std::string::npos;
+       separator = full.find('\\', separator + 1)) {
+    directories_.insert(full.substr(0, separator));
+  }
+  if (full.size() > root_length) directories_.insert(full);
 }
 
 std::size_t FakeHost::used_bytes(char drive) const {
@@ -541,14 +646,26 @@ std::size_t FakeHost::used_bytes(char drive) const {
   return used;
 }
 
+std::size_t FakeHost::capacity_of(char drive) const {
+  return drives_.at(drive).capacity_bytes.value_or(default_capacity_bytes);
+}
+
+int FakeHost::keep_open(OpenFile open) {
+  const int handle = next_handle_++;
+  open_files_.emplace(handle, std::move(open));
+  return handle;
+}
+
 FakeHost::OpenFile& FakeHost::open_file_for(int handle) {
   const auto found = open_files_.find(handle);
   if (found == open_files_.end()) io_error_stop(io_error::file_not_open);
   return found->second;
 }
 
-FakeHost::StoredFile& FakeHost::stored_file_for(int handle) {
-  return files_.at(open_file_for(handle).name);
+FakeHost::StoredFile* FakeHost::stored_file_for(int handle) {
+  const OpenFile& open = open_file_for(handle);
+  if (open.name.empty()) return nullptr;
+  return &files_.at(open.name);
 }
 
 }  // namespace install
