@@ -76,15 +76,15 @@ TEST_F(PkunzipTest, AProgramPackedOnUnixIsUnpackedAsAProgram) {
   program.program = true;
   ASSERT_TRUE(write_test_zip(archive(), {program, {"notes.txt", "#!/bin/sh\nexit 0\n"}}));
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  ASSERT_EQ(run.status, exit_code::success) << run.output;
+  ASSERT_EQ(run.status(), exit_code::success) << run.standard_output;
   const auto executable = [this](std::string_view name) {
     const auto permissions = std::filesystem::status(machine_.path(name)).permissions();
     return (permissions & std::filesystem::perms::owner_exec) != std::filesystem::perms::none;
   };
   EXPECT_TRUE(executable("c/QV/TOOL.EXE"));
   EXPECT_FALSE(executable("c/QV/NOTES.TXT"));
-  EXPECT_EQ(run_for_test(built_program("command"), "/cC:\\QV\\TOOL", machine_.directory()).status,
-            7);
+  EXPECT_EQ(
+      run_on_machine(built_program("command"), "/cC:\\QV\\TOOL", machine_.directory()).status(), 7);
 }
 
 TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
