@@ -410,7 +410,8 @@ std::optional<ColumnDefinition> column_definition(const std::vector<Token>& toke
   if (index < tokens.size() && is_symbol(tokens[index], "(") && !type.empty()) {
     const std::optional<std::size_t> close = closing_parenthesis(tokens, index);
     if (!close) return std::nullopt;
-    for (std::size_t part = index; part <= *close; ++part) type += tokens[part].text;
+    // A text in there keeps its quotes: without them it would be read as SQL of its own.
+    for (std::size_t part = index; part <= *close; ++part) type += token_as_sqlite(tokens[part]);
     index = *close + 1;
   }
   Tokens written{tokens.front()};

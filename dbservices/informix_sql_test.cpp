@@ -130,6 +130,16 @@ TEST(TranslateStatement, AlterTableTakesAddAndModifyTogether) {
   EXPECT_EQ(request.modified[0].sqlite_text, "note CHAR(512)");
 }
 
+// Found by fuzzing: the type's parentheses were copied without the quotes of a text in them,
+// so that the text's own content came out as SQL.
+TEST(TranslateStatement, TextsInATypeKeepTheirQuotes) {
+  EXPECT_EQ(sqlite_text(R"(create table t ( a char ( '1)); drop table x; --' ) ))"),
+            "create table t(a CHAR('1)); drop table x; --'))");
+  const AlterRequest request =
+      std::get<AlterRequest>(translated(R"(alter table t add ( a char ( "it's" ) ))"));
+  EXPECT_EQ(request.added.at(0).definition.sqlite_text, "a CHAR('it''s')");
+}
+
 TEST(TranslateStatement, OnlyPlainDefinitionsCanBeAddedBySqliteItself) {
   struct Case {
     std::string_view statement;

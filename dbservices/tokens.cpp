@@ -186,13 +186,13 @@ std::string sqlite_identifier(std::string_view name) {
   return identifier;
 }
 
-namespace {
-
 std::string token_as_sqlite(const Token& token) {
   if (token.kind == TokenKind::text) return sqlite_text_constant(token.text);
   if (token.kind == TokenKind::word && token.quoted) return sqlite_identifier(token.text);
   return token.text;
 }
+
+namespace {
 
 // No blank after "(" or ".", none before ")", ",", "." or a "(" that follows a name.
 bool needs_blank(const Token& previous, const Token& next) {

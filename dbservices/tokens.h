@@ -37,6 +37,9 @@ std::string sqlite_text_constant(std::string_view text);
 // NAME as an SQLite identifier: "app_def".
 std::string sqlite_identifier(std::string_view name);
 
+// One token written as SQLite text: a text constant or a quoted identifier with its quotes.
+std::string token_as_sqlite(const Token& token);
+
 // The tokens written as SQLite text, one blank between them where one is needed.
 std::string render_sqlite(const std::vector<Token>& tokens);
 
