@@ -1,0 +1,85 @@
+// Reads batch files as the interpreter does: the file's lines, the expansion of %0 to %9,
+// %NAME% and %%, labels and IF. The first line of the input is the batch's command tail.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/command/batch_text.h"
+
+namespace {
+
+constexpr std::size_t line_limit = 127;
+
+[[noreturn]] void fault(const char* what, std::string_view detail) {
+  std::fprintf(stderr, "batch: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+// Variables the expansion can find: one with a value, one that is set but empty.
+std::optional<std::string> environment(std::string_view name) {
+  if (name == "PATH") return std::string("C:\\DOS;C:\\QV\\BIN");
+  if (name == "EMPTY") return std::string();
+  return std::nullopt;
+}
+
+void check_lines(std::string_view bytes, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (line.size() > line_limit) fault("a line longer than its limit", line);
+    if (line.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string::npos) {
+      fault("a line end or end mark inside a line", line);
+    }
+  }
+  if (lines.size() > bytes.size()) fault("more lines than bytes", bytes);
+}
+
+void check_if(std::string_view arguments) {
+  const std::optional<shell::IfCommand> parsed = shell::parse_if(arguments);
+  if (!parsed) return;
+  if (parsed->command.empty()) fault("IF without a command", arguments);
+  switch (parsed->test) {
+    case shell::IfCommand::Test::errorlevel:
+      if (parsed->level < 0 || parsed->level > 99999) fault("IF ERRORLEVEL level", arguments);
+      break;
+    case shell::IfCommand::Test::exist:
+      if (parsed->path.empty()) fault("IF EXIST without a path", arguments);
+      break;
+    case shell::IfCommand::Test::compare:
+      if (parsed->left.empty() || parsed->right.empty()) fault("IF with an empty side", arguments);
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t tail_end = std::min(input.find('\n'), input.size());
+  const std::string_view tail = input.substr(0, tail_end);
+  const std::string_view bytes = input.substr(std::min(tail_end + 1, input.size()));
+
+  shell::BatchParameters parameters = shell::make_parameters("INSTALL.BAT", tail);
+  for (const std::string& word : parameters.words) {
+    if (word.empty()) fault("an empty parameter", tail);
+  }
+  const std::vector<std::string> lines = shell::batch_file_lines(bytes, line_limit);
+  check_lines(bytes, lines);
+  for (const std::string& line : lines) {
+    const std::string expanded = shell::expand_batch_line(line, parameters, environment);
+    if (shell::is_label_line(line)) {
+      const std::optional<std::size_t> after = shell::find_label(lines, line);
+      if (!after || *after == 0 || *after > lines.size()) fault("a label not found", line);
+      if (shell::label_key(lines[*after - 1]) != shell::label_key(line)) fault("label", line);
+      if (shell::label_key(line).size() > 8) fault("a label key beyond 8", line);
+      continue;
+    }
+    check_if(expanded);
+    ++parameters.shift;  // later lines see the parameters shifted, as after SHIFT
+  }
+  return 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// What the two boot file rewrite targets share: the boot file read and written through the
+// editor's own buffered reader and writer on the test host, and the checks on what it wrote.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "install/bootcfg/boot_text_files.h"
+#include "install/bootcfg/rewrite_output.h"
+#include "install/control/text.h"
+#include "install/host/testing/fake_host.h"
+
+namespace boot_file_fuzzing {
+
+inline constexpr std::size_t buffer_bytes = 512;  // small, so that lines cross its end
+
+[[noreturn]] inline void fault(const char* what, std::string_view detail) {
+  std::fprintf(stderr, "boot file: %s: %.*s\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
+}
+
+// The lines of a boot file's BYTES as the editor reads them.
+inline std::vector<install::Text> read_lines(std::string_view bytes) {
+  install::FakeHost host;
+  host.add_drive('C');
+  host.add_file("C:\\BOOT.OLD", bytes);
+  const install::OpenedFile file = host.open_file("C:\\BOOT.OLD", install::FileAccess::read_write);
+  std::vector<std::byte> buffer(buffer_bytes);
+  install::BootFileReader reader(host, file.handle, buffer);
+  std::vector<install::Text> lines;
+  while (std::optional<install::Text> line = reader.next_line()) lines.push_back(std::move(*line));
+  host.close_file(file.handle);
+  return lines;
+}
+
+// The bytes of the file that the editor writes with LINES.
+inline std::string write_lines(const std::vector<install::Text>& lines) {
+  install::FakeHost host;
+  host.add_drive('C');
+  const install::OpenedFile file = host.create_file("C:\\BOOT.NEW");
+  std::vector<std::byte> buffer(buffer_bytes);
+  install::BootFileWriter writer(host, file.handle, buffer);
+  for (const install::Text& line : lines) writer.write_line(line);
+  writer.write_end_and_flush();
+  if (writer.failed()) fault("the new file could not be written", "");
+  host.close_file(file.handle);
+  return host.file("C:\\BOOT.NEW").value_or("");
+}
+
+// Collects what a rewrite makes; progress lines are the operator's and are not kept.
+class CollectedLines final : public install::RewriteOutput {
+ public:
+  void write_line(const install::Text& line) override { lines.push_back(line); }
+  void show_progress(const install::Text&) override {}
+  std::vector<install::Text> lines;
+};
+
+// The written file holds each line within 255 characters, ended by CR LF, then Ctrl-Z, and
+// reads back as the same lines.
+inline void check_written(const std::vector<install::Text>& lines) {
+  const std::string bytes = write_lines(lines);
+  if (!bytes.ends_with('\x1A')) fault("no end mark", bytes);
+  std::string_view rest(bytes.data(), bytes.size() - 1);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    if (end == std::string_view::npos) fault("a line without its CR LF", rest);
+    if (end > install::Text::max_length) fault("a line longer than 255", rest.substr(0, end));
+    rest.remove_prefix(end + 2);
+  }
+  if (read_lines(bytes) != lines) fault("the written file reads back otherwise", bytes);
+}
+
+// The first line where AGAIN differs from FIRST, both versions, for the message; empty when
+// none does. A pair of lines of which one holds UNSTABLE_FROM characters or more may differ.
+inline std::string first_difference(const std::vector<install::Text>& first,
+                                    const std::vector<install::Text>& again,
+                                    std::size_t unstable_from = install::Text::max_length + 1) {
+  for (std::size_t index = 0; index < std::max(first.size(), again.size()); ++index) {
+    if (index < first.size() && index < again.size()) {
+      if (first[index] == again[index]) continue;
+      if (std::max(first[index].length(), again[index].length()) >= unstable_from) continue;
+    }
+    const std::string_view before = index < first.size() ? first[index].view() : "(none)";
+    const std::string_view after = index < again.size() ? again[index].view() : "(none)";
+    return "line " + std::to_string(index + 1) + ": '" + std::string(before) + "' becomes '" +
+           std::string(after) + "'";
+  }
+  return "";
+}
+
+inline std::string joined(const std::vector<install::Text>& lines) {
+  std::string text;
+  for (const install::Text& line : lines) {
+    text += line.view();
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace boot_file_fuzzing

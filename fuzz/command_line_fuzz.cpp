@@ -1,0 +1,81 @@
+// Takes apart command lines as the interpreter does: its own tail (/C, /K, /P), redirections,
+// the command word and an internal command's words.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "kit/command/command_line.h"
+#include "kit/command/invocation.h"
+
+namespace {
+
+[[noreturn]] void fault(const char* what, std::string_view line) {
+  std::fprintf(stderr, "command line: %s: %.*s\n", what, static_cast<int>(line.size()),
+               line.data());
+  std::abort();
+}
+
+bool has_any(std::string_view text, std::string_view characters) {
+  return text.find_first_of(characters) != std::string_view::npos;
+}
+
+void check_invocation(std::string_view tail) {
+  const shell::Invocation invocation = shell::parse_invocation(tail);
+  // The command after /C or /K is the rest of the tail exactly as it stands.
+  if (invocation.command && !tail.ends_with(*invocation.command)) fault("/C command", tail);
+  if (invocation.stay && !invocation.command) fault("/K without a command", tail);
+  for (const std::string& word : invocation.invalid_switches) {
+    if (!word.starts_with('/') || tail.find(word) == std::string_view::npos) {
+      fault("invalid switch", tail);
+    }
+  }
+}
+
+void check_redirections(std::string_view line) {
+  const shell::RedirectedLine redirected = shell::extract_redirections(line);
+  if (has_any(redirected.command, "<>")) fault("a redirection left in the command", line);
+  for (const auto& redirection : {redirected.input, redirected.output}) {
+    if (!redirection) continue;
+    if (redirection->name.empty() || has_any(redirection->name, " \t<>|")) {
+      fault("redirection file name", line);
+    }
+  }
+  if (redirected.input && redirected.input->append) fault("an input that appends", line);
+}
+
+void check_command(std::string_view line) {
+  const shell::ParsedCommand parsed = shell::parse_command(line);
+  if ((parsed.kind == shell::CommandKind::empty) != parsed.name.empty())
+    fault("command kind", line);
+  if (parsed.kind == shell::CommandKind::internal) {
+    const auto names = shell::internal_command_names();
+    if (std::find(names.begin(), names.end(), parsed.name) == names.end()) {
+      fault("an internal command that is not one", line);
+    }
+  }
+  if (parsed.kind == shell::CommandKind::drive_change &&
+      (parsed.name.size() != 2 || parsed.name[1] != ':')) {
+    fault("drive change", line);
+  }
+  for (const std::string& word : shell::split_words(parsed.arguments)) {
+    if (word.empty()) fault("an empty word", line);
+    if (std::any_of(word.begin(), word.end(), shell::is_delimiter))
+      fault("a delimiter in a word", line);
+    if (word.find('/', 1) != std::string::npos) fault("a switch inside a word", line);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  check_invocation(line);
+  check_redirections(line);
+  check_command(shell::extract_redirections(line).command);
+  return 0;
+}

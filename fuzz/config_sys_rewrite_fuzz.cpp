@@ -1,0 +1,47 @@
+// Rewrites CONFIG.SYS files. The new file keeps every line within 255 characters, and
+// installing again neither grows it nor keeps changing it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "boot_file_fuzzing.h"
+#include "install/bootcfg/config_sys_rewrite.h"
+
+namespace {
+
+std::vector<install::Text> rewritten(const std::vector<install::Text>& lines,
+                                     const install::Text& comspec) {
+  boot_file_fuzzing::CollectedLines output;
+  install::ConfigSysRewrite rewrite(output);
+  for (const install::Text& line : lines) rewrite.take_line(line);
+  rewrite.finish(comspec);
+  return output.lines;
+}
+
+}  // namespace
+
+// The first byte chooses the interpreter that COMSPEC names (or none); the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const install::Text comspec = data[0] % 2 == 0 ? "C:\\COMMAND.COM" : "";
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::vector<install::Text> lines = boot_file_fuzzing::read_lines(bytes);
+
+  const std::vector<install::Text> first = rewritten(lines, comspec);
+  boot_file_fuzzing::check_written(first);
+  // A run on a file that we wrote may still tidy it (a SHELL statement that named no program
+  // loses the blank before its switch), but it adds no line, and the run after it changes
+  // nothing but what is cut off a line of 255 characters.
+  const std::vector<install::Text> second = rewritten(first, comspec);
+  if (second.size() != first.size()) {
+    boot_file_fuzzing::fault("a second run adds lines",
+                             boot_file_fuzzing::first_difference(first, second));
+  }
+  const std::vector<install::Text> third = rewritten(second, comspec);
+  const std::string changed =
+      boot_file_fuzzing::first_difference(second, third, install::Text::max_length);
+  if (!changed.empty()) boot_file_fuzzing::fault("every run changes the file", changed);
+  return 0;
+}

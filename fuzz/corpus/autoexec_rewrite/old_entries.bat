@@ -1,0 +1,1 @@
+path=c:\dos;c:\qv\bin;c:\qv\apps;c:\informix\bin

@@ -1,0 +1,1 @@
+select tabname , colname from systables , syscolumns where systables.tabname = "app_def" and syscolumns.colname = "pre_load"

@@ -1,0 +1,1 @@
+create table audit_trail ( user_id integer , adate date , atime char ( 8 ) , akey char ( 25 ) )

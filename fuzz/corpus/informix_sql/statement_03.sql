@@ -1,0 +1,1 @@
+alter table app_def add ( avg_compression decimal ( 4 , 2 ) before version , app_writes integer before version ) , modify ( pre_load char ( 60 ) )

@@ -1,0 +1,1 @@
+alter table t add a char(1) default "N"

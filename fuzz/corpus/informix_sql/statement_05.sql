@@ -1,0 +1,1 @@
+insert into app_def values ( ? , "01/02/95" , "a longer text than fifty characters goes in here and more" , 1 , 2.5 )

@@ -1,0 +1,1 @@
+insert into app_def (pre_load, installed) values (trim(?), ?), ("x", today)

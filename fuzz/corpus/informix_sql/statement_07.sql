@@ -1,0 +1,1 @@
+update app_def set pre_load = ? , installed = "12/31/1999" where app_name = "x"

@@ -1,0 +1,1 @@
+create trigger tr after insert on t begin select case when 1 then 2 end; select 1; end; select 2

@@ -1,0 +1,1 @@
+select [a;b], `c;d`, "it's" from t

@@ -1,0 +1,1 @@
+database quorvane exclusive

@@ -1,0 +1,6 @@
+; the first disk
+
+   
+u %s%qv.zip %d%qv -o ; unpack
+q
+junk
