@@ -153,7 +153,7 @@ void InstallMachine::put_program(std::string_view name, std::string_view relativ
 
 InstallRun InstallMachine::run(std::string_view keys, std::string_view tail,
                                const VariableChanges& variables) const {
-  const fs::path transcript = machine_.directory() / "transcript.txt";
+  const fs::path transcript = transcript_file();
   fs::remove(transcript);
   VariableChanges changes = {
       {"DOS_KEYS", std::string(keys)}, {"DOS_TRANSCRIPT", transcript.string()},

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/failing_run_keeper.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
 
@@ -68,14 +69,18 @@ class InstallMachine {
 
   // Runs install headless with KEYS and the command line TAIL; VARIABLES change its
   // environment (COMSPEC is C:\COMMAND.COM and DBPATH and INFORMIXDIR are unset unless given).
+  // When the test fails, the last run's transcript and its page are kept beside the test log.
   InstallRun run(std::string_view keys, std::string_view tail = {},
                  const dos::test_support::VariableChanges& variables = {}) const;
 
   const dos::test_support::TemporaryMachine& files() const { return machine_; }
   std::filesystem::path directory() const { return machine_.directory(); }
+  // Where each run writes its transcript, over the one before.
+  std::filesystem::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
 
  private:
   dos::test_support::TemporaryMachine machine_;
+  dos::test_support::FailingRunKeeper failing_run_{transcript_file()};  // goes before machine_
 };
 
 // The distribution's first script (sample database): it sets up C:\QV, unpacks the programs
