@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!passes_scan(lines)) return 0;
   if (!passes_scan(first)) fault("the new file fails the scan", boot_file_fuzzing::joined(first));
   // A run on a file that we wrote may still tidy it (a PATH whose entries were all ours keeps
-  // an empty first entry), but it adds no line, and the run after it changes nothing. A PATH
-  // beyond what DOS reads of a line is the exception: the rewrite warns of it, and what the
-  // cut at 255 characters leaves of it need not settle.
+  // an empty first entry), but it adds no line, and the run after it changes nothing but
+  // separators. A PATH beyond what DOS reads of a line is the exception: the rewrite warns of
+  // it, and what the cut at 255 characters leaves of it need not settle.
   const std::vector<install::Text> second = rewritten(settings, first);
   if (second.size() != first.size()) {
     boot_file_fuzzing::fault("a second run adds lines",

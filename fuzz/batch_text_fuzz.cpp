@@ -3,23 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_fault.h"
 #include "kit/command/batch_text.h"
 
 namespace {
 
 constexpr std::size_t line_limit = 127;
 
-[[noreturn]] void fault(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "batch: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 // Variables the expansion can find: one with a value, one that is set but empty.
 std::optional<std::string> environment(std::string_view name) {

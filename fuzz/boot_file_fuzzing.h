@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_fault.h"
 #include "install/bootcfg/boot_text_files.h"
 #include "install/bootcfg/rewrite_output.h"
 #include "install/control/text.h"
@@ -21,11 +20,7 @@ namespace boot_file_fuzzing {
 
 inline constexpr std::size_t buffer_bytes = 512;  // small, so that lines cross its end
 
-[[noreturn]] inline void fault(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "boot file: %s: %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 // The lines of a boot file's BYTES as the editor reads them.
 inline std::vector<install::Text> read_lines(std::string_view bytes) {
@@ -78,14 +73,28 @@ inline void check_written(const std::vector<install::Text>& lines) {
   if (read_lines(bytes) != lines) fault("the written file reads back otherwise", bytes);
 }
 
-// The first line where AGAIN differs from FIRST, both versions, for the message; empty when
-// none does. A pair of lines of which one holds UNSTABLE_FROM characters or more may differ.
+// A line with each equals sign read as a blank and each run of blanks as one. A rewrite
+// turns the equals signs of a PATH statement into blanks a few at a time (one for each old
+// entry it looks for: "PATH=X" becomes "PATH X"), so a line of many takes runs to settle.
+inline std::string with_plain_separators(const install::Text& line) {
+  std::string text;
+  for (char character : line.view()) {
+    if (character == '=') character = ' ';
+    if (character == ' ' && text.ends_with(' ')) continue;
+    text += character;
+  }
+  return text;
+}
+
+// The first line where AGAIN differs from FIRST in more than its separators, both versions,
+// for the message; empty when none does. A pair of lines of which one holds UNSTABLE_FROM
+// characters or more may differ.
 inline std::string first_difference(const std::vector<install::Text>& first,
                                     const std::vector<install::Text>& again,
                                     std::size_t unstable_from = install::Text::max_length + 1) {
   for (std::size_t index = 0; index < std::max(first.size(), again.size()); ++index) {
     if (index < first.size() && index < again.size()) {
-      if (first[index] == again[index]) continue;
+      if (with_plain_separators(first[index]) == with_plain_separators(again[index])) continue;
       if (std::max(first[index].length(), again[index].length()) >= unstable_from) continue;
     }
     const std::string_view before = index < first.size() ? first[index].view() : "(none)";

@@ -4,21 +4,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz_fault.h"
 #include "kit/command/command_line.h"
 #include "kit/command/invocation.h"
 
 namespace {
 
-[[noreturn]] void fault(const char* what, std::string_view line) {
-  std::fprintf(stderr, "command line: %s: %.*s\n", what, static_cast<int>(line.size()),
-               line.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 bool has_any(std::string_view text, std::string_view characters) {
   return text.find_first_of(characters) != std::string_view::npos;

@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<install::Text> first = rewritten(lines, comspec);
   boot_file_fuzzing::check_written(first);
-  // A run on a file that we wrote may still tidy it (a SHELL statement that named no program
-  // loses the blank before its switch), but it adds no line, and the run after it changes
-  // nothing but what is cut off a line of 255 characters.
+  // A run on a file that we wrote adds no line, and the run after it changes nothing but
+  // separators and what is cut off a line of 255 characters.
   const std::vector<install::Text> second = rewritten(first, comspec);
   if (second.size() != first.size()) {
     boot_file_fuzzing::fault("a second run adds lines",

@@ -4,13 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz_fault.h"
 #include "dos/files.h"
 #include "dos/path.h"
 #include "dos/path_internal.h"
@@ -20,11 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fault(const char* what, std::string_view path, std::string_view detail = {}) {
-  std::fprintf(stderr, "DOS path %.*s: %s %.*s\n", static_cast<int>(path.size()), path.data(), what,
-               static_cast<int>(detail.size()), detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 // Drive C with directories, files and host links (a directory and a file outside the drive,
 // a dangling link outside, a link up to the machine, a link inside); drive A a floppy with two

@@ -14,16 +14,13 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz_fault.h"
 #include "dbservices/informix_sql.h"
 #include "dbservices/tokens.h"
 
 namespace {
 
-[[noreturn]] void fault(const char* what, std::string_view statement, std::string_view result) {
-  std::fprintf(stderr, "SQL %.*s: %s: %.*s\n", static_cast<int>(statement.size()), statement.data(),
-               what, static_cast<int>(result.size()), result.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 std::vector<dbservices::ColumnInfo> columns_of(std::string_view table) {
   if (!dbservices::same_name(table, "app_def")) return {};

@@ -4,22 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "fuzz_fault.h"
 #include "dos/console/key_script.h"
 #include "dos/errors.h"
 
 namespace {
 
-[[noreturn]] void fault(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "key script: %s: %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 std::string notation(const dos::KeyScript& script) {
   std::string text;

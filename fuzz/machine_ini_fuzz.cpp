@@ -3,23 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "fuzz_fault.h"
 #include "dos/errors.h"
 #include "dos/machine.h"
 #include "dos/test_machine.h"
 
 namespace {
 
-[[noreturn]] void fault(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "machine.ini: %s: %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 bool is_digit(char character) {
   return character >= '0' && character <= '9';

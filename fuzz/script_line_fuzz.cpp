@@ -4,21 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fuzz_fault.h"
 #include "install/control/text.h"
 #include "install/script/script_line.h"
 
 namespace {
 
-[[noreturn]] void fault(const char* what, std::string_view line) {
-  std::fprintf(stderr, "script line: %s: %.*s\n", what, static_cast<int>(line.size()), line.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 bool has_blank(const install::Text& text) {
   return text.view().find(' ') != std::string_view::npos;

@@ -4,11 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz_fault.h"
 #include "install/control/install_state.h"
 #include "install/host/testing/fake_host.h"
 #include "install/script/script_loader.h"
@@ -17,11 +16,7 @@ namespace {
 
 constexpr std::size_t heap_bytes = 73728;  // the installer's heap budget
 
-[[noreturn]] void fault(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "script loader: %s: %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 void check_line(const install::ScriptLine& line) {
   std::size_t length = line.operation.length();

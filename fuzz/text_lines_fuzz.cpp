@@ -5,13 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_fault.h"
 #include "dos/files.h"
 #include "dos/test_machine.h"
 #include "dos/text_lines.h"
@@ -22,11 +21,7 @@ namespace {
 
 constexpr std::size_t line_limit = 255;
 
-[[noreturn]] void fault(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "text lines: %s: %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
+using fuzzing::fault;
 
 std::vector<std::string> machine_lines(std::string_view bytes) {
   static const dos::test_support::TemporaryMachine fixture;
