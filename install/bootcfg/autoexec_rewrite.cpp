@@ -73,6 +73,10 @@ void remove_path_entries(const Text& pattern, Text& line) {
     text = std::string(
         squeeze_blanks(Text(text.substr(0, equals) + " " + text.substr(equals + 1))).view());
   }
+  // In PATH\QV\BIN;C:\DOS the first entry starts inside the keyword's five positions, where no
+  // entry is looked for: its old directory would stay and a second install would add ours
+  // again. With the blank the statement has its plain form and the entry is looked at too.
+  if (text.size() > 4 && text.starts_with("PATH") && text[4] == '\\') text.insert(4, " ");
   const std::string_view wanted = pattern.view();
   for (;;) {
     if (text.size() <= keyword_length) break;

@@ -86,6 +86,11 @@ TEST(AutoexecRewrite, PassesLinesCleansAndExtendsPathStatements) {
        'C',
        {"PATH C:\\DOS;C:\\UTIL;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
        {deleting, adding_path, adding_block}},
+      // An old entry right after the keyword goes too, so installing again adds ours once.
+      {{"path\\qv\\bin;c:\\dos"},
+       'D',
+       {"PATH C:\\DOS;D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"},
+       {deleting, adding_path, adding_block}},
       // A comment that mentions the path is no PATH statement, and ECHO PATH is none either.
       {{"rem path set below"},
        'D',
@@ -184,6 +189,8 @@ TEST(RemovePathEntries, TakesOutEachEntryThatHoldsThePattern) {
       {"\\QV\\", "PATH=C:\\DOS;C:\\QV\\BIN", "PATH C:\\DOS;"},
       {"\\QV\\", "PATH C:\\QV\\A;D:\\QV\\B;C:\\DOS", "PATH C:\\DOS"},
       {"\\QV\\", "PATH = C:\\DOS", "PATH C:\\DOS"},
+      {"\\QV\\", "PATH\\QV\\BIN;D:\\QV\\BIN;C:\\DOS", "PATH C:\\DOS"},
+      {"\\QV\\", "PATH\\DOS", "PATH \\DOS"},
       {"\\QV;", "PATH", "PATH"},
       {"\\QV\\", "PATH=", "PATH="},
   };
