@@ -64,6 +64,8 @@ RedirectedLine extract_redirections(std::string_view line) {
       redirection.append = true;
       ++position;
     }
+    // "<<" is one input redirection.
+    if (character == '<' && position < line.size() && line[position] == '<') ++position;
     while (position < line.size() && is_blank(line[position])) ++position;
     while (position < line.size() && !ends_file_name(line[position])) {
       redirection.name += line[position++];
@@ -71,6 +73,15 @@ RedirectedLine extract_redirections(std::string_view line) {
     if (redirection.name.empty()) {
       result.syntax_error = true;
       continue;
+    }
+    // A device may be written with its colon ("NUL:"); a drive alone ("A:") keeps it.
+    if (redirection.name.size() > 2 && redirection.name.back() == ':') {
+      redirection.name.pop_back();
+    }
+    // A name ended by the next redirection leaves a blank in its place: "echo a>x>y" echoes
+    // "a ".
+    if (position < line.size() && (line[position] == '<' || line[position] == '>')) {
+      result.command += ' ';
     }
     (character == '>' ? result.output : result.input) = std::move(redirection);
   }
@@ -82,7 +93,7 @@ ParsedCommand parse_command(std::string_view line) {
   while (start < line.size() && (is_blank(line[start]) || line[start] == '@')) ++start;
   std::size_t end = start;
   while (end < line.size() && !is_delimiter(line[end]) && line[end] != '/' && line[end] != '+' &&
-         line[end] != '|') {
+         line[end] != '|' && line[end] != '"') {
     ++end;
   }
   ParsedCommand parsed;
@@ -149,8 +160,8 @@ std::vector<std::string> split_words(std::string_view arguments) {
 }
 
 std::string echo_text(std::string_view arguments) {
-  if (!arguments.empty() &&
-      (is_delimiter(arguments.front()) || arguments.front() == '.' || arguments.front() == '/')) {
+  if (!arguments.empty() && (is_delimiter(arguments.front()) || arguments.front() == '.' ||
+                             arguments.front() == '/' || arguments.front() == '"')) {
     arguments.remove_prefix(1);
   }
   return std::string(arguments);

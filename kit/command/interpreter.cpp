@@ -291,8 +291,10 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     const std::string& raw = current.lines[current.next_line++];
     if (is_label_line(raw)) continue;
     const std::string text = expand_batch_line(raw, current.parameters, environment_value);
-    const std::string_view line = trim_blanks(text);
-    if (line.empty()) continue;
+    // Blanks at the end of a line are part of it ("set X=abc " keeps its blank).
+    std::string_view line = text;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (trim_blanks(line).empty()) continue;
     if (echo_ && line.front() != '@') {
       output().write("\r\n");
       say(prompt() + std::string(line));
