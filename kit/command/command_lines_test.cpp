@@ -85,3 +85,22 @@ TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
 }
 
 }  // namespace
+
+TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
+  machine_.write_file("c/AUTOEXEC.BAT",
+                      "@echo off\r\npath\r\nset\r\npath %PATH%;C:\\QV\r\nset QV_D=C\r\n");
+  const dos::test_support::VariableChanges host = {
+      {"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "/usr/bin:/bin"}, {"HOST_ONLY", "x"}};
+  const ProgramRun boot =
+      run_for_test(machine_.path("c/COMMAND.COM"), "/P /C set", machine_.directory(), host);
+  EXPECT_EQ(boot.output,
+            "No Path\r\n"
+            "COMSPEC=C:\\COMMAND.COM\r\n"
+            "COMSPEC=C:\\COMMAND.COM\r\n"
+            "PATH=C:\\QV\r\n"
+            "QV_D=C\r\n");
+  const ProgramRun started =
+      run_for_test(machine_.path("c/COMMAND.COM"), "/C set", machine_.directory(), host);
+  EXPECT_NE(started.output.find("\r\nHOST_ONLY=x\r\n"), std::string::npos) << started.output;
+  EXPECT_NE(started.output.find("PATH=/usr/bin:/bin\r\n"), std::string::npos) << started.output;
+}
