@@ -20,10 +20,11 @@ bool ends_file_name(char character) {
 constexpr std::array<std::string_view, 7> path_commands = {"CD", "CHDIR", "MD", "MKDIR",
                                                            "RD", "RMDIR", "DIR"};
 
-constexpr std::array<std::string_view, 27> internal_commands = {
-    "CD",  "CHDIR",  "MD",   "MKDIR", "RD",   "RMDIR", "DEL",   "ERASE", "COPY",
-    "REN", "RENAME", "TYPE", "DIR",   "ECHO", "REM",   "SET",   "PATH",  "PROMPT",
-    "CLS", "VER",    "VOL",  "PAUSE", "EXIT", "GOTO",  "SHIFT", "IF",    "CALL"};
+constexpr std::array<std::string_view, 34> internal_commands = {
+    "CD",  "CHDIR",  "MD",       "MKDIR", "RD",   "RMDIR", "DEL",   "ERASE", "COPY",
+    "REN", "RENAME", "TYPE",     "DIR",   "ECHO", "REM",   "SET",   "PATH",  "PROMPT",
+    "CLS", "VER",    "VOL",      "PAUSE", "EXIT", "GOTO",  "SHIFT", "IF",    "CALL",
+    "FOR", "LH",     "LOADHIGH", "DATE",  "TIME", "CHCP",  "MOVE"};
 
 bool is_internal(std::string_view upper_name) {
   for (std::string_view name : internal_commands) {
@@ -86,6 +87,25 @@ RedirectedLine extract_redirections(std::string_view line) {
     (character == '>' ? result.output : result.input) = std::move(redirection);
   }
   return result;
+}
+
+Pipeline split_pipeline(std::string_view line) {
+  Pipeline pipeline;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = line.find('|', start);
+    pipeline.commands.emplace_back(line.substr(start, bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  if (pipeline.commands.size() == 1) return pipeline;
+  for (const std::string& command : pipeline.commands) {
+    const RedirectedLine redirected = extract_redirections(command);
+    if (redirected.syntax_error || trim_blanks(redirected.command).empty()) {
+      pipeline.syntax_error = true;
+    }
+  }
+  return pipeline;
 }
 
 ParsedCommand parse_command(std::string_view line) {

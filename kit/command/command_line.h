@@ -27,6 +27,15 @@ struct RedirectedLine {
 // a file name is dropped ("NUL:" is NUL).
 RedirectedLine extract_redirections(std::string_view line);
 
+// The commands of a line that "|" joins, each with its own redirections. A pipe with nothing
+// on one side ("dir |", "dir || more", "dir|>more") is a syntax error, as is a redirection
+// without a file name.
+struct Pipeline {
+  std::vector<std::string> commands;  // one for a line without "|"
+  bool syntax_error = false;
+};
+Pipeline split_pipeline(std::string_view line);
+
 // What the first word of a line names.
 enum class CommandKind { empty, drive_change, internal, program };
 

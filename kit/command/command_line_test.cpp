@@ -118,3 +118,19 @@ TEST(EchoTextTest, DropsOnlyTheFirstDelimiter) {
 
 }  // namespace
 }  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(PipelineTest, SplitsAtBarsAndRefusesAnEmptySide) {
+  EXPECT_EQ(split_pipeline("dir").commands, (std::vector<std::string>{"dir"}));
+  const Pipeline pipe = split_pipeline("type a.txt < in|sort > out| more");
+  EXPECT_FALSE(pipe.syntax_error);
+  EXPECT_EQ(pipe.commands, (std::vector<std::string>{"type a.txt < in", "sort > out", " more"}));
+  for (const char* line : {"dir || more", "dir| < more", "dir|>more", "| more", "dir |", "dir|>"}) {
+    EXPECT_TRUE(split_pipeline(line).syntax_error) << line;
+  }
+}
+
+}  // namespace
+}  // namespace shell

@@ -28,6 +28,7 @@ class BatchLineTest : public testing::TestWithParam<LineCase> {
   BatchLineTest() {
     std::filesystem::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
     machine_.write_file("c/IN.TXT", "y\r\n");
+    machine_.write_program("c/CAT.COM", "#!/bin/sh\n/bin/cat\n");
   }
 
   ProgramRun run_batch(std::string_view lines, std::string_view tail = "1") {
@@ -77,6 +78,120 @@ INSTANTIATE_TEST_SUITE_P(Redirections, BatchLineTest,
                                                   "test \r\n"},
                                          LineCase{"pause << in.txt > out.txt", "", "OUT.TXT",
                                                   "Press any key to continue . . .\r\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ForLoops, BatchLineTest,
+    testing::Values(LineCase{"for %%v in (one two) do echo %%v", "one\r\ntwo\r\n", nullptr,
+                             nullptr},
+                    LineCase{"FOR %%f IN (*.txt C:\\*.com) DO echo %%f",
+                             "IN.TXT\r\nC:\\CAT.COM\r\nC:\\COMMAND.COM\r\n", nullptr, nullptr},
+                    LineCase{"for %%v in (a,b;c) do echo [%%v] %1", "[a] 1\r\n[b] 1\r\n[c] 1\r\n",
+                             nullptr, nullptr},
+                    // The redirection belongs to the command run for each value.
+                    LineCase{"for %%v in (a b) do echo %%v>out.txt", "", "OUT.TXT", "b\r\n"},
+                    LineCase{"for %%v in () do echo never", "", nullptr, nullptr},
+                    // With echo on each command is shown as a batch line is.
+                    LineCase{"echo on\r\n@for %%v in (a) do echo %%v", "\r\nC:\\>echo a\r\na\r\n",
+                             nullptr, nullptr},
+                    LineCase{"for %%v in (a b) do goto end\r\necho skipped\r\n:end\r\necho end",
+                             "end\r\n", nullptr, nullptr},
+                    LineCase{"for %%a in (1) do for %%b in (2) do echo x",
+                             "FOR cannot be nested\r\n", nullptr, nullptr},
+                    LineCase{"for %%v in (a) echo %%v", "Syntax error\r\n", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, BatchLineTest,
+    testing::Values(LineCase{"echo hello | cat", "hello \r\n", nullptr, nullptr},
+                    LineCase{"echo one|cat|cat", "one\r\n", nullptr, nullptr},
+                    LineCase{"echo piped|cat>out.txt", "", "OUT.TXT", "piped\r\n"},
+                    LineCase{"type in.txt|pause", "Press any key to continue . . .\r\n", nullptr,
+                             nullptr},
+                    LineCase{"dir || cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir| < cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir|>cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"| cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"echo x |", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"rem a | b", "", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreCommands, BatchLineTest,
+    testing::Values(
+        LineCase{"lh cat < in.txt", "y\r\n", nullptr, nullptr},
+        LineCase{"LOADHIGH /L:1,2 /S cat < in.txt", "y\r\n", nullptr, nullptr},
+        LineCase{"lh", "Required parameter missing\r\n", nullptr, nullptr},
+        LineCase{"chcp", "Active code page: 437\r\n", nullptr, nullptr},
+        LineCase{"chcp 437", "", nullptr, nullptr},
+        LineCase{"chcp 850", "Invalid code page\r\n", nullptr, nullptr},
+        LineCase{"date 12-25-2026", "", nullptr, nullptr},
+        LineCase{"date 02-30-26 < in.txt",
+                 "Invalid date\r\nEnter new date (mm-dd-yy): y\r\nInvalid date\r\n"
+                 "Enter new date (mm-dd-yy): \r\n",
+                 nullptr, nullptr},
+        LineCase{"time 25:00 < nul", "Invalid time\r\nEnter new time: \r\n", nullptr, nullptr},
+        LineCase{"time 11:30p", "", nullptr, nullptr},
+        LineCase{"copy in.txt+in.txt two.txt", "in.txt\r\nin.txt\r\n        1 file(s) copied\r\n",
+                 "TWO.TXT", "y\r\ny\r\n\x1a"},
+        LineCase{"copy /b in.txt + in.txt two.txt",
+                 "in.txt\r\nin.txt\r\n        1 file(s) copied\r\n", "TWO.TXT", "y\r\ny\r\n"},
+        LineCase{"copy in.txt+cat.com", "in.txt\r\ncat.com\r\n        1 file(s) copied\r\n",
+                 "IN.TXT", "y\r\n#!/bin/sh\n/bin/cat\n\x1a"},
+        LineCase{
+            "copy in.txt+missing.txt two.txt",
+            "in.txt\r\nmissing.txt\r\nFile not found - missing.txt\r\n        1 file(s) copied\r\n",
+            "TWO.TXT", "y\r\n\x1a"}));
+
+TEST_F(BatchLineTest, DateAndTimeShowTheClockAndEnterKeepsIt) {
+  const ProgramRun run = run_batch("echo.|date\r\necho.|time");
+  EXPECT_TRUE(run.output.starts_with("Current date is ")) << run.output;
+  EXPECT_NE(run.output.find("\r\nEnter new date (mm-dd-yy): \r\nCurrent time is "),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(run.output.ends_with("\r\nEnter new time: \r\n")) << run.output;
+}
+
+TEST_F(BatchLineTest, PipesRunThroughFilesInTempThatAreGoneAfterwards) {
+  std::filesystem::create_directories(machine_.path("c/TMP"));
+  const ProgramRun here = run_batch("dir /b | cat");
+  EXPECT_NE(here.output.find("%PIPE1.$$$\r\n"), std::string::npos) << here.output;
+  const ProgramRun in_temp = run_batch("set TEMP=C:\\TMP\r\ndir /b c:\\tmp | cat");
+  EXPECT_EQ(in_temp.output, "%PIPE1.$$$\r\n");
+  EXPECT_FALSE(machine_.exists("c/%PIPE1.$$$"));
+  EXPECT_TRUE(std::filesystem::is_empty(machine_.path("c/TMP")));
+}
+
+TEST_F(BatchLineTest, MovesFilesIntoADirectoryAndToANewName) {
+  std::filesystem::create_directories(machine_.path("c/D"));
+  machine_.write_file("c/A.TXT", "alpha");
+  machine_.write_file("c/B.TXT", "beta");
+  machine_.write_file("c/D/B.TXT", "old beta");
+  EXPECT_EQ(run_batch("move a.txt d\\renamed.txt").output,
+            "C:\\A.TXT => C:\\D\\RENAMED.TXT [ok]\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/RENAMED.TXT"), "alpha");
+  // An existing file is replaced only when the answer says so.
+  EXPECT_EQ(run_batch("move b.txt d < nul").output, "Overwrite C:\\D\\B.TXT (Yes/No/All)?\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "old beta");
+  EXPECT_EQ(run_batch("move /y ?.txt d").output, "C:\\B.TXT => C:\\D\\B.TXT [ok]\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "beta");
+  EXPECT_FALSE(machine_.exists("c/B.TXT"));
+  EXPECT_EQ(run_batch("move d e").output, "C:\\D => C:\\E [ok]\r\n");
+  EXPECT_TRUE(machine_.exists("c/E/RENAMED.TXT"));
+  machine_.write_file("c/X.TXT", "");
+  machine_.write_file("c/Y.TXT", "");
+  EXPECT_EQ(run_batch("move x.txt y.txt z.txt").output,
+            "Cannot move multiple files to a single file\r\n");
+  EXPECT_EQ(run_batch("move none.txt e").output, "File not found - none.txt\r\n");
+}
+
+TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
+  TemporaryMachine two("[drives]\nc = c\nd = d\n");
+  std::filesystem::copy_file(built_program("command"), two.path("c/COMMAND.COM"));
+  two.write_file("c/A.TXT", "alpha");
+  const ProgramRun run =
+      run_for_test(two.path("c/COMMAND.COM"), "/cmove a.txt d:\\", two.directory());
+  EXPECT_EQ(run.output, "C:\\A.TXT => D:\\A.TXT [ok]\r\n");
+  EXPECT_EQ(two.read_file("d/A.TXT"), "alpha");
+  EXPECT_FALSE(two.exists("c/A.TXT"));
+}
 
 TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
   // "echo " and 122 characters are 127; the rest of the line is not read.
