@@ -22,11 +22,9 @@ std::variant<dos::Machine, StatusReport> open_machine(const EnvironmentLookup& e
     directory = std::filesystem::current_path(failure).string();
     if (failure) return StatusReport{status::database_not_found, failure.message()};
   }
-  auto machine = dos::Machine::open(*directory);
-  if (auto* problem = std::get_if<dos::ConfigError>(&machine)) {
-    return StatusReport{status::database_not_found, problem->message};
-  }
-  return std::get<dos::Machine>(std::move(machine));
+  dos::Result<dos::Machine> machine = dos::Machine::open(*directory);
+  if (!machine) return StatusReport{status::database_not_found, machine.message()};
+  return std::move(machine).value();
 }
 
 bool is_file(const std::filesystem::path& path) {
@@ -56,7 +54,7 @@ FileLimits dos_file_limits(const dos::Machine& machine, const dos::ResolvedPath&
   limits.read_only = attributes && (*attributes & dos::attribute::read_only) != 0;
   const dos::Drive* drive = machine.drive(resolved.drive);
   if (drive != nullptr && drive->capacity_bytes) {
-    const std::int32_t free_bytes = dos::free_space(machine, resolved.drive - 'A' + 1);
+    const std::int32_t free_bytes = dos::free_space(machine, resolved.drive - 'A' + 1).value_or(0);
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(resolved.host, failure);
     limits.size_limit_bytes = (failure ? 0 : static_cast<std::uint64_t>(size)) +

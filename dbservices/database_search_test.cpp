@@ -49,9 +49,10 @@ TEST(FindDatabase, LooksInTheCurrentDosDirectoryFirst) {
   EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.directory().string()},
                                                    {"DBPATH", "C:\\QV"}})),
             machine.drive_c() / "QUORVANE.DBS");
-  auto opened = dos::Machine::open(machine.directory());
-  std::get<dos::Machine>(opened).update_state(
-      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  dos::Result<dos::Machine> opened = dos::Machine::open(machine.directory());
+  ASSERT_TRUE(opened) << opened.message();
+  ASSERT_TRUE(opened->update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.directory().string()}})),
             machine.quorvane_file());
 }

@@ -68,8 +68,8 @@ TEST_F(CommandTest, AnInvalidDriveIsRefusedAndLeavesTheDriveAsItWas) {
 
 TEST_F(CommandTest, RunsTheRebootUtility) {
   install("warmboot", "c/QV/BIN/WARMBOOT.COM");
-  machine_.machine().update_state(
-      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  ASSERT_TRUE(machine_.machine().update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   const ProgramRun run = command("/cC:\\qv\\bin\\warmboot");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "Restarting the DOS machine...\r\n");
@@ -439,10 +439,10 @@ TEST_F(CommandTest, SetChangesTheEnvironmentOfLaterPrograms) {
 
 TEST_F(CommandTest, BootsFromAutoexecWithP) {
   machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\npath C:\\QV\\BIN\r\n");
-  machine_.machine().update_state([](dos::MachineState& state) {
+  ASSERT_TRUE(machine_.machine().update_state([](dos::MachineState& state) {
     state.current_drive = 'A';
     state.current_directories['C'] = "\\QV";
-  });
+  }));
   std::filesystem::create_directories(machine_.path("c/QV"));
   program("c/QV/BIN/SHOWENV.COM", "printf '%s %s\\r\\n' \"$QV_D\" \"$PATH\"");
   const ProgramRun run = command("/P /C showenv");

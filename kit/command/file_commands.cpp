@@ -189,9 +189,9 @@ int delete_command(Interpreter& interpreter, std::string_view arguments) {
   }
   int status = done;
   for (const dos::DirectoryEntry& entry : *found) {
-    const int error = dos::delete_file(machine, join_path(parts.directory, entry.name));
-    if (error != dos::error::none) {
-      interpreter.say(error_message(error, drive_of(machine, pattern)));
+    const dos::Status deleted = dos::delete_file(machine, join_path(parts.directory, entry.name));
+    if (!deleted) {
+      interpreter.say(error_message(deleted.error(), drive_of(machine, pattern)));
       status = failed;
     }
   }
@@ -312,9 +312,9 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
     }
     const CopyResult result = copy_bytes(*input, *output);
     if (result != CopyResult::done) {
-      // Nothing half-written stays behind.
-      output->close();
-      dos::delete_file(machine, to);
+      // Nothing half-written stays behind; the copy has failed already, whatever these say.
+      static_cast<void>(output->close());
+      static_cast<void>(dos::delete_file(machine, to));
       interpreter.say(result == CopyResult::disk_full ? message::insufficient_disk_space
                                                       : std::string_view("Read fault"));
       copied = 0;
@@ -360,10 +360,10 @@ int rename_command(Interpreter& interpreter, std::string_view arguments) {
   }
   int status = names.empty() ? failed : done;
   for (const std::string& name : names) {
-    const int error =
+    const dos::Status renamed =
         dos::rename_file(machine, join_path(old_parts.directory, name),
                          join_path(old_parts.directory, apply_wildcard_name(new_name, name)));
-    if (error != dos::error::none) status = failed;
+    if (!renamed) status = failed;
   }
   if (status != done) interpreter.say(message::duplicate_or_not_found);
   return status;

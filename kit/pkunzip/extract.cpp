@@ -178,9 +178,10 @@ std::optional<std::string> entry_directory(const dos::Machine& machine,
       return std::nullopt;
     }
     if (is_directory(machine, directory)) continue;
-    const int error = dos::make_directory(machine, directory);
-    if (error != dos::error::none) {
-      report("  Cannot create directory " + shown(machine, directory) + ": " + dos_message(error));
+    const dos::Status made = dos::make_directory(machine, directory);
+    if (!made) {
+      report("  Cannot create directory " + shown(machine, directory) + ": " +
+             dos_message(made.error()));
       code = std::max(code, exit_code::warning);
       return std::nullopt;
     }

@@ -71,8 +71,8 @@ TEST_F(PkunzipTest, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
 
 TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
   ASSERT_TRUE(write_test_zip(archive(), {{"data/users.dbs", "u"}, {"go.bat", "g"}}));
-  machine_.machine().update_state(
-      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  ASSERT_TRUE(machine_.machine().update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   // No target: the current directory; only the names asked for.
   EXPECT_EQ(pkunzip("A:\\TEST *.DBS").status, exit_code::success);
   EXPECT_EQ(files_below(machine_.path("c/QV")), (std::vector<std::string>{"USERS.DBS"}));

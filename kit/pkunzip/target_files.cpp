@@ -86,11 +86,11 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   if (!file) return ReplaceOutcome{ReplaceResult::no_temporary, dos::error::access_denied};
 
   ReplaceResult filled = fill(*file);
-  const int closed = file->close();
-  if (filled == ReplaceResult::done && closed != dos::error::none)
-    filled = ReplaceResult::disk_full;
+  const dos::Status closed = file->close();
+  if (filled == ReplaceResult::done && !closed) filled = ReplaceResult::disk_full;
+  // The temporary file is removed on every failure; a failing removal adds nothing to report.
   if (filled != ReplaceResult::done) {
-    dos::delete_file(machine, temporary);
+    static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{filled, dos::error::none};
   }
   // The machine's rename refuses an existing target and would give a new name in upper case,
@@ -99,12 +99,12 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, temporary);
   const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, path);
   if (!source || !target) {
-    dos::delete_file(machine, temporary);
+    static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{ReplaceResult::not_replaced, !target ? target.error() : source.error()};
   }
   if (std::rename(source->host.c_str(), target->host.c_str()) != 0) {
     const int error = dos::error_from_errno(errno);
-    dos::delete_file(machine, temporary);
+    static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{ReplaceResult::not_replaced, error};
   }
   return ReplaceOutcome{ReplaceResult::done, dos::error::none};
