@@ -112,7 +112,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
       continue;
     }
     if (copy_bytes(*input, *output, mode) != CopyResult::done) {
-      output->close();
+      (void)output->close();
       if (!onto_first) (void)dos::delete_file(machine, target);
       interpreter.say(message::insufficient_disk_space);
       interpreter.say("        0 file(s) copied");

@@ -39,25 +39,25 @@ Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
   }
 }
 
-// Moves one file or directory; the DOS error code, 0 when done. Across drives the file is
-// copied and the source deleted only when the copy is whole.
-int move_one(const dos::Machine& machine, const std::string& from, const std::string& to) {
-  const int renamed = dos::rename_file(machine, from, to);
-  if (renamed != dos::error::not_same_device) return renamed;
+// Moves one file or directory. Across drives the file is copied and the source deleted only
+// when the copy is whole.
+dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to) {
+  dos::Status renamed = dos::rename_file(machine, from, to);
+  if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
-  if (!input) return input.error();
+  if (!input) return input.failure();
   dos::Result<dos::File> output = dos::create_file(machine, to);
-  if (!output) return output.error();
+  if (!output) return output.failure();
   if (copy_bytes(*input, *output) != CopyResult::done) {
-    output->close();
+    (void)output->close();
     (void)dos::delete_file(machine, to);
-    return dos::error::disk_write;
+    return dos::Failure{dos::error::disk_write};
   }
-  if (const int closed = output->close(); closed != dos::error::none) {
+  if (dos::Status closed = output->close(); !closed) {
     (void)dos::delete_file(machine, to);
     return closed;
   }
-  input->close();
+  (void)input->close();
   return dos::delete_file(machine, from);
 }
 
@@ -108,15 +108,15 @@ int move_command(Interpreter& interpreter, std::string_view arguments) {
         if (answer == Answer::no) continue;
         overwrite_all = answer == Answer::all;
       }
-      if (dos::delete_file(machine, to) != dos::error::none) {
+      if (!dos::delete_file(machine, to)) {
         interpreter.say(shown + " [Unable to write destination]");
         status = failed;
         continue;
       }
     }
-    const int error = move_one(machine, from, to);
-    if (error != dos::error::none) {
-      interpreter.say(shown + " [" + error_message(error, drive_of(machine, from)) + "]");
+    const dos::Status moved = move_one(machine, from, to);
+    if (!moved) {
+      interpreter.say(shown + " [" + error_message(moved.error(), drive_of(machine, from)) + "]");
       status = failed;
       continue;
     }
