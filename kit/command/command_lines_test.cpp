@@ -193,6 +193,21 @@ TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
   EXPECT_FALSE(two.exists("c/A.TXT"));
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    EightDotThreeNames, BatchLineTest,
+    testing::Values(
+        LineCase{"echo x>12345678AAAAABBBB.BAT\r\ndir /b *.bat\r\ntype 12345678.BAT\r\n"
+                 "if exist 12345678.BAT echo exists",
+                 "12345678.BAT\r\nT.BAT\r\nx\r\nexists\r\n", "12345678.BAT", "x\r\n"},
+        LineCase{"md LONGDIRECTORY\r\ncd longdire\r\ncd", "C:\\LONGDIRE\r\n", nullptr, nullptr},
+        LineCase{"copy in.txt LONGERNAME.TXTX > nul\r\ntype longerna.txt", "y\r\n", "LONGERNA.TXT",
+                 "y\r\n"},
+        LineCase{"ren in.txt RENAMEDFILE.TEXT\r\ntype renamedf.tex", "y\r\n", "RENAMEDF.TEX",
+                 "y\r\n"},
+        // A character DOS forbids counts only within what the cut keeps.
+        LineCase{"echo x>ABCDEFGH[1].TXT\r\ntype abcdefgh.txt", "x\r\n", nullptr, nullptr},
+        LineCase{"echo x>AB[1].TXT", "File creation error\r\n", nullptr, nullptr}));
+
 TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
   // "echo " and 122 characters are 127; the rest of the line is not read.
   const std::string kept(122, 'k');
