@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/path.h"
 
@@ -26,7 +27,6 @@ namespace {
 // DOS_MACHINE is set anew to the machine's directory.
 constexpr std::array<std::string_view, 3> private_variables = {"DOS_KEYS", "DOS_TRANSCRIPT",
                                                                "DOS_MACHINE"};
-constexpr std::array<std::string_view, 3> program_extensions = {".COM", ".EXE", ".BAT"};
 
 bool is_plain_file(const std::filesystem::path& path) {
   struct stat status {};
@@ -155,17 +155,16 @@ Result<ProgramFile> find_program(const Machine& machine, std::string_view progra
   Result<ResolvedPath> resolved = resolve_path(machine, program);
   if (!resolved) return Failure{resolved.error()};
   if (resolved->device != Device::none) return Failure{error::file_not_found};
-  const std::string name = resolved->dos.substr(resolved->dos.rfind('\\') + 1);
-  if (name.find('.') != std::string::npos) {
+  if (name_fields(split_last_name(resolved->dos).name).has_dot) {
     if (!resolved->exists || !is_plain_file(resolved->host)) {
       return Failure{error::file_not_found};
     }
-    return ProgramFile{resolved->dos, resolved->host, name.ends_with(".BAT")};
+    return ProgramFile{resolved->dos, resolved->host, is_batch_name(resolved->dos)};
   }
-  for (std::string_view extension : program_extensions) {
+  for (std::string_view extension : runnable_extensions) {
     Result<ResolvedPath> candidate = resolve_path(machine, resolved->dos + std::string(extension));
     if (candidate && candidate->exists && is_plain_file(candidate->host)) {
-      return ProgramFile{candidate->dos, candidate->host, extension == ".BAT"};
+      return ProgramFile{candidate->dos, candidate->host, is_batch_name(candidate->dos)};
     }
   }
   return Failure{error::file_not_found};

@@ -13,7 +13,7 @@ namespace dos {
 namespace {
 
 using test_support::built_program;
-using test_support::HostProgramRun;
+using test_support::ProgramRun;
 using test_support::run_host_program;
 
 TEST(Result, HoldsAValueOrAFailureWithItsCodeAndMessage) {
@@ -65,12 +65,12 @@ TEST(Result, MisuseStopsTheProgramAndSaysWhy) {
        {Misuse{"value", "dos::Result: the value of a failed call (DOS error 2: C:\\NONE.DAT)\n"},
         Misuse{"failure", "dos::Result: the failure of a call that succeeded\n"},
         Misuse{"code", "dos::Result: a failure without a DOS code (DOS error 0)\n"}}) {
-    const HostProgramRun run = run_host_program(built_program("result_probe"), {misuse.tail});
+    const ProgramRun run = run_host_program(built_program("result_probe"), {misuse.tail});
     EXPECT_EQ(run.signal, SIGABRT) << misuse.tail;
     EXPECT_EQ(run.standard_output, "") << misuse.tail;
     EXPECT_EQ(run.standard_error, misuse.says) << misuse.tail;
   }
-  const HostProgramRun fine = run_host_program(built_program("result_probe"), {"none"});
+  const ProgramRun fine = run_host_program(built_program("result_probe"), {"none"});
   EXPECT_EQ(fine.exit_status, 0);
   EXPECT_EQ(fine.standard_output, "ran on\n");
 }

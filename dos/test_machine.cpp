@@ -52,6 +52,12 @@ TemporaryMachine::TemporaryMachine(std::string_view machine_ini) : directory_("d
   }
 }
 
+TemporaryMachine::TemporaryMachine(std::string_view machine_ini,
+                                   std::initializer_list<std::string_view> directories)
+    : TemporaryMachine(machine_ini) {
+  for (std::string_view relative : directories) std::filesystem::create_directories(path(relative));
+}
+
 Machine TemporaryMachine::machine() const {
   Result<Machine> opened = Machine::open(directory());
   if (!opened) {

@@ -26,7 +26,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-using ProbeRun = test_support::HostProgramRun;
+using ProbeRun = test_support::ProgramRun;
 
 // Runs console_probe on MACHINE with its standard streams in files (so with no terminal),
 // the environment's DOS_ variables replaced by VARIABLES.

@@ -6,14 +6,14 @@
 #include <filesystem>
 
 #include "dos/test_machine.h"
-#include "kit/command/kit_test_run.h"
+#include "dos/test_run.h"
 
 namespace {
 
+using dos::test_support::built_program;
+using dos::test_support::ProgramRun;
+using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
-using kit::test_support::built_program;
-using kit::test_support::ProgramRun;
-using kit::test_support::run_for_test;
 
 // A batch file's lines (after "@echo off") and what running it leaves.
 struct LineCase {
@@ -33,8 +33,8 @@ class BatchLineTest : public testing::TestWithParam<LineCase> {
 
   ProgramRun run_batch(std::string_view lines, std::string_view tail = "1") {
     machine_.write_file("c/T.BAT", "@echo off\r\n" + std::string(lines) + "\r\n");
-    return run_for_test(machine_.path("c/COMMAND.COM"), "/ct " + std::string(tail),
-                        machine_.directory(), {{"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "C:\\"}});
+    return run_on_machine(machine_.path("c/COMMAND.COM"), "/ct " + std::string(tail),
+                          machine_.directory(), {{"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "C:\\"}});
   }
 
   TemporaryMachine machine_;
@@ -43,7 +43,7 @@ class BatchLineTest : public testing::TestWithParam<LineCase> {
 TEST_P(BatchLineTest, GivesWhatDosGives) {
   const LineCase& line = GetParam();
   const ProgramRun run = run_batch(line.lines);
-  EXPECT_EQ(run.output, line.output) << line.lines;
+  EXPECT_EQ(run.standard_output, line.output) << line.lines;
   if (line.file != nullptr) {
     EXPECT_TRUE(machine_.exists(std::string("c/") + line.file)) << line.lines;
     EXPECT_EQ(machine_.read_file(std::string("c/") + line.file), line.contents) << line.lines;
@@ -142,19 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BatchLineTest, DateAndTimeShowTheClockAndEnterKeepsIt) {
   const ProgramRun run = run_batch("echo.|date\r\necho.|time");
-  EXPECT_TRUE(run.output.starts_with("Current date is ")) << run.output;
-  EXPECT_NE(run.output.find("\r\nEnter new date (mm-dd-yy): \r\nCurrent time is "),
+  EXPECT_TRUE(run.standard_output.starts_with("Current date is ")) << run.standard_output;
+  EXPECT_NE(run.standard_output.find("\r\nEnter new date (mm-dd-yy): \r\nCurrent time is "),
             std::string::npos)
-      << run.output;
-  EXPECT_TRUE(run.output.ends_with("\r\nEnter new time: \r\n")) << run.output;
+      << run.standard_output;
+  EXPECT_TRUE(run.standard_output.ends_with("\r\nEnter new time: \r\n")) << run.standard_output;
 }
 
 TEST_F(BatchLineTest, PipesRunThroughFilesInTempThatAreGoneAfterwards) {
   std::filesystem::create_directories(machine_.path("c/TMP"));
   const ProgramRun here = run_batch("dir /b | cat");
-  EXPECT_NE(here.output.find("%PIPE1.$$$\r\n"), std::string::npos) << here.output;
+  EXPECT_NE(here.standard_output.find("%PIPE1.$$$\r\n"), std::string::npos) << here.standard_output;
   const ProgramRun in_temp = run_batch("set TEMP=C:\\TMP\r\ndir /b c:\\tmp | cat");
-  EXPECT_EQ(in_temp.output, "%PIPE1.$$$\r\n");
+  EXPECT_EQ(in_temp.standard_output, "%PIPE1.$$$\r\n");
   EXPECT_FALSE(machine_.exists("c/%PIPE1.$$$"));
   EXPECT_TRUE(std::filesystem::is_empty(machine_.path("c/TMP")));
 }
@@ -164,22 +164,23 @@ TEST_F(BatchLineTest, MovesFilesIntoADirectoryAndToANewName) {
   machine_.write_file("c/A.TXT", "alpha");
   machine_.write_file("c/B.TXT", "beta");
   machine_.write_file("c/D/B.TXT", "old beta");
-  EXPECT_EQ(run_batch("move a.txt d\\renamed.txt").output,
+  EXPECT_EQ(run_batch("move a.txt d\\renamed.txt").standard_output,
             "C:\\A.TXT => C:\\D\\RENAMED.TXT [ok]\r\n");
   EXPECT_EQ(machine_.read_file("c/D/RENAMED.TXT"), "alpha");
   // An existing file is replaced only when the answer says so.
-  EXPECT_EQ(run_batch("move b.txt d < nul").output, "Overwrite C:\\D\\B.TXT (Yes/No/All)?\r\n");
+  EXPECT_EQ(run_batch("move b.txt d < nul").standard_output,
+            "Overwrite C:\\D\\B.TXT (Yes/No/All)?\r\n");
   EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "old beta");
-  EXPECT_EQ(run_batch("move /y ?.txt d").output, "C:\\B.TXT => C:\\D\\B.TXT [ok]\r\n");
+  EXPECT_EQ(run_batch("move /y ?.txt d").standard_output, "C:\\B.TXT => C:\\D\\B.TXT [ok]\r\n");
   EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "beta");
   EXPECT_FALSE(machine_.exists("c/B.TXT"));
-  EXPECT_EQ(run_batch("move d e").output, "C:\\D => C:\\E [ok]\r\n");
+  EXPECT_EQ(run_batch("move d e").standard_output, "C:\\D => C:\\E [ok]\r\n");
   EXPECT_TRUE(machine_.exists("c/E/RENAMED.TXT"));
   machine_.write_file("c/X.TXT", "");
   machine_.write_file("c/Y.TXT", "");
-  EXPECT_EQ(run_batch("move x.txt y.txt z.txt").output,
+  EXPECT_EQ(run_batch("move x.txt y.txt z.txt").standard_output,
             "Cannot move multiple files to a single file\r\n");
-  EXPECT_EQ(run_batch("move none.txt e").output, "File not found - none.txt\r\n");
+  EXPECT_EQ(run_batch("move none.txt e").standard_output, "File not found - none.txt\r\n");
 }
 
 TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
@@ -187,8 +188,8 @@ TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
   std::filesystem::copy_file(built_program("command"), two.path("c/COMMAND.COM"));
   two.write_file("c/A.TXT", "alpha");
   const ProgramRun run =
-      run_for_test(two.path("c/COMMAND.COM"), "/cmove a.txt d:\\", two.directory());
-  EXPECT_EQ(run.output, "C:\\A.TXT => D:\\A.TXT [ok]\r\n");
+      run_on_machine(two.path("c/COMMAND.COM"), "/cmove a.txt d:\\", two.directory());
+  EXPECT_EQ(run.standard_output, "C:\\A.TXT => D:\\A.TXT [ok]\r\n");
   EXPECT_EQ(two.read_file("d/A.TXT"), "alpha");
   EXPECT_FALSE(two.exists("c/A.TXT"));
 }
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
   // "echo " and 122 characters are 127; the rest of the line is not read.
   const std::string kept(122, 'k');
-  EXPECT_EQ(run_batch("echo " + kept + "cut off  ").output, kept + "\r\n");
+  EXPECT_EQ(run_batch("echo " + kept + "cut off  ").standard_output, kept + "\r\n");
 }
 
 }  // namespace
@@ -222,15 +223,17 @@ TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsI
   const dos::test_support::VariableChanges host = {
       {"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "/usr/bin:/bin"}, {"HOST_ONLY", "x"}};
   const ProgramRun boot =
-      run_for_test(machine_.path("c/COMMAND.COM"), "/P /C set", machine_.directory(), host);
-  EXPECT_EQ(boot.output,
+      run_on_machine(machine_.path("c/COMMAND.COM"), "/P /C set", machine_.directory(), host);
+  EXPECT_EQ(boot.standard_output,
             "No Path\r\n"
             "COMSPEC=C:\\COMMAND.COM\r\n"
             "COMSPEC=C:\\COMMAND.COM\r\n"
             "PATH=C:\\QV\r\n"
             "QV_D=C\r\n");
   const ProgramRun started =
-      run_for_test(machine_.path("c/COMMAND.COM"), "/C set", machine_.directory(), host);
-  EXPECT_NE(started.output.find("\r\nHOST_ONLY=x\r\n"), std::string::npos) << started.output;
-  EXPECT_NE(started.output.find("PATH=/usr/bin:/bin\r\n"), std::string::npos) << started.output;
+      run_on_machine(machine_.path("c/COMMAND.COM"), "/C set", machine_.directory(), host);
+  EXPECT_NE(started.standard_output.find("\r\nHOST_ONLY=x\r\n"), std::string::npos)
+      << started.standard_output;
+  EXPECT_NE(started.standard_output.find("PATH=/usr/bin:/bin\r\n"), std::string::npos)
+      << started.standard_output;
 }

@@ -114,7 +114,7 @@ int directory_command(Interpreter& interpreter, std::string_view arguments) {
   if (!given.empty() && !dos::has_wildcards(given) && is_directory(machine, given)) {
     directory = given;
   } else if (!given.empty()) {
-    const PathParts parts = split_path(given);
+    const dos::DirectoryAndName parts = dos::split_last_name(given);
     directory = parts.directory;
     if (!parts.name.empty()) {
       pattern = parts.name.find('.') == std::string::npos ? parts.name + ".*" : parts.name;
@@ -129,7 +129,7 @@ int directory_command(Interpreter& interpreter, std::string_view arguments) {
     return failed;
   }
   dos::Result<std::vector<dos::DirectoryEntry>> found =
-      dos::find_files(machine, join_path(*shown, pattern), dos::attribute::directory);
+      dos::find_files(machine, dos::join_dos_path(*shown, pattern), dos::attribute::directory);
   if (!bare) {
     interpreter.say("");
     interpreter.output().write(format_listing_head(drive, machine.volume_label(drive), *shown));

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/path.h"
 #include "dos/search.h"
@@ -23,12 +24,6 @@ std::string temporary_name(unsigned number) {
   std::string digits = std::to_string(number % 100000);
   digits.insert(0, 5 - digits.size(), '0');
   return "~PK" + digits + ".TMP";
-}
-
-std::string join(const std::string& directory, const std::string& name) {
-  std::string path = directory;
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-  return path + name;
 }
 
 // Whether anything, even a dangling host link, has the host name of PATH.
@@ -76,7 +71,7 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   std::string temporary;
   dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
   for (unsigned attempt = 0; attempt < temporary_names_tried && !file; ++attempt) {
-    temporary = join(directory, temporary_name(seed + attempt));
+    temporary = dos::join_dos_path(directory, temporary_name(seed + attempt));
     const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, temporary);
     if (!resolved) return ReplaceOutcome{ReplaceResult::no_temporary, resolved.error()};
     if (name_taken(*resolved)) continue;
