@@ -135,7 +135,8 @@ std::vector<std::string> source_files(const dos::Machine& machine, std::string_v
   dos::Result<std::vector<dos::DirectoryEntry>> found = dos::find_files(machine, source, 0);
   if (!found) return files;
   const std::string directory = dos::split_last_name(source).directory;
-  for (const dos::DirectoryEntry& entry : *found) files.push_back(dos::join_dos_path(directory, entry.name));
+  for (const dos::DirectoryEntry& entry : *found)
+    files.push_back(dos::join_dos_path(directory, entry.name));
   return files;
 }
 

@@ -163,7 +163,8 @@ void Interpreter::run_pipeline(const std::vector<std::string>& commands) {
 
 std::optional<std::string> Interpreter::create_pipe_file(std::string_view directory) {
   for (int number = 1; number < max_pipe_files; ++number) {
-    const std::string name = dos::join_dos_path(directory, "%PIPE" + std::to_string(number) + ".$$$");
+    const std::string name =
+        dos::join_dos_path(directory, "%PIPE" + std::to_string(number) + ".$$$");
     dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, name);
     if (!resolved) return std::nullopt;
     if (resolved->exists) continue;

@@ -95,7 +95,8 @@ int move_command(Interpreter& interpreter, std::string_view arguments) {
       std::find(words.switches.begin(), words.switches.end(), "/Y") != words.switches.end();
   int status = done;
   for (const std::string& from : sources) {
-    const std::string to = into_directory ? dos::join_dos_path(target, dos::split_last_name(from).name) : target;
+    const std::string to =
+        into_directory ? dos::join_dos_path(target, dos::split_last_name(from).name) : target;
     const std::string shown = full_path(machine, from) + " => " + full_path(machine, to);
     if (full_path(machine, from) == full_path(machine, to)) {
       interpreter.say(shown + " [ok]");
