@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"dir|>cat", "Syntax error\r\n", nullptr, nullptr},
                     LineCase{"| cat", "Syntax error\r\n", nullptr, nullptr},
                     LineCase{"echo x |", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"rem a | b", "", nullptr, nullptr}));
+                    LineCase{"rem a | b", "", nullptr, nullptr},
+                    // The pipe's file is found again after a CD in the pipe.
+                    LineCase{"md sub\r\ncd sub | cd ..\r\ncd", "C:\\\r\n", nullptr, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     MoreCommands, BatchLineTest,

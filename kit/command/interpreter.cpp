@@ -169,7 +169,8 @@ std::optional<std::string> Interpreter::create_pipe_file(std::string_view direct
     if (!resolved) return std::nullopt;
     if (resolved->exists) continue;
     if (!dos::create_file(machine_, name)) return std::nullopt;
-    return name;
+    // In full, so that a CD in the pipe does not lose it.
+    return resolved->dos;
   }
   return std::nullopt;
 }
@@ -438,7 +439,7 @@ int Interpreter::run_for(std::string_view arguments) {
   for (const std::string& value : for_values(machine_, parsed->set)) {
     const std::string command = substitute_for_variable(parsed->command, parsed->variable, value);
     // Each command is shown as a batch line is, unless it begins with "@".
-    if (echo_ && trim_blanks(command).front() != '@') {
+    if (echo_ && !trim_blanks(command).starts_with('@')) {
       output().write("\r\n");
       say(prompt() + command);
     }
