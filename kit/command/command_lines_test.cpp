@@ -142,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
             "in.txt\r\nmissing.txt\r\nFile not found - missing.txt\r\n        1 file(s) copied\r\n",
             "TWO.TXT", "y\r\n\x1a"}));
 
+TEST_F(BatchLineTest, ForAtThePromptTakesItsVariableWithOnePercent) {
+  const ProgramRun run = run_on_machine(machine_.path("c/COMMAND.COM"),
+                                        "/cfor %v in (a b) do @echo [%v]", machine_.directory());
+  EXPECT_EQ(run.standard_output, "[a]\r\n[b]\r\n");
+}
+
 TEST_F(BatchLineTest, DateAndTimeShowTheClockAndEnterKeepsIt) {
   const ProgramRun run = run_batch("echo.|date\r\necho.|time");
   EXPECT_TRUE(run.standard_output.starts_with("Current date is ")) << run.standard_output;
