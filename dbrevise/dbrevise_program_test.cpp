@@ -248,6 +248,20 @@ TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
   EXPECT_FALSE(std::filesystem::exists(quorvane_file(machine)));
 }
 
+// The operator knows the database as quorvane: the message names it so, never by the host's
+// path of its file, and the engine's reason follows the message.
+TEST(DbreviseOnAFileThatIsNoDatabase, NamesTheDatabaseAndThenTheReason) {
+  const TemporaryMachine machine = quorvane_machine();
+  machine.write_file("c/QV/QUORVANE.DBS", "this is not a database file, it is text");
+  const ProgramRun run = run_dbrevise_on(machine);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_output,
+            "Program dbrevise stopped at statement 16.\n"
+            "Status -329: The database quorvane cannot be found or opened. "
+            "File is not a database.\n");
+  EXPECT_EQ(machine.read_file("c/QV/QUORVANE.DBS"), "this is not a database file, it is text");
+}
+
 // The revision runs in a child that is killed inside the rebuild of note_tail (step 3).
 TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
   const std::string note_tail_before =

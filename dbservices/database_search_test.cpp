@@ -110,9 +110,15 @@ TEST(FindDatabase, AMalformedMachineIsNamedInTheFailure) {
   auto found =
       find_database("quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}}));
   ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
-  EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
-  EXPECT_NE(std::get<StatusReport>(found).detail.find("machine.ini"), std::string::npos)
-      << std::get<StatusReport>(found).detail;
+  const StatusReport& report = std::get<StatusReport>(found);
+  EXPECT_EQ(report.status, status::database_not_found);
+  // The database is named as the program knows it; what is wrong with the machine follows.
+  EXPECT_EQ(report.detail, "quorvane");
+  EXPECT_EQ(report.reason,
+            (machine.path() / "machine.ini").string() + ":2: drive C names no directory");
+  EXPECT_EQ(engine_message(report.status, report.detail, report.reason),
+            "The database quorvane cannot be found or opened. " +
+                (machine.path() / "machine.ini").string() + ":2: drive C names no directory.");
 }
 
 TEST(FindDatabase, ANameThatCouldLeadElsewhereIsRefused) {
@@ -172,8 +178,9 @@ TEST(FindDatabase, AMachineWithoutDrivesSaysSo) {
       "quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}, {"DBPATH", "C:\\QV"}}));
   ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
   EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
-  EXPECT_EQ(engine_message(status::database_not_found, std::get<StatusReport>(found).detail),
-            "The database quorvane (the machine has no drives) cannot be found or opened.");
+  const StatusReport& report = std::get<StatusReport>(found);
+  EXPECT_EQ(engine_message(status::database_not_found, report.detail, report.reason),
+            "The database quorvane cannot be found or opened. The machine has no drives.");
 }
 
 TEST(DbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
