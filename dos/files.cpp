@@ -12,6 +12,7 @@
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
+#include "dos/files_internal.h"
 #include "dos/host_tree.h"
 #include "dos/path.h"
 #include "dos/path_internal.h"
@@ -52,6 +53,12 @@ int open_flags(Access access) {
   return O_RDONLY;
 }
 
+// A file that DOS creates under a program's name (.COM or .EXE) can be run, as on DOS: the
+// host only starts files with execute permission.
+mode_t creation_mode(std::string_view dos_path) {
+  return dos_path.ends_with(".COM") || dos_path.ends_with(".EXE") ? 0777 : 0666;
+}
+
 }  // namespace
 
 // Builds File values; the one place that knows their inside besides File itself.
@@ -63,7 +70,8 @@ struct FileOpener {
   }
 
   static Result<File> host(const Machine& machine, const ResolvedPath& resolved, int flags) {
-    const int descriptor = ::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    const int descriptor =
+        ::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, creation_mode(resolved.dos));
     if (descriptor < 0) return Failure{error_from_errno(errno)};
     File file;
     file.descriptor_ = descriptor;
@@ -76,6 +84,10 @@ struct FileOpener {
     return file;
   }
 };
+
+Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags) {
+  return FileOpener::host(machine, resolved, flags);
+}
 
 File::File(File&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),

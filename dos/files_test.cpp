@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -49,6 +50,17 @@ TEST_F(FilesTest, CreatesInUpperCaseAndReadsBack) {
   EXPECT_EQ(*opened->size(), 5u);
   EXPECT_EQ(*opened->seek(1, File::Origin::start), 1u);
   EXPECT_EQ(read_all(*opened), "ello");
+}
+
+TEST_F(FilesTest, ProgramsThatDosCreatesCanRun) {
+  for (const char* name : {"C:\\PKUNZIP.EXE", "C:\\tool.com", "C:\\NOTES.TXT"}) {
+    Result<File> created = create_file(machine_, name);
+    ASSERT_TRUE(created) << name;
+    ASSERT_TRUE(created->close()) << name;
+  }
+  EXPECT_EQ(access(temporary_.path("c/PKUNZIP.EXE").c_str(), X_OK), 0);
+  EXPECT_EQ(access(temporary_.path("c/TOOL.COM").c_str(), X_OK), 0);
+  EXPECT_NE(access(temporary_.path("c/NOTES.TXT").c_str(), X_OK), 0);
 }
 
 TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {

@@ -26,6 +26,8 @@ bool copy_file(InstallState& state, Host& host, const Text& source, const Text& 
     state.quit = true;
     return false;
   }
+  // Creating the destination would empty the source before a byte of it was read.
+  if (host.same_file(source, destination)) return false;
   const OpenedFile from = host.open_file(source, FileAccess::read_write);
   if (!from.ok()) return false;
   const OpenedFile to = host.create_file(destination);

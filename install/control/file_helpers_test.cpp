@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 namespace install {
 namespace {
@@ -110,6 +110,18 @@ TEST_F(FileHelpersTest, AFullDestinationAnswersFalseAndKeepsThePartWritten) {
   EXPECT_FALSE(copy_file(state, host, "A:\\BIG.DAT", "D:\\BIG.DAT"));
   EXPECT_EQ(host.file("D:\\BIG.DAT")->size(), 10000u);
   EXPECT_EQ(host.open_file_count(), 0u);
+  EXPECT_FALSE(state.quit);
+}
+
+// Creating the destination would empty the source; the copy is refused and the file stays.
+TEST_F(FileHelpersTest, CopyingAFileOntoItselfFailsAndKeepsItsBytes) {
+  host.change_directory("C:\\QV");
+  for (const char* same : {"C:\\QV\\VERS.DAT", "c:\\qv\\vers.dat", "VERS.DAT"}) {
+    EXPECT_FALSE(copy_file(state, host, "C:\\QV\\VERS.DAT", same)) << same;
+    EXPECT_EQ(host.file("C:\\QV\\VERS.DAT"), "V3.2\r\n") << same;
+  }
+  EXPECT_EQ(host.open_file_count(), 0u);
+  EXPECT_EQ(host.heap_in_use(), 0u);
   EXPECT_FALSE(state.quit);
 }
 

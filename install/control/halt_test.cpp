@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "install/control/screens.h"
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 namespace install {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 namespace install {
 namespace {

@@ -39,14 +39,18 @@ std::uint8_t read_enter_or_esc(Host& host) {
   return read_key_in(host, KeySet{key::enter, key::escape});
 }
 
-void press_enter_pause(Host& host) {
-  host.end_line();
-  host.write("   Press Enter to continue...");
+std::uint8_t read_upper_key_in(Host& host, const KeySet& accepted) {
   for (;;) {
     const std::uint8_t code = upper_key(host.read_key());
     if (host.key_waiting()) host.read_key();
-    if (code == key::enter) return;
+    if (accepted.contains(code)) return code;
   }
+}
+
+void press_enter_pause(Host& host) {
+  host.end_line();
+  host.write("   Press Enter to continue...");
+  read_upper_key_in(host, KeySet{key::enter});
 }
 
 void attention_tone(Host& host) {

@@ -30,6 +30,11 @@ class KeySet {
 // a scan code) are dropped whole; nothing is echoed.
 std::uint8_t read_key_in(Host& host, const KeySet& accepted);
 std::uint8_t read_enter_or_esc(Host& host);
+// Reads keys, each converted to upper case (a to z), until one is in ACCEPTED, and returns
+// that upper-case code. After each key read, a second code that is already waiting is read
+// and dropped, so the second code of an extended key never counts: Ins (0, 52h) is not R.
+// Nothing is echoed.
+std::uint8_t read_upper_key_in(Host& host, const KeySet& accepted);
 
 // Ends the line, asks for Enter and waits for it; every other key is ignored.
 void press_enter_pause(Host& host);

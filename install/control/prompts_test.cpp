@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 namespace install {
 namespace {
@@ -12,6 +12,11 @@ namespace {
 constexpr std::uint8_t f1_scan = 0x3B;
 constexpr std::uint8_t up_scan = 0x48;  // the code of 'H'
 constexpr std::uint8_t left_scan = 0x4B;
+// Extended keys whose second codes are letters that the installer's questions accept.
+constexpr std::uint8_t f9_scan = 0x43;    // 'C'
+constexpr std::uint8_t pgdn_scan = 0x51;  // 'Q'
+constexpr std::uint8_t ins_scan = 0x52;   // 'R'
+constexpr std::uint8_t del_scan = 0x53;   // 'S'
 
 TEST(ReadKeyIn, IgnoresExtendedKeysAndCodesOutsideTheSet) {
   FakeHost host;
@@ -53,6 +58,61 @@ TEST(ReadEnterOrEsc, TakesOnlyEnterAndEsc) {
   host.press_extended(left_scan);
   host.press("\x1b");
   EXPECT_EQ(read_enter_or_esc(host), key::escape);
+}
+
+struct ExtendedKeyCase {
+  std::uint8_t scan_code;
+  std::uint8_t letter;  // the same code as a plain key
+};
+
+constexpr ExtendedKeyCase letter_like_keys[] = {
+    {ins_scan, 'R'}, {del_scan, 'S'}, {pgdn_scan, 'Q'}, {f9_scan, 'C'}};
+
+TEST(ReadKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
+  for (const ExtendedKeyCase& test : letter_like_keys) {
+    FakeHost host;
+    host.press_extended(test.scan_code);
+    host.press("\x1b");
+    EXPECT_EQ(read_key_in(host, KeySet{test.letter, key::escape}), key::escape) << test.letter;
+  }
+}
+
+TEST(ReadUpperKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
+  for (const ExtendedKeyCase& test : letter_like_keys) {
+    FakeHost host;
+    host.press_extended(test.scan_code);
+    host.press("x");
+    host.press(std::string(1, static_cast<char>(test.letter + 'a' - 'A')));
+    EXPECT_EQ(read_upper_key_in(host, KeySet{test.letter}), test.letter) << test.letter;
+    EXPECT_EQ(host.keys_left(), 0u);
+    EXPECT_EQ(host.events_starting("key").size(), 4u);  // 0, the scan code, x, the letter
+  }
+}
+
+TEST(ReadUpperKeyIn, ConvertsOnlyAToZAndEchoesNothing) {
+  FakeHost host;
+  host.press("\x81y");  // 81h is a CP437 letter, not converted
+  const std::string screen_before = host.row_text(1);
+  EXPECT_EQ(read_upper_key_in(host, KeySet{'Y', 'N', 0x81}), 0x81);
+  EXPECT_EQ(read_upper_key_in(host, KeySet{'Y', 'N'}), 'Y');
+  EXPECT_EQ(host.row_text(1), screen_before);
+}
+
+TEST(ReadEnterOrEsc, NeverTakesAnExtendedKeyForEnterOrEsc) {
+  FakeHost host;
+  host.press_extended(key::enter);  // no real key has these second codes; the rule is the same
+  host.press_extended(key::escape);
+  host.press("\r");
+  EXPECT_EQ(read_enter_or_esc(host), key::enter);
+  EXPECT_EQ(host.keys_left(), 0u);
+}
+
+TEST(PressEnterPause, NeverTakesAnExtendedKeyForEnter) {
+  FakeHost host;
+  host.press_extended(key::enter);
+  host.press_extended(ins_scan);
+  EXPECT_THROW(press_enter_pause(host), ProgramEnded);  // still waiting when the keys ran out
+  EXPECT_EQ(host.events_starting("key").size(), 4u);
 }
 
 TEST(PressEnterPause, WritesItsLineAndWaitsForEnterOnly) {

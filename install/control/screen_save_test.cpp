@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 namespace install {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "install/control/colours.h"
-#include "install/host/fake_host.h"
+#include "install/host/testing/fake_host.h"
 
 namespace install {
 namespace {

@@ -82,4 +82,25 @@ Text int_to_text(std::int16_t number) {
   return Text(std::to_string(number));
 }
 
+Text long_to_text(std::int32_t number) {
+  return Text(std::to_string(number));
+}
+
+std::optional<std::int16_t> text_to_int(const Text& text) {
+  std::string_view digits = text.view();
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  // Counted in 32 bits, and stopped once past the range, so that no run of digits overflows.
+  std::int32_t magnitude = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    magnitude = magnitude * 10 + (digit - '0');
+    if (magnitude > 32768) return std::nullopt;
+  }
+  const std::int32_t value = negative ? -magnitude : magnitude;
+  if (value > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
+
 }  // namespace install

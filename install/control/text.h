@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,9 @@ Text upper_case(const Text& text);      // a to z only; CP437 letters above 127 
 // Every PATTERN in TEXT replaced by REPLACEMENT; TEXT unchanged when any of the three is empty.
 Text replace_all(const Text& pattern, const Text& replacement, const Text& text);
 Text int_to_text(std::int16_t number);
+Text long_to_text(std::int32_t number);  // "1703936", "-1"
+// An optional sign followed by decimal digits and nothing else, within -32768 to 32767;
+// anything else (empty, blanks, "50,0", out of range) is none.
+std::optional<std::int16_t> text_to_int(const Text& text);
 
 }  // namespace install

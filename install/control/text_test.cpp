@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace install {
@@ -105,6 +107,46 @@ TEST(IntToText, ShortestDecimal) {
   EXPECT_EQ(int_to_text(0), Text("0"));
   EXPECT_EQ(int_to_text(32767), Text("32767"));
   EXPECT_EQ(int_to_text(-32768), Text("-32768"));
+}
+
+TEST(LongToText, ShortestDecimalOf32Bits) {
+  EXPECT_EQ(long_to_text(1703936), Text("1703936"));
+  EXPECT_EQ(long_to_text(-1), Text("-1"));
+  EXPECT_EQ(long_to_text(0), Text("0"));
+  EXPECT_EQ(long_to_text(2147483647), Text("2147483647"));
+  EXPECT_EQ(long_to_text(-2147483647 - 1), Text("-2147483648"));
+}
+
+struct NumberCase {
+  const char* text;
+  std::optional<std::int16_t> expected;
+};
+
+TEST(TextToInt, TakesASignAndDigitsOnlyWithinSixteenBits) {
+  const NumberCase cases[] = {
+      {"45", 45},
+      {"0", 0},
+      {"-1", -1},
+      {"+7", 7},
+      {"007", 7},
+      {"32767", 32767},
+      {"-32768", -32768},
+      {"32768", std::nullopt},
+      {"-32769", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {" 45", std::nullopt},
+      {"45 ", std::nullopt},
+      {"50,0", std::nullopt},
+      {"4a", std::nullopt},
+      {"--1", std::nullopt},
+      {"+-1", std::nullopt},
+  };
+  for (const NumberCase& test : cases) {
+    EXPECT_EQ(text_to_int(test.text), test.expected) << '"' << test.text << '"';
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "install/host/dos_host.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -22,12 +24,28 @@ constexpr int first_file_handle = 5;
 // A block of the installer's heap budget behind the host-neutral HeapBlock.
 class BudgetStorage final : public HeapBlock::Storage {
  public:
-  explicit BudgetStorage(dos::HeapBudget::Block block) : block_(std::move(block)) {}
+  BudgetStorage(dos::HeapBudget::Block block, HeapPlacement& placement, std::uint32_t address)
+      : block_(std::move(block)), placement_(placement), address_(address) {}
+  ~BudgetStorage() override { placement_.release(address_); }
   std::span<std::byte> bytes() override { return block_.bytes(); }
+  std::uint32_t linear_address() const override { return address_; }
 
  private:
   dos::HeapBudget::Block block_;
+  HeapPlacement& placement_;
+  std::uint32_t address_;
 };
+
+// Which host file an existing DOS file name leads to, links followed; none for a missing
+// file, a directory or a device.
+std::optional<std::pair<dev_t, ino_t>> file_identity(const dos::Machine& machine,
+                                                     std::string_view name) {
+  auto resolved = dos::resolve_path(machine, name);
+  if (!resolved || resolved->device != dos::Device::none || !resolved->exists) return std::nullopt;
+  struct stat status {};
+  if (stat(resolved->host.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return std::pair{status.st_dev, status.st_ino};
+}
 
 DosHost::StartResult refused(std::string message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -65,6 +83,17 @@ DosHost::StartResult DosHost::start(dos::Machine machine, std::string command_ta
 
 DosHost::DosHost(dos::Machine machine, std::string command_tail)
     : machine_(std::move(machine)), parameters_(split_parameters(command_tail)) {}
+
+DosHost::~DosHost() {
+  discard_open_replacements();
+}
+
+// A replacement still open at the end never takes its target's place, nor stays behind.
+void DosHost::discard_open_replacements() {
+  for (auto& [handle, open] : open_files_) {
+    if (open->replacement) dos::discard_replacement(open->file, *open->replacement);
+  }
+}
 
 // ---- console ----
 
@@ -214,6 +243,10 @@ std::optional<std::string> DosHost::read_line(int handle) {
 
 void DosHost::close_file(int handle) {
   OpenFile& open = open_file_for(handle);
+  if (open.replacement) {  // closed without a commit: it never takes its target's place
+    discard_replacement(handle);
+    return;
+  }
   const int error = open.file.close().error();
   open_files_.erase(handle);
   if (error != 0) io_error_stop(error);
@@ -223,14 +256,53 @@ int DosHost::delete_file(std::string_view name) {
   return dos::delete_file(machine_, name).error();
 }
 
+bool DosHost::file_present(std::string_view name) {
+  auto resolved = dos::resolve_path(machine_, name);
+  if (!resolved || resolved->device != dos::Device::none || !resolved->exists) return false;
+  return dos::open_file(machine_, name, dos::Access::read).ok();
+}
+
+bool DosHost::same_file(std::string_view first, std::string_view second) {
+  const auto first_identity = file_identity(machine_, first);
+  return first_identity && first_identity == file_identity(machine_, second);
+}
+
+OpenedFile DosHost::create_replacement(std::string_view target) {
+  dos::Result<dos::Replacement> created = dos::create_replacement(machine_, target);
+  if (!created) return {-1, created.error()};
+  auto open = std::make_unique<OpenFile>();
+  open->file = std::move(created->file);
+  open->replacement = std::move(created->names);
+  return {keep(std::move(open)), 0};
+}
+
+int DosHost::commit_replacement(int handle) {
+  OpenFile& open = open_file_for(handle);
+  if (!open.replacement) return dos::error::invalid_handle;
+  const int error = dos::commit_replacement(open.file, *open.replacement).error();
+  open_files_.erase(handle);
+  return error;
+}
+
+void DosHost::discard_replacement(int handle) {
+  OpenFile& open = open_file_for(handle);
+  if (!open.replacement) return;  // an ordinary file is no replacement to throw away
+  dos::discard_replacement(open.file, *open.replacement);
+  open_files_.erase(handle);
+}
+
 OpenedFile DosHost::keep_open(dos::Result<dos::File> opened) {
   if (!opened) return {-1, opened.error()};
-  int handle = first_file_handle;
-  while (open_files_.contains(handle)) ++handle;
   auto open = std::make_unique<OpenFile>();
   open->file = std::move(*opened);
+  return {keep(std::move(open)), 0};
+}
+
+int DosHost::keep(std::unique_ptr<OpenFile> open) {
+  int handle = first_file_handle;
+  while (open_files_.contains(handle)) ++handle;
   open_files_.emplace(handle, std::move(open));
-  return {handle, 0};
+  return handle;
 }
 
 DosHost::OpenFile& DosHost::open_file_for(int handle) {
@@ -244,7 +316,13 @@ DosHost::OpenFile& DosHost::open_file_for(int handle) {
 std::optional<HeapBlock> DosHost::take_heap(std::size_t bytes) {
   dos::Result<dos::HeapBudget::Block> block = heap_.take(bytes);
   if (!block) return std::nullopt;
-  return HeapBlock(std::make_unique<BudgetStorage>(std::move(*block)));
+  const std::optional<std::uint32_t> address = heap_placement_.place(bytes);
+  if (!address) return std::nullopt;
+  return HeapBlock(std::make_unique<BudgetStorage>(std::move(*block), heap_placement_, *address));
+}
+
+std::uint8_t DosHost::read_cmos(std::uint8_t register_index) {
+  return machine_.read_cmos(register_index);
 }
 
 std::string DosHost::parameter(int index) const {
@@ -274,6 +352,7 @@ int DosHost::swap_spawn(std::string_view program, std::string_view tail, int) {
 // ---- ends ----
 
 void DosHost::stop_with_io_error(int error_code) {
+  discard_open_replacements();
   console_->finish(error_code);
   std::fprintf(stderr, "Runtime error %d\n", error_code);
   std::fflush(stderr);
@@ -281,6 +360,7 @@ void DosHost::stop_with_io_error(int error_code) {
 }
 
 void DosHost::stop_with_exit_code(int exit_code) {
+  discard_open_replacements();
   console_->finish(exit_code);
   std::fflush(nullptr);
   std::exit(exit_code);

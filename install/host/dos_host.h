@@ -10,7 +10,9 @@
 #include "dos/files.h"
 #include "dos/heap.h"
 #include "dos/machine.h"
+#include "dos/replacement.h"
 #include "dos/text_lines.h"
+#include "install/host/heap_placement.h"
 #include "install/host/host.h"
 
 namespace install {
@@ -28,6 +30,7 @@ class DosHost final : public Host {
   };
   static StartResult start(int argc, char** argv);
   static StartResult start(dos::Machine machine, std::string command_tail);
+  ~DosHost() override;
 
   void write(std::string_view text) override;
   void set_window(WindowCorners corners) override;
@@ -61,7 +64,13 @@ class DosHost final : public Host {
   std::optional<std::string> read_line(int handle) override;
   void close_file(int handle) override;
   int delete_file(std::string_view name) override;
+  bool file_present(std::string_view name) override;
+  bool same_file(std::string_view first, std::string_view second) override;
+  OpenedFile create_replacement(std::string_view target) override;
+  int commit_replacement(int handle) override;
+  void discard_replacement(int handle) override;
   std::optional<HeapBlock> take_heap(std::size_t bytes) override;
+  std::uint8_t read_cmos(std::uint8_t register_index) override;
   int parameter_count() const override { return static_cast<int>(parameters_.size()); }
   std::string parameter(int index) const override;
   void swap_spawn_init(std::string_view swap_directory, int swap_kinds, int minimum_resident,
@@ -74,19 +83,24 @@ class DosHost final : public Host {
   void stop_with_exit_code(int exit_code) override;
 
  private:
-  // An open file with the line reader that a text file gets at its first line read.
+  // An open file with the line reader that a text file gets at its first line read, and the
+  // names of a replacement.
   struct OpenFile {
     dos::File file;
     std::optional<dos::TextLineReader> lines;
+    std::optional<dos::ReplacementNames> replacement;
   };
 
   DosHost(dos::Machine machine, std::string command_tail);
   OpenedFile keep_open(dos::Result<dos::File> opened);
+  int keep(std::unique_ptr<OpenFile> open);
   OpenFile& open_file_for(int handle);
+  void discard_open_replacements();
 
   dos::Machine machine_;
   std::unique_ptr<dos::Console> console_;  // refers to machine_
   dos::HeapBudget heap_;
+  HeapPlacement heap_placement_;
   std::vector<std::string> parameters_;
   std::map<int, std::unique_ptr<OpenFile>> open_files_;
   int last_host_error_ = 0;

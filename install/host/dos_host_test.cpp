@@ -1,6 +1,7 @@
 #include "install/host/dos_host.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -17,12 +18,15 @@ std::span<const std::byte> bytes_of(std::string_view text) {
   return std::as_bytes(std::span<const char>(text.data(), text.size()));
 }
 
-// A machine with a fixed disk C, a small disk D and floppy drive A, and a headless host on it
-// (an empty key script, no transcript), so that no test needs a terminal.
+// A machine with a fixed disk C (also reached as drive G), a small disk D and floppy drive A,
+// and a headless host on it (an empty key script, no transcript), so that no test needs a
+// terminal.
 class DosHostTest : public ::testing::Test {
  protected:
   DosHostTest()
-      : machine_dir_("[drives]\na = disks/one disks/two\nc = c\nd = d\n[capacity]\nd = 100\n") {
+      : machine_dir_(
+            "[machine]\nbase_memory_kb = 639\nextended_memory_kb = 65535\n"
+            "[drives]\na = disks/one disks/two\nc = c\nd = d\ng = c\n[capacity]\nd = 100\n") {
     machine_dir_.write_file("disks/one/.label", "QV DISK 1\n");
     host_ = start_host("/u  /DX");
   }
@@ -217,7 +221,218 @@ TEST_F(DosHostTest, SwapSpawnRunsTheProgramAndLeavesTheHostErrorAlone) {
   EXPECT_EQ(host().last_host_error(), 2);
 }
 
+TEST_F(DosHostTest, CmosHoldsTheMemoryOfTheMachine) {
+  EXPECT_EQ(host().read_cmos(0x15), 639 & 0xFF);
+  EXPECT_EQ(host().read_cmos(0x16), 639 >> 8);
+  EXPECT_EQ(host().read_cmos(0x17), 0xFF);
+  EXPECT_EQ(host().read_cmos(0x18), 0xFF);
+}
+
+TEST_F(DosHostTest, FilePresentAsksOnlyForReading) {
+  machine_dir_.write_file("c/QV/MARK.DAT", "x");
+  machine_dir_.write_file("c/QV/LOCKED.DAT", "x");
+  std::filesystem::permissions(machine_dir_.path("c/QV/LOCKED.DAT"),
+                               std::filesystem::perms::owner_read);
+  const std::pair<const char*, bool> cases[] = {
+      {"C:\\QV\\MARK.DAT", true},
+      {"c:\\qv\\mark.dat", true},
+      {"C:\\QV\\LOCKED.DAT", true},
+      {"C:\\QV", false},
+      {"C:\\QV\\NONE.DAT", false},
+      {"C:\\NODIR\\X.DAT", false},
+      {"NUL", false},
+      {"Q:\\X.DAT", false},
+      {"A:\\X.DAT", false},
+  };
+  for (const auto& [name, present] : cases) EXPECT_EQ(host().file_present(name), present) << name;
+  EXPECT_EQ(machine_dir_.read_file("c/QV/MARK.DAT"), "x");
+}
+
+TEST_F(DosHostTest, SameFileComparesWhatTheNamesLeadTo) {
+  machine_dir_.write_file("c/QV/REAL.DAT", "x");
+  machine_dir_.write_file("c/QV/OTHER.DAT", "x");
+  std::filesystem::create_symlink("QV/REAL.DAT", machine_dir_.path("c/LINK.DAT"));
+  ASSERT_EQ(host().change_directory("C:\\QV"), 0);
+  struct SameCase {
+    const char* first;
+    const char* second;
+    bool same;
+  };
+  const SameCase cases[] = {
+      {"C:\\QV\\REAL.DAT", "c:\\qv\\real.dat", true},
+      {"REAL.DAT", "C:\\QV\\REAL.DAT", true},
+      {"C:..\\QV\\.\\REAL.DAT", "C:\\QV\\REAL.DAT", true},
+      {"G:\\QV\\REAL.DAT", "C:\\QV\\REAL.DAT", true},
+      {"C:\\LINK.DAT", "C:\\QV\\REAL.DAT", true},
+      {"C:\\QV\\OTHER.DAT", "C:\\QV\\REAL.DAT", false},
+      {"C:\\QV\\NONE.DAT", "C:\\QV\\NONE.DAT", false},
+      {"C:\\QV", "C:\\QV", false},
+      {"NUL", "NUL", false},
+  };
+  for (const SameCase& test : cases) {
+    EXPECT_EQ(host().same_file(test.first, test.second), test.same)
+        << test.first << " " << test.second;
+    EXPECT_EQ(host().same_file(test.second, test.first), test.same)
+        << test.second << " " << test.first;
+  }
+}
+
+TEST_F(DosHostTest, AReplacementTakesTheTargetsPlaceOnlyWhenCommitted) {
+  machine_dir_.write_file("c/AUTOEXEC.BAT", "old\r\n");
+  const OpenedFile replacement = host().create_replacement("C:\\autoexec.bat");
+  ASSERT_TRUE(replacement.ok());
+  EXPECT_TRUE(host().write_all(replacement.handle, "new\r\n\x1a"));
+  // Until the commit no DOS name reaches the new file, and the target is as it was.
+  const std::optional<FoundFile> first = host().find_first("C:\\*.*", 0x16);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name, "AUTOEXEC.BAT");
+  EXPECT_EQ(machine_dir_.read_file("c/AUTOEXEC.BAT"), "old\r\n");
+  EXPECT_EQ(host().commit_replacement(replacement.handle), 0);
+  EXPECT_EQ(machine_dir_.read_file("c/AUTOEXEC.BAT"), "new\r\n\x1a");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine_dir_.path("c")),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  const OpenedFile fresh = host().create_replacement("C:\\CONFIG.SYS");
+  ASSERT_TRUE(fresh.ok());
+  EXPECT_TRUE(host().write_all(fresh.handle, "FILES=45\r\n"));
+  EXPECT_EQ(host().commit_replacement(fresh.handle), 0);
+  EXPECT_EQ(machine_dir_.read_file("c/CONFIG.SYS"), "FILES=45\r\n");
+}
+
+TEST_F(DosHostTest, ADiscardedReplacementLeavesTheTargetAndNothingElse) {
+  machine_dir_.write_file("c/AUTOEXEC.BAT", "old\r\n");
+  const OpenedFile discarded = host().create_replacement("C:\\AUTOEXEC.BAT");
+  ASSERT_TRUE(discarded.ok());
+  EXPECT_TRUE(host().write_all(discarded.handle, "new"));
+  host().discard_replacement(discarded.handle);
+  const OpenedFile closed = host().create_replacement("C:\\AUTOEXEC.BAT");
+  ASSERT_TRUE(closed.ok());
+  host().close_file(closed.handle);  // closed without a commit: thrown away too
+  EXPECT_EQ(machine_dir_.read_file("c/AUTOEXEC.BAT"), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine_dir_.path("c")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(DosHostTest, AReplacementOnAFullDiskLeavesTheTargetAsItWas) {
+  machine_dir_.write_file("d/CONFIG.SYS", std::string(60, 'o'));
+  const OpenedFile replacement = host().create_replacement("D:\\CONFIG.SYS");
+  ASSERT_TRUE(replacement.ok());
+  EXPECT_FALSE(host().write_all(replacement.handle, std::string(60, 'n')));
+  host().discard_replacement(replacement.handle);
+  EXPECT_EQ(machine_dir_.read_file("d/CONFIG.SYS"), std::string(60, 'o'));
+  EXPECT_EQ(host().free_space(4), 40);
+}
+
+TEST_F(DosHostTest, AReplacementThroughAHostLinkReplacesTheLinkedFile) {
+  machine_dir_.write_file("c/QV/REAL.DAT", "old");
+  std::filesystem::create_symlink("QV/REAL.DAT", machine_dir_.path("c/LINK.DAT"));
+  const OpenedFile replacement = host().create_replacement("C:\\LINK.DAT");
+  ASSERT_TRUE(replacement.ok());
+  EXPECT_TRUE(host().write_all(replacement.handle, "new"));
+  EXPECT_EQ(host().commit_replacement(replacement.handle), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(machine_dir_.path("c/LINK.DAT")));
+  EXPECT_EQ(machine_dir_.read_file("c/QV/REAL.DAT"), "new");
+}
+
+TEST_F(DosHostTest, AReplacementIsRefusedWhereTheTargetCannotBeWritten) {
+  machine_dir_.write_file("c/LOCKED.SYS", "x");
+  std::filesystem::permissions(machine_dir_.path("c/LOCKED.SYS"),
+                               std::filesystem::perms::owner_read);
+  machine_dir_.write_file("c/QV/X", "");
+  const std::pair<const char*, int> cases[] = {
+      {"C:\\LOCKED.SYS", 5}, {"C:\\QV", 5}, {"C:\\", 5},        {"NUL", 5},
+      {"C:\\NODIR\\X", 3},   {"Q:\\X", 15}, {"C:\\QV\\*.*", 2},
+  };
+  for (const auto& [target, error] : cases) {
+    EXPECT_EQ(host().create_replacement(target).error, error) << target;
+  }
+  // A target made read-only while its replacement was written stays as it was.
+  machine_dir_.write_file("c/LATE.SYS", "old");
+  const OpenedFile late = host().create_replacement("C:\\LATE.SYS");
+  ASSERT_TRUE(late.ok());
+  EXPECT_TRUE(host().write_all(late.handle, "new"));
+  std::filesystem::permissions(machine_dir_.path("c/LATE.SYS"), std::filesystem::perms::owner_read);
+  EXPECT_EQ(host().commit_replacement(late.handle), 5);
+  EXPECT_EQ(machine_dir_.read_file("c/LATE.SYS"), "old");
+  EXPECT_FALSE(host().find_first("C:\\.*", 0));
+}
+
+TEST_F(DosHostTest, WriteAllReportsAFullDiskInsteadOfStopping) {
+  const OpenedFile created = host().create_file("D:\\FULL.DAT");
+  ASSERT_TRUE(created.ok());
+  EXPECT_TRUE(host().write_all(created.handle, std::string(60, 'a')));
+  EXPECT_FALSE(host().write_all(created.handle, std::string(60, 'b')));
+  host().close_file(created.handle);
+  EXPECT_EQ(machine_dir_.read_file("d/FULL.DAT").size(), 100u);
+}
+
+TEST_F(DosHostTest, HeapBlocksLieAboveTheFirst4096Bytes) {
+  std::vector<HeapBlock> blocks;
+  std::vector<std::uint32_t> addresses;
+  for (std::size_t bytes : {0, 1, 24, 32768, 16384}) {
+    std::optional<HeapBlock> block = host().take_heap(bytes);
+    ASSERT_TRUE(block);
+    EXPECT_GT(block->linear_address(), 4096u);
+    for (std::uint32_t address : addresses) EXPECT_NE(block->linear_address(), address);
+    addresses.push_back(block->linear_address());
+    blocks.push_back(std::move(*block));
+  }
+  // A block given back makes room for another at the same place.
+  const std::uint32_t freed = blocks[3].linear_address();
+  blocks.erase(blocks.begin() + 3);
+  std::optional<HeapBlock> again = host().take_heap(32768);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->linear_address(), freed);
+}
+
 using DosHostDeathTest = DosHostTest;
+
+// A program that ends, by its own choice or on an error, leaves no half-written replacement.
+TEST_F(DosHostDeathTest, AnEndWhileReplacingLeavesTheTargetAndNothingElse) {
+  machine_dir_.write_file("c/CONFIG.SYS", "FILES=20\r\n");
+  EXPECT_EXIT(
+      {
+        const OpenedFile replacement = host().create_replacement("C:\\CONFIG.SYS");
+        if (replacement.ok() && host().write_all(replacement.handle, "FILES"))
+          host().end_program(1);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        const OpenedFile replacement = host().create_replacement("C:\\CONFIG.SYS");
+        if (replacement.ok() && host().write_all(replacement.handle, "FILES")) {
+          host().read_line(42);
+        }
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(103), "Runtime error 103");
+  EXPECT_EQ(machine_dir_.read_file("c/CONFIG.SYS"), "FILES=20\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine_dir_.path("c")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// Killed half way through its replacement, the program leaves its target as it was and no
+// file that a DOS name reaches.
+TEST_F(DosHostDeathTest, AKillWhileReplacingLeavesTheTargetAsItWas) {
+  machine_dir_.write_file("c/CONFIG.SYS", "FILES=20\r\n");
+  EXPECT_EXIT(
+      {
+        const OpenedFile replacement = host().create_replacement("C:\\CONFIG.SYS");
+        if (replacement.ok() && host().write_all(replacement.handle, "FILES")) raise(SIGKILL);
+        std::exit(1);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(machine_dir_.read_file("c/CONFIG.SYS"), "FILES=20\r\n");
+  const std::optional<FoundFile> first = host().find_first("C:\\*.*", 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name, "CONFIG.SYS");
+  EXPECT_EQ(host().delete_file("C:\\CONFIG.SYS"), 0);
+  EXPECT_FALSE(host().find_first("C:\\*.*", 0));
+}
 
 TEST_F(DosHostDeathTest, IoErrorStopReportsAndExitsWithTheNumber) {
   EXPECT_EXIT(host().io_error_stop(101), ::testing::ExitedWithCode(101), "Runtime error 101");

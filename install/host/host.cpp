@@ -32,6 +32,11 @@ void Host::write_text(int handle, std::string_view text) {
   if (write_block(handle, bytes) < bytes.size()) io_error_stop(io_error::disk_write);
 }
 
+bool Host::write_all(int handle, std::string_view text) {
+  const auto bytes = std::as_bytes(std::span<const char>(text.data(), text.size()));
+  return write_block(handle, bytes) == bytes.size();
+}
+
 void Host::io_error_stop(int error_code) {
   stop_with_io_error(error_code);
   std::abort();  // a host that comes back from its stop is broken beyond repair

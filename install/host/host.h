@@ -46,11 +46,15 @@ class HeapBlock {
    public:
     virtual ~Storage() = default;
     virtual std::span<std::byte> bytes() = 0;
+    virtual std::uint32_t linear_address() const = 0;
   };
 
   explicit HeapBlock(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}
   std::span<std::byte> bytes() { return storage_->bytes(); }
   std::size_t size() const { return storage_->bytes().size(); }
+  // Where the block lies in the installer's memory (segment * 16 + offset); the hosts never
+  // place a block at 4096 or below, where the interrupt vectors and DOS itself lie.
+  std::uint32_t linear_address() const { return storage_->linear_address(); }
 
  private:
   std::unique_ptr<Storage> storage_;
@@ -133,11 +137,34 @@ class Host {
   virtual std::optional<std::string> read_line(int handle) = 0;
   // Text written to a text file: a full disk is a write error, as for any text output.
   void write_text(int handle, std::string_view text);
+  // Bytes written to a file opened as bytes: true when every byte was written; false on a
+  // full disk, where write_text would stop the program.
+  [[nodiscard]] bool write_all(int handle, std::string_view text);
   virtual void close_file(int handle) = 0;
   virtual int delete_file(std::string_view name) = 0;
 
+  // Whether NAME is a file that can be opened for reading (a read-only file counts; a
+  // directory, a device, a missing file or drive do not). Never asks for write access.
+  virtual bool file_present(std::string_view name) = 0;
+  // Whether both names lead to one existing file: in other case, relative against full,
+  // through another drive onto the same directory or a host link onto the same file.
+  virtual bool same_file(std::string_view first, std::string_view second) = 0;
+
+  // A file is replaced whole or not at all: create_replacement makes a new empty file beside
+  // TARGET that DOS programs do not see, written with write_block or write_all;
+  // commit_replacement closes it and renames it over TARGET in one step (0, or the DOS error
+  // code, when the replacement is gone and TARGET is as it was); discard_replacement closes
+  // and removes it. A full disk or an end of the program on the way leaves TARGET as it was.
+  virtual OpenedFile create_replacement(std::string_view target) = 0;
+  virtual int commit_replacement(int handle) = 0;
+  virtual void discard_replacement(int handle) = 0;
+
   // A block of BYTES from the installer's heap; none when the heap cannot give it.
   virtual std::optional<HeapBlock> take_heap(std::size_t bytes) = 0;
+
+  // A byte of the real-time clock's CMOS RAM: 15h and 16h hold the base memory in KB (low,
+  // high byte), 17h and 18h the extended memory above 1 MB in KB.
+  virtual std::uint8_t read_cmos(std::uint8_t register_index) = 0;
 
   // The command-line parameters: the words of the command tail, from 1.
   virtual int parameter_count() const = 0;
@@ -175,6 +202,7 @@ inline constexpr int file_not_found = 2;
 inline constexpr int path_not_found = 3;
 inline constexpr int too_many_open_files = 4;
 inline constexpr int access_denied = 5;
+inline constexpr int invalid_handle = 6;
 inline constexpr int invalid_drive = 15;
 inline constexpr int no_more_files = 18;
 inline constexpr int drive_not_ready = 152;

@@ -1,5 +1,7 @@
 #include "kit/pkunzip/extract.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -104,6 +106,16 @@ ReplaceOutcome write_entry(const dos::Machine& machine, const ZipArchive& archiv
     if (full) return ReplaceResult::disk_full;
     return problem == ZipProblem::none ? ReplaceResult::done : ReplaceResult::damaged;
   });
+}
+
+// DOS knows no execute permission, but the machine runs only host executables: an entry that
+// was packed on Unix as a program is unpacked as one.
+void keep_program_mode(const dos::Machine& machine, const std::string& path) {
+  const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, path);
+  struct stat status {};
+  if (!resolved || stat(resolved->host.c_str(), &status) != 0) return;
+  const mode_t readable = status.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+  (void)chmod(resolved->host.c_str(), (status.st_mode & 07777) | (readable >> 2));
 }
 
 int list_entries(const std::vector<Wanted>& wanted, const Report& report) {
@@ -220,6 +232,7 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
         write_entry(machine, archive, *item.entry, *directory, file, message);
     switch (outcome.result) {
       case ReplaceResult::done:
+        if (item.entry->is_program) keep_program_mode(machine, file);
         break;
       case ReplaceResult::no_temporary:
       case ReplaceResult::not_replaced:

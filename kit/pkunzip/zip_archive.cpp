@@ -37,6 +37,14 @@ bool is_link_entry(zip_t* handle, zip_uint64_t index) {
   return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+bool is_program_entry(zip_t* handle, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(handle, index, 0, &system, &attributes) != 0) return false;
+  const zip_uint32_t mode = attributes >> 16;
+  return system == ZIP_OPSYS_UNIX && (mode & S_IFMT) == S_IFREG && (mode & S_IXUSR) != 0;
+}
+
 }  // namespace
 
 ZipArchive::OpenResult ZipArchive::open(std::vector<std::byte> bytes) {
@@ -74,6 +82,7 @@ ZipArchive::OpenResult ZipArchive::open(std::vector<std::byte> bytes) {
     entry.name = name;
     entry.size = (status.valid & ZIP_STAT_SIZE) != 0 ? status.size : 0;
     entry.is_link = is_link_entry(handle, position);
+    entry.is_program = is_program_entry(handle, position);
     result.archive->entries_.push_back(std::move(entry));
   }
   return result;

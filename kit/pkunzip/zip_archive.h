@@ -17,6 +17,7 @@ struct ZipEntry {
   std::string name;  // as stored, "/" between names
   std::uint64_t size = 0;
   bool is_link = false;
+  bool is_program = false;  // packed on Unix with the owner's execute permission
 };
 
 // Why an archive or an entry could not be read.

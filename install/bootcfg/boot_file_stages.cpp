@@ -1,0 +1,159 @@
+#include "install/bootcfg/boot_file_stages.h"
+
+#include <optional>
+
+#include "install/bootcfg/autoexec_rewrite.h"
+#include "install/bootcfg/config_sys_rewrite.h"
+#include "install/control/file_helpers.h"
+#include "install/control/halt.h"
+
+namespace install {
+
+namespace {
+
+constexpr unsigned autoexec_done_delay_ms = 2000;
+constexpr int unable_to_open_exit_code = 1;
+
+// The lines of a rewrite go into the new file, its progress lines into the lower panel.
+class PanelAndFile final : public RewriteOutput {
+ public:
+  PanelAndFile(Host& host, BootFileWriter& file) : host_(host), file_(file) {}
+  void write_line(const Text& line) override { file_.write_line(line); }
+  void show_progress(const Text& line) override { host_.write_line(line); }
+
+ private:
+  Host& host_;
+  BootFileWriter& file_;
+};
+
+// Which of the two rewrites a stage runs.
+enum class Rewrite { autoexec, config_sys };
+
+// Opens SOURCE and a replacement for TARGET, rewrites, and puts the replacement in place.
+// False when the new file could not be written whole; TARGET is then as it was. The two
+// "Unable to Open" failures end the program.
+bool rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite, const Text& source_name,
+                       const Text& target_name, BootFileBuffers& buffers) {
+  const OpenedFile source = host.open_file(source_name, FileAccess::read);
+  if (!source.ok()) {
+    halt_install(state, host, unable_to_open_exit_code,
+                 Text("Unable to Open ") + source_name + " (1)");
+  }
+  const OpenedFile target = host.create_replacement(target_name);
+  if (!target.ok()) {
+    host.close_file(source.handle);
+    halt_install(state, host, unable_to_open_exit_code,
+                 Text("Unable to Open ") + target_name + " (2)");
+  }
+  BootFileReader reader(host, source.handle, buffers.read.bytes());
+  BootFileWriter writer(host, target.handle, buffers.write.bytes());
+  if (rewrite == Rewrite::autoexec) {
+    rewrite_autoexec(state, host, reader, writer, target_name);
+  } else {
+    rewrite_config_sys(host, reader, writer);
+  }
+  writer.write_end_and_flush();
+  host.close_file(source.handle);
+  if (writer.failed()) {
+    host.discard_replacement(target.handle);
+    return false;
+  }
+  return host.commit_replacement(target.handle) == 0;
+}
+
+void show_write_failure(Host& host, const Text& title) {
+  show_stage_notice(host, Text("   Error! : ") + title, "            Could not write file");
+}
+
+}  // namespace
+
+bool verify_config_block(Host& host, const Text& name) {
+  std::optional<HeapBlock> buffer = host.take_heap(boot_file_buffer_bytes);
+  if (!buffer) return false;
+  const OpenedFile file = host.open_file(name, FileAccess::read);
+  if (!file.ok()) return false;
+  BlockMarkerScan scan;
+  BootFileReader reader(host, file.handle, buffer->bytes());
+  while (const std::optional<Text> line = reader.next_line()) scan.take_line(*line);
+  host.close_file(file.handle);
+  return scan.passes();
+}
+
+void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& source,
+                      BootFileWriter& target, const Text& target_name) {
+  const AutoexecSettings settings{
+      .dest_drive = state.dest_drive,
+      .path_additions = state.path_additions,
+      .product_title = state.product_title,
+      .target_name = target_name,
+      .monochrome = host.video_mode() == 7,
+  };
+  PanelAndFile output(host, target);
+  AutoexecRewrite rewrite(settings, output);
+  while (!target.failed()) {
+    const std::optional<Text> line = source.next_line();
+    if (!line) break;
+    rewrite.take_line(*line);
+  }
+  if (!target.failed()) rewrite.finish();
+}
+
+void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& target) {
+  PanelAndFile output(host, target);
+  ConfigSysRewrite rewrite(output);
+  while (!target.failed()) {
+    const std::optional<Text> line = source.next_line();
+    if (!line) break;
+    rewrite.take_line(*line);
+  }
+  if (!target.failed()) rewrite.finish(Text(host.get_environment("COMSPEC")));
+}
+
+// The notice fills the six rows of the lower panel; its last, empty line is the cursor's, not
+// ended, since a line end there would scroll the heading out of sight.
+void show_stage_notice(Host& host, const Text& heading, const Text& failure) {
+  host.clear_window();
+  host.write_line(heading);
+  host.end_line();
+  host.write_line(failure);
+  host.write_line("   Manual Configuration will be required.");
+  host.write_line("     *** Press Any Key To Continue ***");
+  host.read_key();
+  if (host.key_waiting()) host.read_key();
+}
+
+void run_autoexec_stage(InstallState& state, Host& host, const BootFilePlan& plan,
+                        BootFileBuffers& buffers) {
+  if (!copy_file(state, host, "C:\\AUTOEXEC.BAT", "C:\\AUTOEXEC.QV")) {
+    show_stage_notice(host, Text("   Error! : ") + plan.autoexec_title,
+                      "            Could not find file");
+    return;
+  }
+  if (!verify_config_block(host, plan.autoexec_source)) {
+    show_stage_notice(host, Text("   Error! : Verifying ") + plan.autoexec_source,
+                      Text("    User Modified ") + state.product_title + " Configuration");
+    return;
+  }
+  if (!rewrite_boot_file(state, host, Rewrite::autoexec, plan.autoexec_source, plan.autoexec_target,
+                         buffers)) {
+    show_write_failure(host, plan.autoexec_title);
+    return;
+  }
+  host.write_line(Text("   Done ") + plan.autoexec_title);
+  host.delay(autoexec_done_delay_ms);
+}
+
+void run_config_sys_stage(InstallState& state, Host& host, const BootFilePlan& plan,
+                          BootFileBuffers& buffers) {
+  if (!copy_file(state, host, "C:\\CONFIG.SYS", "C:\\CONFIG.QV")) {
+    show_stage_notice(host, Text("   Error! : ") + plan.config_title,
+                      "            Could not modify file");
+    return;
+  }
+  if (!rewrite_boot_file(state, host, Rewrite::config_sys, plan.config_source, plan.config_target,
+                         buffers)) {
+    show_write_failure(host, plan.config_title);
+  }
+}
+
+}  // namespace install

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "install/bootcfg/boot_file_plan.h"
+#include "install/bootcfg/boot_text_files.h"
+#include "install/control/install_state.h"
+#include "install/control/text.h"
+#include "install/host/host.h"
+
+namespace install {
+
+// The size of each buffer through which a boot file is read or written.
+inline constexpr std::size_t boot_file_buffer_bytes = 16384;
+
+// The two buffers of the editor, one for the file read and one for the file written.
+struct BootFileBuffers {
+  HeapBlock read;
+  HeapBlock write;
+};
+
+// Whether the AUTOEXEC.BAT file NAME may be rewritten: it can be opened (through a buffer of
+// its own) and its block markers are in order.
+bool verify_config_block(Host& host, const Text& name);
+
+// The new AUTOEXEC.BAT from SOURCE into TARGET, progress in the lower panel; TARGET_NAME is
+// named in the PATH warning. Stops reading once a write has failed.
+void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& source,
+                      BootFileWriter& target, const Text& target_name);
+// The new CONFIG.SYS from SOURCE into TARGET, progress in the lower panel.
+void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& target);
+
+// The notice of a stage that could not be carried out, and the wait for any key after it.
+void show_stage_notice(Host& host, const Text& heading, const Text& failure);
+
+// Backs up and rewrites AUTOEXEC.BAT; each failure shows its notice and ends the stage.
+void run_autoexec_stage(InstallState& state, Host& host, const BootFilePlan& plan,
+                        BootFileBuffers& buffers);
+// Backs up and rewrites CONFIG.SYS; the closing "Done" line is the caller's.
+void run_config_sys_stage(InstallState& state, Host& host, const BootFilePlan& plan,
+                          BootFileBuffers& buffers);
+
+}  // namespace install

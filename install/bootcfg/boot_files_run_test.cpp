@@ -1,0 +1,414 @@
+// Runs the boot file editor as the installer runs it, on temporary machines: a small program
+// (boot_files_probe) with a key script, reading the transcript and the files it leaves on C.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+#include "install/bootcfg/autoexec_rewrite.h"
+
+namespace install {
+namespace {
+
+namespace fs = std::filesystem;
+
+using dos::test_support::built_program;
+using dos::test_support::ProgramEnvironment;
+using dos::test_support::read_host_file;
+using dos::test_support::run_host_program;
+using dos::test_support::TemporaryMachine;
+using Finished = dos::test_support::HostProgramRun;
+using Lines = std::vector<std::string>;
+
+// The three pauses of the explanation, then the mode.
+constexpr const char* modify_keys = "{Enter}{Enter}{Enter}m";
+constexpr const char* example_keys = "{Enter}{Enter}{Enter}e";
+constexpr const char* title = "DVN Install System ";
+
+// A text file as the editor writes it: CR LF after each line and one Ctrl-Z after the last.
+std::string dos_file(const Lines& lines) {
+  std::string contents;
+  for (const std::string& line : lines) contents += line + "\r\n";
+  return contents + "\x1A";
+}
+
+Lines with_block(Lines lines, char drive, bool monochrome = false) {
+  for (const Text& line : configuration_block(drive, monochrome)) lines.emplace_back(line.view());
+  return lines;
+}
+
+std::string numbered_lines(int count) {
+  std::string contents;
+  for (int index = 0; index < count; ++index) {
+    contents += "REM operator's line " + std::to_string(100000 + index) + "\r\n";
+  }
+  return contents;
+}
+
+// One screen of a transcript, its rows as the characters of the cells.
+struct Screen {
+  std::string heading;
+  std::vector<std::vector<std::string>> cells;  // rows, then columns: one UTF-8 character each
+
+  // Columns 7 to 74 of the rows FIRST to LAST (from 1), blanks at the end taken off.
+  Lines panel_text(int first, int last) const {
+    Lines lines;
+    for (int row = first; row <= last; ++row) {
+      std::string text;
+      for (int column = 7; column <= 74; ++column) text += cells[row - 1][column - 1];
+      text.erase(text.find_last_not_of(' ') + 1);
+      lines.push_back(text);
+    }
+    return lines;
+  }
+  Lines upper_panel() const { return panel_text(7, 13); }
+  Lines lower_panel() const { return panel_text(17, 22); }
+};
+
+struct Transcript {
+  std::vector<Screen> screens;
+  Lines events;
+};
+
+std::vector<std::string> characters_of(const std::string& row) {
+  std::vector<std::string> characters;
+  for (std::size_t index = 0; index < row.size();) {
+    std::size_t length = 1;
+    while (index + length < row.size() &&
+           (static_cast<unsigned char>(row[index + length]) & 0xC0) == 0x80) {
+      ++length;
+    }
+    characters.push_back(row.substr(index, length));
+    index += length;
+  }
+  return characters;
+}
+
+Transcript parse_transcript(const std::string& text) {
+  Transcript transcript;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("=== screen ")) {
+      Screen screen{line, {}};
+      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+        screen.cells.push_back(characters_of(line));
+      }
+      for (int row = 0; row < 26 && std::getline(lines, line); ++row) {
+      }
+      transcript.screens.push_back(std::move(screen));
+    } else if (line.starts_with("@ ")) {
+      transcript.events.push_back(line);
+    }
+  }
+  return transcript;
+}
+
+Lines notice(const std::string& heading, const std::string& failure) {
+  return {heading,
+          "",
+          failure,
+          "   Manual Configuration will be required.",
+          "     *** Press Any Key To Continue ***",
+          ""};
+}
+
+class BootFilesRun : public ::testing::Test {
+ protected:
+  explicit BootFilesRun(std::string_view machine_ini = TemporaryMachine::one_fixed_drive)
+      : machine_(machine_ini) {}
+
+  Finished run_editor(const std::string& keys, const Lines& tail = {"C"}) {
+    return run_host_program(
+        built_program("boot_files_probe"), tail,
+        ProgramEnvironment::inherited({{"DOS_MACHINE", machine_.directory().string()},
+                                       {"DOS_KEYS", keys},
+                                       {"DOS_TRANSCRIPT", transcript_file().string()},
+                                       {"COMSPEC", "C:\\COMMAND.COM"}}));
+  }
+  fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
+  Transcript transcript() const { return parse_transcript(read_host_file(transcript_file())); }
+  void start_new_transcript() const { fs::remove(transcript_file()); }
+
+  std::string file(std::string_view name) const {
+    return machine_.read_file("c/" + std::string(name));
+  }
+  void put(std::string_view name, std::string_view contents) const {
+    machine_.write_file("c/" + std::string(name), contents);
+  }
+  // The names on drive C that DOS programs see.
+  Lines dos_names() const {
+    Lines names;
+    for (const auto& entry : fs::directory_iterator(machine_.path("c"))) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with('.')) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The lower panel as the key wait of the Nth notice found it (from 1).
+  Lines notice_screen(const Transcript& run, std::size_t notice) const {
+    // Four key waits come before the first notice: three pauses and the mode.
+    const std::size_t index = 3 + notice;
+    if (run.screens.size() <= index) return {};
+    return run.screens[index].lower_panel();
+  }
+
+  TemporaryMachine machine_;
+};
+
+const std::string original_autoexec = "@ECHO OFF\r\nPATH C:\\DOS;C:\\QV\\BIN\r\n";
+const std::string original_config = "FILES=20\r\nDEVICE=C:\\DOS\\HIMEM.SYS\r\n";
+const std::string edited_config = dos_file(
+    {"FILES=45", "DEVICE=C:\\DOS\\HIMEM.SYS", "BUFFERS=7", "SHELL=C:\\COMMAND.COM /E:1112 /P"});
+
+std::string edited_autoexec(char drive) {
+  const std::string letter(1, drive);
+  return dos_file(with_block({"@ECHO OFF", "PATH C:\\DOS;" + letter + ":\\QV\\BIN;" + letter +
+                                               ":\\QV\\APPS;" + letter + ":\\INFORMIX\\BIN"},
+                             drive));
+}
+
+TEST_F(BootFilesRun, ModifyBacksUpAndRewritesBothFilesAndASecondRunKeepsThem) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", original_config);
+  const Finished first = run_editor(modify_keys);
+  ASSERT_EQ(first.exit_status, 0) << first.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.QV"), original_autoexec);
+  EXPECT_EQ(file("CONFIG.QV"), original_config);
+  EXPECT_EQ(file("AUTOEXEC.BAT"), edited_autoexec('C'));
+  EXPECT_EQ(file("CONFIG.SYS"), edited_config);
+  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.QV", "CONFIG.SYS"}));
+
+  const Transcript run = transcript();
+  EXPECT_EQ(run.events, (Lines{"@ sound 50-500", "@ key {Enter}", "@ key {Enter}", "@ key {Enter}",
+                               "@ sound 50-500", "@ key m", "@ delay 500", "@ delay 2000",
+                               "@ delay 3000", "@ exit 0"}));
+  ASSERT_EQ(run.screens.size(), 5u);
+  EXPECT_EQ(run.screens[3].upper_panel(),
+            (Lines{"", "   Realize that if you select EXAMPLE, you MUST apply the",
+                   "   changes contained in these example files BEFORE attempting",
+                   std::string("   to run ") + title + ".", "",
+                   "   Do you wish to create E)xamples or M)odify ? >", ""}));
+  const Screen& last = run.screens.back();
+  EXPECT_EQ(last.upper_panel()[0], "   reboot_needed 1 quit 0");
+  EXPECT_EQ(last.lower_panel(),
+            (Lines{"   Updating FILES Statement...", "   Adding BUFFERS Statement...",
+                   "   Adding SHELL Statement...", "   Done Modifying CONFIG.SYS", "", ""}));
+
+  // The second run backs up what the first one wrote, and its block replaces the old one.
+  const Finished second = run_editor(modify_keys);
+  ASSERT_EQ(second.exit_status, 0) << second.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.QV"), edited_autoexec('C'));
+  EXPECT_EQ(file("CONFIG.QV"), edited_config);
+  EXPECT_EQ(file("AUTOEXEC.BAT"), edited_autoexec('C'));
+  EXPECT_EQ(file("CONFIG.SYS"), edited_config);
+}
+
+class MonochromeBootFilesRun : public BootFilesRun {
+ protected:
+  MonochromeBootFilesRun() : BootFilesRun("[drives]\nc = c\nd = d\n[machine]\nvideo_mode = 7\n") {}
+};
+
+TEST_F(MonochromeBootFilesRun, ExampleLeavesTheBootFilesAndWritesEditedCopies) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", original_config);
+  // Lower case counts; Esc, Enter, x and Right (0, 4Dh, the code of M) are ignored.
+  const Finished finished = run_editor("{Enter}{Enter}{Enter}x{Esc}{Right}{Enter}e", {"D"});
+  ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), original_autoexec);
+  EXPECT_EQ(file("CONFIG.SYS"), original_config);
+  EXPECT_EQ(
+      file("AUTOEXEC.QV"),
+      dos_file(with_block({"@ECHO OFF", "PATH C:\\DOS;D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"},
+                          'D', true)));
+  EXPECT_EQ(file("CONFIG.QV"), edited_config);
+  EXPECT_TRUE(fs::is_empty(machine_.path("d")));
+  const Transcript run = transcript();
+  EXPECT_EQ(run.screens.back().upper_panel()[0], "   reboot_needed 0 quit 0");
+  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Creating CONFIG.QV");
+}
+
+TEST_F(BootFilesRun, ARefusedBlockLeavesAutoexecForManualConfiguration) {
+  const std::string refused = "ECHO OFF\r\nSET INFORMIXDIR=C:\\INFORMIX\r\n";
+  put("AUTOEXEC.BAT", refused);
+  put("CONFIG.SYS", original_config);
+  const Finished finished = run_editor(std::string(example_keys) + "{F1}");
+  ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), refused);
+  EXPECT_EQ(file("AUTOEXEC.QV"), refused);  // the plain copy
+  EXPECT_EQ(file("CONFIG.QV"), edited_config);
+  const Transcript run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Verifying C:\\AUTOEXEC.BAT",
+                   std::string("    User Modified ") + title + " Configuration"));
+  // The upper panel keeps the question and its echoed answer under the dimmed frame.
+  EXPECT_EQ(run.screens[4].upper_panel()[5], "   Do you wish to create E)xamples or M)odify ? > E");
+
+  // In Modify mode the boot file stays as it was too.
+  start_new_transcript();
+  const Finished modify = run_editor(std::string(modify_keys) + "x");
+  ASSERT_EQ(modify.exit_status, 0) << modify.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), refused);
+  EXPECT_EQ(file("AUTOEXEC.QV"), refused);
+  EXPECT_EQ(notice_screen(transcript(), 1)[0], "   Error! : Verifying C:\\AUTOEXEC.QV");
+}
+
+TEST_F(BootFilesRun, MissingBootFilesGiveBothNoticesAndCreateNothing) {
+  const Finished finished = run_editor(std::string(modify_keys) + "xy");
+  ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+  EXPECT_EQ(dos_names(), Lines{});
+  const Transcript run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Modifying AUTOEXEC.BAT", "            Could not find file"));
+  EXPECT_EQ(notice_screen(run, 2),
+            notice("   Error! : Modifying CONFIG.SYS", "            Could not modify file"));
+  const Screen& last = run.screens.back();
+  EXPECT_EQ(last.upper_panel()[0], "   reboot_needed 1 quit 0");
+  EXPECT_EQ(last.lower_panel()[3], "   Done Modifying CONFIG.SYS");
+}
+
+TEST_F(BootFilesRun, WithoutItsBuffersTheEditorChangesNoFile) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", original_config);
+  const Finished finished =
+      run_editor(std::string(modify_keys) + "x", {"C", "heap-taken", "50000"});
+  ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "CONFIG.SYS"}));
+  EXPECT_EQ(file("AUTOEXEC.BAT"), original_autoexec);
+  const Transcript run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Modifying AUTOEXEC.BAT", "            Not enough memory"));
+  EXPECT_EQ(run.screens.back().upper_panel()[0], "   reboot_needed 1 quit 0");
+}
+
+TEST_F(BootFilesRun, UnableToOpenTheSourceHaltsAndLeavesTheBootFile) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", original_config);
+  // The first opening is the block check's; the second is the rewrite's.
+  const Finished finished =
+      run_editor(std::string(modify_keys) + "x", {"C", "refuse-open", "C:\\AUTOEXEC.QV", "2"});
+  EXPECT_EQ(finished.exit_status, 1) << finished.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), original_autoexec);
+  EXPECT_EQ(file("CONFIG.SYS"), original_config);
+  const Transcript run = transcript();
+  ASSERT_GE(run.screens.size(), 2u);
+  const Lines halted = run.screens[run.screens.size() - 2].upper_panel();
+  EXPECT_EQ(halted[2], "   Unable to Open C:\\AUTOEXEC.QV (1)");
+  EXPECT_EQ(halted[3], "   INSTALL Halting... Press Any Key...");
+  EXPECT_EQ(run.events.back(), "@ exit 1");
+}
+
+TEST_F(BootFilesRun, UnableToCreateTheTargetHaltsAndLeavesTheBootFile) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", original_config);
+  const Finished finished =
+      run_editor(std::string(modify_keys) + "x", {"C", "refuse-replacement", "C:\\CONFIG.SYS"});
+  EXPECT_EQ(finished.exit_status, 1) << finished.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), edited_autoexec('C'));
+  EXPECT_EQ(file("CONFIG.SYS"), original_config);
+  EXPECT_EQ(file("CONFIG.QV"), original_config);
+  const Transcript run = transcript();
+  ASSERT_GE(run.screens.size(), 2u);
+  EXPECT_EQ(run.screens[run.screens.size() - 2].upper_panel()[2],
+            "   Unable to Open C:\\CONFIG.SYS (2)");
+  EXPECT_EQ(run.events.back(), "@ exit 1");
+}
+
+TEST_F(BootFilesRun, AKillDuringTheRewriteLeavesTheBootFileAsItWas) {
+  const std::string large = numbered_lines(2000);  // the rewrite writes its buffer twice
+  put("AUTOEXEC.BAT", large);
+  put("CONFIG.SYS", original_config);
+  const Finished killed = run_editor(modify_keys, {"C", "kill-in-write"});
+  EXPECT_EQ(killed.signal, SIGKILL) << killed.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), large);
+  EXPECT_EQ(file("AUTOEXEC.QV"), large);
+  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.SYS"}));
+
+  // What the killed run left half written stays out of the way of the next run.
+  const Finished again = run_editor(modify_keys);
+  ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+  EXPECT_TRUE(file("AUTOEXEC.BAT").starts_with(large));
+  EXPECT_TRUE(
+      file("AUTOEXEC.BAT").ends_with("rem **** End of Quorvane Configuration ****\r\n\x1A"));
+}
+
+TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWas) {
+  const std::string large = numbered_lines(2000);
+  put("AUTOEXEC.BAT", large);
+  put("CONFIG.SYS", original_config);
+  // The first opening is the block check's; the rewrite has written part of the new file by
+  // its third read.
+  const Finished failed = run_editor(modify_keys, {"C", "read-fault", "C:\\AUTOEXEC.QV", "2"});
+  EXPECT_EQ(failed.exit_status, 100);
+  EXPECT_NE(failed.standard_error.find("Runtime error 100"), std::string::npos);
+  EXPECT_EQ(file("AUTOEXEC.BAT"), large);
+  EXPECT_EQ(file("AUTOEXEC.QV"), large);
+  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.SYS"}));
+}
+
+// Space left on drive C once the boot files and their backups are on it: less than the new
+// file needs.
+constexpr std::size_t room_bytes = 3000;
+const std::string large_autoexec = numbered_lines(1000);
+const std::string large_config = numbered_lines(1000);
+
+std::string drive_c_of(std::size_t capacity) {
+  return "[drives]\nc = c\n[capacity]\nc = " + std::to_string(capacity) + "\n";
+}
+
+class AutoexecFullDiskRun : public BootFilesRun {
+ protected:
+  AutoexecFullDiskRun()
+      : BootFilesRun(drive_c_of(2 * large_autoexec.size() + original_config.size() + room_bytes)) {}
+};
+
+TEST_F(AutoexecFullDiskRun, KeepsAutoexecAndItsBackupAndGoesOnWithConfigSys) {
+  put("AUTOEXEC.BAT", large_autoexec);
+  put("CONFIG.SYS", original_config);
+  const Finished finished = run_editor(std::string(modify_keys) + "x");
+  ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), large_autoexec);
+  EXPECT_EQ(file("AUTOEXEC.QV"), large_autoexec);
+  EXPECT_EQ(file("CONFIG.SYS"), edited_config);
+  EXPECT_EQ(file("CONFIG.QV"), original_config);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(machine_.path("c"))) ++entries;
+  EXPECT_EQ(entries, 4u);  // nothing is left of the new file
+  const Transcript run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Modifying AUTOEXEC.BAT", "            Could not write file"));
+  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Modifying CONFIG.SYS");
+}
+
+class ConfigFullDiskRun : public BootFilesRun {
+ protected:
+  ConfigFullDiskRun()
+      : BootFilesRun(drive_c_of(original_autoexec.size() + edited_autoexec('C').size() +
+                                2 * large_config.size() + room_bytes)) {}
+};
+
+TEST_F(ConfigFullDiskRun, LeavesThePlainCopyAndStillEndsWithDone) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", large_config);
+  const Finished finished = run_editor(std::string(example_keys) + "x");
+  ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.QV"), edited_autoexec('C'));
+  EXPECT_EQ(file("CONFIG.SYS"), large_config);
+  EXPECT_EQ(file("CONFIG.QV"), large_config);
+  const Transcript run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Creating CONFIG.QV", "            Could not write file"));
+  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Creating CONFIG.QV");
+}
+
+}  // namespace
+}  // namespace install

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "install/control/text.h"
+
+namespace install {
+
+// Where a boot file rewrite puts what it makes: the lines of the new file, and the progress
+// and warning lines that the operator reads in the lower panel.
+class RewriteOutput {
+ public:
+  RewriteOutput() = default;
+  RewriteOutput(const RewriteOutput&) = delete;
+  RewriteOutput& operator=(const RewriteOutput&) = delete;
+  virtual ~RewriteOutput() = default;
+
+  virtual void write_line(const Text& line) = 0;
+  virtual void show_progress(const Text& line) = 0;
+};
+
+}  // namespace install

@@ -1,0 +1,58 @@
+// A small installer program for the script engine's tests: it runs the script loop as the
+// install sequence does (load, the listing for the debug letters that ask for it, run, dispose,
+// until quit) on the machine it is given, then writes the outcome into the upper panel and
+// ends without putting the operator's screen back, so that the transcript's last screen shows
+// it. Command tail: the source and destination drive letters ("AC"), the debug letter ("-" for
+// none) and the first script's path.
+
+#include <string>
+
+#include "install/control/install_state.h"
+#include "install/control/screen_save.h"
+#include "install/control/screens.h"
+#include "install/host/host_start.h"
+#include "install/script/script_loader.h"
+#include "install/script/script_runner.h"
+
+namespace {
+
+bool lists_script(char debug_mode) {
+  return debug_mode == '2' || debug_mode == 'A' || debug_mode == 'D' || debug_mode == 'X';
+}
+
+std::string flag(bool value) {
+  return value ? "1" : "0";
+}
+
+[[noreturn]] void run_probe(install::Host& host) {
+  install::InstallState state;
+  state.saved_screen = install::save_screen(host);
+  install::init_install_state(state, host);
+  install::show_banner(state, host);
+  const std::string drives = host.parameter(1);
+  state.source_drive = drives.size() > 0 ? drives[0] : 'A';
+  state.dest_drive = drives.size() > 1 ? drives[1] : 'C';
+  const std::string debug = host.parameter(2);
+  state.debug_mode = debug.empty() || debug == "-" ? ' ' : debug[0];
+  state.script_path = host.parameter(3);
+  while (!state.quit) {
+    install::load_script(state, host, state.script_path, state.script);
+    if (lists_script(state.debug_mode)) install::dump_script(state, host, state.script);
+    if (!state.quit) install::run_script(state, host, state.script);
+    install::dispose_script(state, host, state.script);
+  }
+  install::show_upper_panel(state, host);
+  host.write_line("   outcome quit " + flag(state.quit) + " incomplete " +
+                  flag(state.install_incomplete) + " pending " + flag(state.next_script_pending));
+  host.write_line("   path " + std::string(state.script_path.view()) + " dir " +
+                  host.current_directory());
+  host.end_program(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  install::HostStart started = install::start_host(argc, argv);
+  if (!started.host) return 1;
+  run_probe(*started.host);
+}

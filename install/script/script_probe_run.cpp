@@ -1,0 +1,128 @@
+#include "install/script/script_probe_run.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace install::test_support {
+
+namespace {
+
+constexpr std::string_view frame_side = "\u2551";  // the double vertical line
+
+std::vector<std::string> panel_rows(const TranscriptScreen& screen, int first_row, int last_row) {
+  std::vector<std::string> lines;
+  for (int row = first_row; row <= last_row && row <= static_cast<int>(screen.rows.size()); ++row) {
+    const std::string& text = screen.rows[static_cast<std::size_t>(row - 1)];
+    const std::size_t left = text.find(frame_side);
+    const std::size_t right = text.rfind(frame_side);
+    if (left == std::string::npos || right <= left) {
+      lines.emplace_back();
+      continue;
+    }
+    std::string inside = text.substr(left + frame_side.size(), right - left - frame_side.size());
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    lines.push_back(std::move(inside));
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string TranscriptScreen::attribute_at(int column, int row) const {
+  const auto index = static_cast<std::size_t>(row - 1);
+  if (index >= attributes.size()) return {};
+  return attributes[index].substr(static_cast<std::size_t>(column - 1) * 2, 2);
+}
+
+Transcript parse_transcript(const std::string& text) {
+  Transcript transcript;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("=== screen ")) {
+      TranscriptScreen screen;
+      screen.heading = line;
+      for (int row = 0; row < 25 && std::getline(lines, line); ++row) screen.rows.push_back(line);
+      std::getline(lines, line);  // "=== attributes N"
+      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+        screen.attributes.push_back(line);
+      }
+      transcript.screens.push_back(std::move(screen));
+    } else if (line.starts_with("@ ")) {
+      transcript.events.push_back(line);
+    }
+  }
+  return transcript;
+}
+
+std::vector<std::string> upper_panel(const TranscriptScreen& screen) {
+  return panel_rows(screen, 7, 13);
+}
+
+std::vector<std::string> lower_panel(const TranscriptScreen& screen) {
+  return panel_rows(screen, 17, 22);
+}
+
+bool ever_shown(const Transcript& transcript, std::string_view line) {
+  for (const TranscriptScreen& screen : transcript.screens) {
+    for (const auto& panel : {upper_panel(screen), lower_panel(screen)}) {
+      for (const std::string& shown : panel) {
+        if (shown == line) return true;
+      }
+    }
+  }
+  return false;
+}
+
+ScriptMachine::ScriptMachine(std::string_view machine_ini) : machine_(machine_ini) {
+  machine_.write_file("disks/one/.label", "QV-DISK-1\n");
+  machine_.write_file("disks/two/.label", "QV-DISK-2\n");
+  machine_.write_program(
+      "c/COMMAND.COM",
+      "#!/bin/sh\n"
+      "printf '%s\\n' \"$1\" >> \"$DOS_MACHINE/tails.txt\"\n"
+      "code=0\n"
+      "[ -f \"$DOS_MACHINE/exit_code\" ] && read code < \"$DOS_MACHINE/exit_code\"\n"
+      "exit $code\n");
+}
+
+dos::test_support::HostProgramRun ScriptMachine::run(
+    std::string_view keys, char debug, std::string_view script,
+    const dos::test_support::VariableChanges& changes) {
+  dos::test_support::VariableChanges variables{
+      {"DOS_MACHINE", machine_.directory().string()},
+      {"DOS_KEYS", std::string(keys)},
+      {"DOS_TRANSCRIPT", (machine_.directory() / "transcript.txt").string()},
+      {"COMSPEC", "C:\\COMMAND.COM"}};
+  for (const auto& [name, value] : changes) variables[name] = value;
+  std::filesystem::remove(machine_.directory() / "transcript.txt");
+  std::filesystem::remove(machine_.directory() / "tails.txt");
+  return dos::test_support::run_host_program(
+      dos::test_support::built_program("script_probe"),
+      {"AC", debug == ' ' ? "-" : std::string(1, debug), std::string(script)},
+      dos::test_support::ProgramEnvironment::inherited(variables));
+}
+
+Transcript ScriptMachine::transcript() const {
+  return parse_transcript(machine_.read_file("transcript.txt"));
+}
+
+std::vector<std::string> ScriptMachine::tails() const {
+  std::vector<std::string> tails;
+  std::istringstream lines(machine_.read_file("tails.txt"));
+  for (std::string line; std::getline(lines, line);) tails.push_back(line);
+  return tails;
+}
+
+std::vector<std::string> ScriptMachine::outcome() const {
+  const Transcript run = transcript();
+  if (run.screens.empty()) return {};
+  std::vector<std::string> lines = upper_panel(run.screens.back());
+  lines.resize(2);
+  for (std::string& line : lines) {
+    if (line.starts_with("   ")) line.erase(0, 3);
+  }
+  return lines;
+}
+
+}  // namespace install::test_support

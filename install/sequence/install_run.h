@@ -1,0 +1,85 @@
+#pragma once
+
+// The built install program on a temporary DOS machine, for the end-to-end tests: a machine
+// with a two-disk distribution in floppy drive A and the command interpreter and boot files on
+// C, a headless run with a key script, and its transcript taken apart.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+
+namespace install::program_test {
+
+// One screen of a transcript: its heading and its 25 rows as Unicode text.
+struct TranscriptScreen {
+  std::string heading;  // "=== screen 3 key-wait cursor 58,8"
+  std::vector<std::string> rows;
+  bool shows(std::string_view text) const;
+  // The row (from 1) that holds TEXT from column COLUMN (from 1); 0 when none does.
+  int row_with(std::string_view text, int column = 7) const;
+};
+
+// A transcript: its screens, and every other record ("@ key x", "@ run ...") in order.
+struct Transcript {
+  std::vector<TranscriptScreen> screens;
+  std::vector<std::string> events;
+
+  bool shows(std::string_view text) const;  // on any screen
+  // The first screen from FROM (an index) on that shows TEXT; the screen count when none.
+  std::size_t first_showing(std::string_view text, std::size_t from = 0) const;
+  std::vector<std::string> events_starting(std::string_view prefix) const;
+};
+
+Transcript parse_transcript(const std::string& text);
+
+// What a run of install left behind.
+struct InstallRun {
+  int exit_status = -1;
+  std::string standard_error;
+  Transcript transcript;
+};
+
+// The label of the distribution disks and the texts that their data files hold.
+inline constexpr std::string_view first_disk_label = "QVDISK1";
+inline constexpr std::string_view second_disk_label = "QVDISK2";
+inline constexpr std::string_view product_title = "Quorvane ";
+inline constexpr std::string_view product_version = "V4.0";
+
+class InstallMachine {
+ public:
+  static constexpr std::string_view standard_ini =
+      "[drives]\na = disks/disk1 disks/disk2\nc = c\n"
+      "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 1024\n";
+
+  // A machine with MACHINE_INI, the command interpreter on C and the boot files, and the
+  // two-disk distribution in drive A.
+  explicit InstallMachine(std::string_view machine_ini = standard_ini);
+
+  // Writes a DOS text file: each line ended by CR LF.
+  void write_dos_lines(std::string_view relative, const std::vector<std::string>& lines) const;
+  // Writes a data file whose lines are scrambled as the distribution builder does.
+  void write_scrambled(std::string_view relative, const std::vector<std::string>& lines) const;
+  // Copies the built kit program NAME to RELATIVE, runnable.
+  void put_program(std::string_view name, std::string_view relative) const;
+
+  // Runs install headless with KEYS and the command line TAIL; VARIABLES change its
+  // environment (COMSPEC is C:\COMMAND.COM and DBPATH and INFORMIXDIR are unset unless given).
+  InstallRun run(std::string_view keys, std::string_view tail = {},
+                 const dos::test_support::VariableChanges& variables = {}) const;
+
+  const dos::test_support::TemporaryMachine& files() const { return machine_; }
+  std::filesystem::path directory() const { return machine_.directory(); }
+
+ private:
+  dos::test_support::TemporaryMachine machine_;
+};
+
+// The distribution's first script (sample database): it sets up C:\QV, unpacks the programs
+// and hands over to the second disk.
+std::vector<std::string> sample_install_script();
+
+}  // namespace install::program_test

@@ -1,0 +1,111 @@
+#include "install/upgrade/upgrade_test_support.h"
+
+#include <sstream>
+
+namespace install::upgrade_testing {
+
+namespace fs = std::filesystem;
+using dos::test_support::built_program;
+
+Transcript parse_transcript(const std::string& text) {
+  Transcript transcript;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("=== screen ")) {
+      TranscriptScreen screen;
+      screen.heading = line;
+      for (int row = 0; row < 25 && std::getline(lines, line); ++row) screen.rows.push_back(line);
+      std::getline(lines, line);  // "=== attributes N"
+      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+      }
+      transcript.screens.push_back(std::move(screen));
+    } else if (line.starts_with("@ ")) {
+      transcript.events.push_back(line);
+    }
+  }
+  return transcript;
+}
+
+std::vector<std::string> upper_panel(const TranscriptScreen& screen) {
+  static const std::string frame = "║";
+  std::vector<std::string> panel;
+  for (std::size_t row = 6; row <= 12 && row < screen.rows.size(); ++row) {
+    const std::string& text = screen.rows[row];
+    const std::size_t left = text.find(frame);
+    const std::size_t right = text.rfind(frame);
+    std::string inside;
+    if (left != std::string::npos && right > left) {
+      inside = text.substr(left + frame.size(), right - left - frame.size());
+    }
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    panel.push_back(inside);
+  }
+  while (!panel.empty() && panel.back().empty()) panel.pop_back();
+  return panel;
+}
+
+std::vector<std::vector<std::string>> panels_at_key_waits(const Transcript& transcript) {
+  std::vector<std::vector<std::string>> panels;
+  for (const TranscriptScreen& screen : transcript.screens) {
+    if (screen.heading.find(" key-wait ") != std::string::npos) {
+      panels.push_back(upper_panel(screen));
+    }
+  }
+  return panels;
+}
+
+UpgradeMachine::UpgradeMachine() : machine_("[drives]\na = disks/one\nc = c\nd = d\n") {
+  fs::create_directories(machine_.path("disks/one"));
+  fs::create_directories(machine_.path("c/QV"));
+  fs::create_directories(machine_.path("d"));
+  fs::copy_file(built_program("pkunzip"), machine_.path("disks/one/PKUNZIP.EXE"));
+  fs::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
+  variables_ = {
+      {"COMSPEC", "C:\\COMMAND.COM"}, {"DBPATH", "C:\\QV"}, {"INFORMIXDIR", "C:\\INFORMIX"}};
+}
+
+void UpgradeMachine::mark_installation(char drive) {
+  const std::string qv = std::string(1, static_cast<char>(drive - 'A' + 'a')) + "/QV/";
+  machine_.write_file(qv + "DVN.DAT", "Quorvane\r\n");
+  machine_.write_file(qv + "VERS.DAT", "V3.0\r\n");
+}
+
+void UpgradeMachine::write_archive(const std::vector<unzip::test_support::TestEntry>& entries) {
+  unzip::test_support::write_test_zip(machine_.path("disks/one/TBLSCAN.DVN"), entries);
+}
+
+void UpgradeMachine::use_built_archive() {
+  fs::copy_file(built_program("tblscan.dvn"), machine_.path("disks/one/TBLSCAN.DVN"),
+                fs::copy_options::overwrite_existing);
+}
+
+void UpgradeMachine::archive_with_result(std::string_view result) {
+  write_archive({{"TBLSCANB.BAT", "@ECHO OFF\r\nCOPY \\QV\\TBLSCANR.TXT \\QV\\TBLSCAN.DAT\r\n"},
+                 {"TBLSCANR.TXT", std::string(result)}});
+}
+
+ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
+                             std::string_view drives) {
+  const fs::path transcript_file = machine_.directory() / "transcript.txt";
+  fs::remove(transcript_file);
+  dos::test_support::VariableChanges variables = variables_;
+  variables["DOS_MACHINE"] = machine_.directory().string();
+  variables["DOS_KEYS"] = std::string(keys);
+  variables["DOS_TRANSCRIPT"] = transcript_file.string();
+  std::vector<std::string> arguments{std::string(entry)};
+  std::istringstream words{std::string(drives)};
+  for (std::string word; words >> word;) arguments.push_back(word);
+  const dos::test_support::HostProgramRun finished = dos::test_support::run_host_program(
+      built_program("upgrade_probe"), arguments,
+      dos::test_support::ProgramEnvironment::inherited(std::move(variables)));
+  ProbeRun run;
+  run.exit_status = finished.exit_status;
+  run.outcome = finished.standard_output;
+  if (!run.outcome.empty() && run.outcome.back() == '\n') run.outcome.pop_back();
+  run.errors = finished.standard_error;
+  run.transcript = parse_transcript(dos::test_support::read_host_file(transcript_file));
+  return run;
+}
+
+}  // namespace install::upgrade_testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+#include "kit/pkunzip/zip_test_writer.h"
+
+namespace install::upgrade_testing {
+
+// One screen of a transcript: its heading and its 25 rows as Unicode text.
+struct TranscriptScreen {
+  std::string heading;
+  std::vector<std::string> rows;
+};
+
+// A transcript taken apart: its screens, and every other record ("@ key U") in order.
+struct Transcript {
+  std::vector<TranscriptScreen> screens;
+  std::vector<std::string> events;
+};
+
+Transcript parse_transcript(const std::string& text);
+
+// The text of the upper panel's window (rows 7 to 13, columns 7 to 74), each row without its
+// trailing blanks and with the empty rows at the bottom left out.
+std::vector<std::string> upper_panel(const TranscriptScreen& screen);
+
+// The upper panel at every key wait of the run, in order.
+std::vector<std::vector<std::string>> panels_at_key_waits(const Transcript& transcript);
+
+// What a run of the upgrade probe left.
+struct ProbeRun {
+  int exit_status = -1;
+  std::string outcome;  // "script_path=A:\UPGRADE.CMD quit=0", or empty after a halt
+  std::string errors;
+  Transcript transcript;
+};
+
+// A machine as an upgrade finds it: floppy A with the archive tool, fixed disks C and D, the
+// kit's command interpreter as C:\COMMAND.COM, and the environment the installer is started
+// with (COMSPEC, DBPATH=C:\QV, INFORMIXDIR=C:\INFORMIX unless a test changes them).
+class UpgradeMachine {
+ public:
+  UpgradeMachine();
+
+  dos::test_support::TemporaryMachine& files() { return machine_; }
+  // <DRIVE>:\QV\DVN.DAT and VERS.DAT of an earlier installation.
+  void mark_installation(char drive = 'C');
+  // A:\TBLSCAN.DVN holding ENTRIES, or the utility of the build.
+  void write_archive(const std::vector<unzip::test_support::TestEntry>& entries);
+  void use_built_archive();
+  // An archive whose batch copies TBLSCANR.TXT, holding RESULT, over the result file.
+  void archive_with_result(std::string_view result);
+
+  void set(const std::string& name, std::optional<std::string> value) {
+    variables_[name] = std::move(value);
+  }
+
+  // Runs the probe on ENTRY ("assess", "check", ...) with the key script KEYS.
+  ProbeRun run(std::string_view entry, std::string_view keys, std::string_view drives = "A C");
+
+ private:
+  dos::test_support::TemporaryMachine machine_;
+  dos::test_support::VariableChanges variables_;
+};
+
+}  // namespace install::upgrade_testing
