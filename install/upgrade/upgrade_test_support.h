@@ -7,23 +7,13 @@
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_transcript.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace install::upgrade_testing {
 
-// One screen of a transcript: its heading and its 25 rows as Unicode text.
-struct TranscriptScreen {
-  std::string heading;
-  std::vector<std::string> rows;
-};
-
-// A transcript taken apart: its screens, and every other record ("@ key U") in order.
-struct Transcript {
-  std::vector<TranscriptScreen> screens;
-  std::vector<std::string> events;
-};
-
-Transcript parse_transcript(const std::string& text);
+using dos::test_support::Transcript;
+using dos::test_support::TranscriptScreen;
 
 // The text of the upper panel's window (rows 7 to 13, columns 7 to 74), each row without its
 // trailing blanks and with the empty rows at the bottom left out.
