@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"echo piped|cat>out.txt", "", "OUT.TXT", "piped\r\n"},
                     LineCase{"type in.txt|pause", "Press any key to continue . . .\r\n", nullptr,
                              nullptr},
-                    LineCase{"dir || cat", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"dir| < cat", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"dir|>cat", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"| cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir || more", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir| < more", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir|>more", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"| more", "Syntax error\r\n", nullptr, nullptr},
                     LineCase{"echo x |", "Syntax error\r\n", nullptr, nullptr},
                     LineCase{"rem a | b", "", nullptr, nullptr},
                     // The pipe's file is found again after a CD in the pipe.
@@ -223,8 +223,6 @@ TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
   EXPECT_EQ(run_batch("echo " + kept + "cut off  ").standard_output, kept + "\r\n");
 }
 
-}  // namespace
-
 TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
   machine_.write_file("c/AUTOEXEC.BAT",
                       "@echo off\r\npath\r\nset\r\npath %PATH%;C:\\QV\r\nset QV_D=C\r\n");
@@ -245,3 +243,5 @@ TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsI
   EXPECT_NE(started.standard_output.find("PATH=/usr/bin:/bin\r\n"), std::string::npos)
       << started.standard_output;
 }
+
+}  // namespace
