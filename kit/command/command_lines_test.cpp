@@ -225,14 +225,22 @@ TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
 
 TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
   machine_.write_file("c/AUTOEXEC.BAT",
-                      "@echo off\r\npath\r\nset\r\npath %PATH%;C:\\QV\r\nset QV_D=C\r\n");
-  const dos::test_support::VariableChanges host = {
-      {"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "/usr/bin:/bin"}, {"HOST_ONLY", "x"}};
+                      "@echo off\r\npath\r\nset\r\nc:\\hostvars\r\npath %PATH%;C:\\QV\r\n"
+                      "set QV_D=C\r\n");
+  // A program of the machine that shows what the host's own variables became.
+  machine_.write_program("c/HOSTVARS.COM",
+                         "#!/bin/sh\nprintf 'TZ=%s HOST_ONLY=%s\\r\\n' \"$TZ\" \"$HOST_ONLY\"\n");
+  const dos::test_support::VariableChanges host = {{"COMSPEC", "C:\\COMMAND.COM"},
+                                                   {"PATH", "/usr/bin:/bin"},
+                                                   {"HOST_ONLY", "x"},
+                                                   {"TZ", "UTC+05"}};
   const ProgramRun boot =
       run_on_machine(machine_.path("c/COMMAND.COM"), "/P /C set", machine_.directory(), host);
+  // The time zone stays, for the machine's clock keeps the host's local time.
   EXPECT_EQ(boot.standard_output,
             "No Path\r\n"
             "COMSPEC=C:\\COMMAND.COM\r\n"
+            "TZ=UTC+05 HOST_ONLY=\r\n"
             "COMSPEC=C:\\COMMAND.COM\r\n"
             "PATH=C:\\QV\r\n"
             "QV_D=C\r\n");
