@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
@@ -200,6 +202,46 @@ TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
   EXPECT_EQ(run.standard_output, "C:\\A.TXT => D:\\A.TXT [ok]\r\n");
   EXPECT_EQ(two.read_file("d/A.TXT"), "alpha");
   EXPECT_FALSE(two.exists("c/A.TXT"));
+}
+
+TEST(MoveAndJoinTest, OntoTheirSourceUnderAnotherNameLoseNothing) {
+  // Drive D is the same host directory as C.
+  TemporaryMachine machine("[drives]\nc = c\nd = c\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  machine.write_file("c/A.TXT", "alpha");
+  machine.write_file("c/B.TXT", "beta");
+  for (const char* tail : {"/cmove /y a.txt d:\\a.txt", "/cmove /y a.txt d:\\"}) {
+    const ProgramRun run = run_on_machine(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_EQ(run.standard_output, "C:\\A.TXT => D:\\A.TXT [File cannot be copied onto itself]\r\n")
+        << tail;
+    EXPECT_EQ(machine.read_file("c/A.TXT"), "alpha") << tail;
+  }
+  // The target is the first source: the others are added to it.
+  const ProgramRun joined = run_on_machine(machine.path("c/COMMAND.COM"),
+                                           "/ccopy a.txt+b.txt d:\\a.txt", machine.directory());
+  EXPECT_EQ(joined.standard_output, "a.txt\r\nb.txt\r\n        1 file(s) copied\r\n");
+  EXPECT_EQ(machine.read_file("c/A.TXT"), "alphabeta\x1a");
+}
+
+TEST(MoveAcrossDrivesTest, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
+  TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 10000\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  const std::string big(20000, 'x');
+  machine.write_file("c/A.TXT", big);
+  machine.write_file("d/A.TXT", "old");
+  const ProgramRun run =
+      run_on_machine(machine.path("c/COMMAND.COM"), "/cmove /y a.txt d:\\", machine.directory());
+  EXPECT_NE(run.standard_output.find("C:\\A.TXT => D:\\A.TXT ["), std::string::npos)
+      << run.standard_output;
+  EXPECT_EQ(run.standard_output.find("[ok]"), std::string::npos) << run.standard_output;
+  EXPECT_EQ(machine.read_file("d/A.TXT"), "old");
+  EXPECT_EQ(machine.read_file("c/A.TXT"), big);
+  // Nor does the unfinished copy stay beside it on the host.
+  std::vector<std::string> on_d;
+  for (const auto& entry : std::filesystem::directory_iterator(machine.path("d"))) {
+    on_d.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(on_d, std::vector<std::string>{"A.TXT"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

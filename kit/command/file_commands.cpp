@@ -26,17 +26,6 @@ namespace {
 constexpr std::size_t copy_block_bytes = 32768;
 constexpr std::uint8_t end_of_file = 26;
 
-// Whether FROM and TO are one file on the host, whatever DOS names lead to it: a drive listed
-// twice, or a host link.
-bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
-  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
-  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
-  if (!source || !target || !source->exists || !target->exists) return false;
-  if (source->device != dos::Device::none || target->device != dos::Device::none) return false;
-  std::error_code failure;
-  return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
-}
-
 // The bytes of a file before its first Ctrl-Z.
 std::uint32_t text_length(const dos::Machine& machine, std::string_view path) {
   dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
@@ -72,9 +61,11 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
     interpreter.say("        0 file(s) copied");
     return failed;
   }
+  // The target may be a source under another name: another drive on the same directory, or a
+  // host link.
   const auto is_target = [&](const std::string& file) {
     const dos::Result<std::string> full = dos::full_dos_path(machine, file);
-    return full && full_target && *full == *full_target;
+    return (full && full_target && *full == *full_target) || same_host_file(machine, file, target);
   };
   // A target that is the first source keeps its contents and gets the others after them.
   const bool onto_first = is_target(files.front());
@@ -128,6 +119,15 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
 }
 
 }  // namespace
+
+bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
+  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
+  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
+  if (!source || !target || !source->exists || !target->exists) return false;
+  if (source->device != dos::Device::none || target->device != dos::Device::none) return false;
+  std::error_code failure;
+  return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
+}
 
 std::vector<std::string> source_files(const dos::Machine& machine, std::string_view source) {
   if (!dos::has_wildcards(source)) return {std::string(source)};

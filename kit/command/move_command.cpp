@@ -10,6 +10,7 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
+#include "dos/replacement.h"
 #include "dos/search.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/dos_names.h"
@@ -39,23 +40,28 @@ Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
   }
 }
 
-// Moves one file or directory. Across drives the file is copied and the source deleted only
-// when the copy is whole.
-dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to) {
+// Moves one file or directory to TO; REPLACE lets a file take the place of one already there.
+// On one drive it is renamed. Across drives it is copied into a replacement of TO, which takes
+// TO's place only when whole, and the source is deleted after that: a full disk leaves both
+// files as they were.
+dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to,
+                     bool replace) {
   dos::Status renamed = dos::rename_file(machine, from, to);
+  if (!renamed && renamed.error() == dos::error::access_denied && replace) {
+    if (dos::Status deleted = dos::delete_file(machine, to); !deleted) return deleted;
+    renamed = dos::rename_file(machine, from, to);
+  }
   if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
   if (!input) return input.failure();
-  dos::Result<dos::File> output = dos::create_file(machine, to);
+  dos::Result<dos::Replacement> output = dos::create_replacement(machine, to);
   if (!output) return output.failure();
-  if (copy_bytes(*input, *output) != CopyResult::done) {
-    (void)output->close();
-    (void)dos::delete_file(machine, to);
+  if (copy_bytes(*input, output->file) != CopyResult::done) {
+    dos::discard_replacement(output->file, output->names);
     return dos::Failure{dos::error::disk_write};
   }
-  if (dos::Status closed = output->close(); !closed) {
-    (void)dos::delete_file(machine, to);
-    return closed;
+  if (dos::Status committed = dos::commit_replacement(output->file, output->names); !committed) {
+    return committed;
   }
   (void)input->close();
   return dos::delete_file(machine, from);
@@ -102,20 +108,26 @@ int move_command(Interpreter& interpreter, std::string_view arguments) {
       interpreter.say(shown + " [ok]");
       continue;
     }
-    const dos::Result<std::uint8_t> existing = dos::file_attributes(machine, to);
-    if (existing && (*existing & dos::attribute::directory) == 0) {
-      if (!overwrite_all) {
-        const Answer answer = ask_overwrite(interpreter, full_path(machine, to));
-        if (answer == Answer::no) continue;
-        overwrite_all = answer == Answer::all;
-      }
-      if (!dos::delete_file(machine, to)) {
-        interpreter.say(shown + " [Unable to write destination]");
-        status = failed;
-        continue;
-      }
+    // The same file under another name (another drive on the same directory, a host link):
+    // replacing the one would delete the other.
+    if (same_host_file(machine, from, to)) {
+      interpreter.say(shown + " [" + std::string(message::copied_onto_itself) + "]");
+      status = failed;
+      continue;
     }
-    const dos::Status moved = move_one(machine, from, to);
+    const dos::Result<std::uint8_t> existing = dos::file_attributes(machine, to);
+    const bool replace = existing && (*existing & dos::attribute::directory) == 0;
+    if (replace && !overwrite_all) {
+      const Answer answer = ask_overwrite(interpreter, full_path(machine, to));
+      if (answer == Answer::no) continue;
+      overwrite_all = answer == Answer::all;
+    }
+    if (replace && (*existing & dos::attribute::read_only) != 0) {
+      interpreter.say(shown + " [Unable to write destination]");
+      status = failed;
+      continue;
+    }
+    const dos::Status moved = move_one(machine, from, to, replace);
     if (!moved) {
       interpreter.say(shown + " [" + error_message(moved.error(), drive_of(machine, from)) + "]");
       status = failed;
