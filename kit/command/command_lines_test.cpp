@@ -235,13 +235,31 @@ TEST(MoveAcrossDrivesTest, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
       << run.standard_output;
   EXPECT_EQ(run.standard_output.find("[ok]"), std::string::npos) << run.standard_output;
   EXPECT_EQ(machine.read_file("d/A.TXT"), "old");
-  EXPECT_EQ(machine.read_file("c/A.TXT"), big);
+  EXPECT_TRUE(machine.read_file("c/A.TXT") == big);
   // Nor does the unfinished copy stay beside it on the host.
   std::vector<std::string> on_d;
   for (const auto& entry : std::filesystem::directory_iterator(machine.path("d"))) {
     on_d.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(on_d, std::vector<std::string>{"A.TXT"});
+}
+
+TEST(JoinTest, ThatDoesNotFitLeavesItsTargetAsItWas) {
+  // Drive D has room for 6997 more bytes: not for either join.
+  TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 25000\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  const std::string first(9000, 'a');
+  machine.write_file("d/A.TXT", first);
+  machine.write_file("d/B.TXT", std::string(9000, 'b'));
+  machine.write_file("d/OLD.TXT", "old");
+  for (const char* tail : {"/ccopy /b d:a.txt+d:b.txt", "/ccopy /b d:a.txt+d:b.txt d:old.txt"}) {
+    const ProgramRun run = run_on_machine(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_TRUE(
+        run.standard_output.ends_with("Insufficient disk space\r\n        0 file(s) copied\r\n"))
+        << tail << ": " << run.standard_output;
+    EXPECT_TRUE(machine.read_file("d/A.TXT") == first) << tail;
+    EXPECT_EQ(machine.read_file("d/OLD.TXT"), "old") << tail;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

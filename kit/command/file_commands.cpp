@@ -11,6 +11,7 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
+#include "dos/replacement.h"
 #include "dos/search.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/command_line.h"
@@ -26,25 +27,10 @@ namespace {
 constexpr std::size_t copy_block_bytes = 32768;
 constexpr std::uint8_t end_of_file = 26;
 
-// The bytes of a file before its first Ctrl-Z.
-std::uint32_t text_length(const dos::Machine& machine, std::string_view path) {
-  dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
-  std::uint32_t length = 0;
-  if (!file) return length;
-  std::vector<std::byte> buffer(copy_block_bytes);
-  while (true) {
-    dos::Result<std::size_t> count = file->read(buffer);
-    if (!count || *count == 0) return length;
-    for (std::size_t index = 0; index < *count; ++index) {
-      if (buffer[index] == std::byte{end_of_file}) return length;
-      ++length;
-    }
-  }
-}
-
 // COPY a+b[+...] [target]: the sources one after the other into the target, as text (up to a
 // Ctrl-Z, with one Ctrl-Z at the end) unless /B asks for bytes. Without a target they are added
-// to the first source.
+// to the first source. The whole is written beside the target and takes its place only when it
+// is complete, so that a full disk leaves the target as it was.
 int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode mode) {
   const dos::Machine& machine = interpreter.machine();
   std::string target = operands.target.empty() ? operands.sources.front() : operands.target;
@@ -67,52 +53,54 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
     const dos::Result<std::string> full = dos::full_dos_path(machine, file);
     return (full && full_target && *full == *full_target) || same_host_file(machine, file, target);
   };
-  // A target that is the first source keeps its contents and gets the others after them.
+  // A target that is the first source keeps its contents and gets the others after them; one
+  // that is a later source has lost its contents by the time that source's turn comes.
   const bool onto_first = is_target(files.front());
-  dos::Result<dos::File> output = dos::Failure{dos::error::file_not_found};
-  if (onto_first) {
-    output = dos::open_file(machine, target, dos::Access::read_write);
-    // As text, the others go where the first one's Ctrl-Z stood.
-    if (output && mode == CopyMode::text) {
-      (void)output->seek(text_length(machine, target), dos::File::Origin::start);
-    } else if (output) {
-      (void)output->seek(0, dos::File::Origin::end);
-    }
-  } else {
-    output = dos::create_file(machine, target);
-  }
+  dos::Result<dos::Replacement> output = dos::create_replacement(machine, target);
   if (!output) {
     interpreter.say(error_message(output.error(), drive_of(machine, target)));
     interpreter.say("        0 file(s) copied");
     return failed;
   }
+  // Nothing takes the target's place after a failure.
+  const auto give_up = [&](std::string_view why) {
+    dos::discard_replacement(output->file, output->names);
+    interpreter.say(why);
+    interpreter.say("        0 file(s) copied");
+    return failed;
+  };
   int status = done;
   for (std::size_t index = 0; index < files.size(); ++index) {
     const std::string& file = files[index];
     interpreter.say(file);
-    if (index == 0 && onto_first) continue;
-    if (is_target(file)) {
+    if (index > 0 && is_target(file)) {
       interpreter.say("Content of destination lost before copy");
       status = failed;
       continue;
     }
     dos::Result<dos::File> input = dos::open_file(machine, file, dos::Access::read);
     if (!input) {
-      interpreter.say(std::string(message::file_not_found) + " - " + file);
+      const std::string not_found = std::string(message::file_not_found) + " - " + file;
+      // Without the first source there is nothing to add the others to.
+      if (index == 0 && onto_first) return give_up(not_found);
+      interpreter.say(not_found);
       status = failed;
       continue;
     }
-    if (copy_bytes(*input, *output, mode) != CopyResult::done) {
-      (void)output->close();
-      if (!onto_first) (void)dos::delete_file(machine, target);
-      interpreter.say(message::insufficient_disk_space);
-      interpreter.say("        0 file(s) copied");
-      return failed;
+    if (copy_bytes(*input, output->file, mode) != CopyResult::done) {
+      return give_up(message::insufficient_disk_space);
     }
   }
   if (mode == CopyMode::text) {
     const std::byte end{end_of_file};
-    (void)output->write(std::span(&end, 1));
+    const dos::Result<std::size_t> written = output->file.write(std::span(&end, 1));
+    if (!written || *written != 1) return give_up(message::insufficient_disk_space);
+  }
+  if (const dos::Status committed = dos::commit_replacement(output->file, output->names);
+      !committed) {
+    interpreter.say(error_message(committed.error(), drive_of(machine, target)));
+    interpreter.say("        0 file(s) copied");
+    return failed;
   }
   interpreter.say("        1 file(s) copied");
   return status;
