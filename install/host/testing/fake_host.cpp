@@ -268,7 +268,8 @@ std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uin
   dos::DirectoryAndName parts = dos::split_last_name(pattern);
   std::string& directory_name = parts.directory;
   if (directory_name.empty() || directory_name.back() == ':') directory_name += '.';
-  const std::string& name_pattern = parts.name;
+  // The pattern is cut to 8.3 as every name is.
+  const std::string name_pattern = dos::eight_dot_three(parts.name);
 
   if (attributes == volume_label_attribute) {
     char letter = 0;
