@@ -66,6 +66,12 @@ std::optional<std::string> kept_name(std::string_view name) {
   return kept;
 }
 
+bool is_dos_name(std::string_view name) {
+  if (name == "." || name == ".." || has_wildcards(name)) return false;
+  const std::optional<std::string> kept = kept_name(name);
+  return kept && same_name(*kept, name);
+}
+
 std::string eight_dot_three(std::string_view name) {
   const std::size_t dot = name.find('.');
   std::string cut(name.substr(0, std::min(dot, base_length)));

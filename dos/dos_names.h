@@ -29,6 +29,11 @@ std::string eight_dot_three(std::string_view name);
 // beyond the cut does not count. The wildcards * and ? pass.
 std::optional<std::string> kept_name(std::string_view name);
 
+// Whether a host file's NAME is a DOS name as it stands (in any case), so that a DOS path can
+// reach it: not longer than 8.3, without characters DOS refuses or wildcards, not beginning with
+// ".". The others are no entries of a DOS directory.
+bool is_dos_name(std::string_view name);
+
 // NUL and CON with any extension ("NUL.TXT") are devices.
 Device device_named(std::string_view name);
 bool has_wildcards(std::string_view name);
