@@ -1,5 +1,7 @@
 #include "install/upgrade/upgrade_test_support.h"
 
+#include <sstream>
+
 namespace install::upgrade_testing {
 
 namespace fs = std::filesystem;
@@ -53,12 +55,12 @@ void UpgradeMachine::archive_with_result(std::string_view result) {
 
 ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
                              std::string_view drives) {
-  const fs::path transcript_file = machine_.directory() / "transcript.txt";
-  fs::remove(transcript_file);
+  const fs::path transcript = transcript_file();
+  fs::remove(transcript);
   dos::test_support::VariableChanges variables = variables_;
   variables["DOS_MACHINE"] = machine_.directory().string();
   variables["DOS_KEYS"] = std::string(keys);
-  variables["DOS_TRANSCRIPT"] = transcript_file.string();
+  variables["DOS_TRANSCRIPT"] = transcript.string();
   std::vector<std::string> arguments{std::string(entry)};
   std::istringstream words{std::string(drives)};
   for (std::string word; words >> word;) arguments.push_back(word);
@@ -70,7 +72,7 @@ ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
   run.outcome = finished.standard_output;
   if (!run.outcome.empty() && run.outcome.back() == '\n') run.outcome.pop_back();
   run.errors = finished.standard_error;
-  run.transcript = dos::test_support::read_transcript_file(transcript_file);
+  run.transcript = dos::test_support::read_transcript_file(transcript);
   return run;
 }
 

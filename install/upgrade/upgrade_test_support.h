@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/failing_run_keeper.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
 #include "dos/test_transcript.h"
@@ -50,12 +51,16 @@ class UpgradeMachine {
     variables_[name] = std::move(value);
   }
 
-  // Runs the probe on ENTRY ("assess", "check", ...) with the key script KEYS.
+  // Runs the probe on ENTRY ("assess", "check", ...) with the key script KEYS. When the test
+  // fails, the last run's transcript and its page are kept beside the test log.
   ProbeRun run(std::string_view entry, std::string_view keys, std::string_view drives = "A C");
 
  private:
+  std::filesystem::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
+
   dos::test_support::TemporaryMachine machine_;
   dos::test_support::VariableChanges variables_;
+  dos::test_support::FailingRunKeeper failing_run_{transcript_file()};  // goes before machine_
 };
 
 }  // namespace install::upgrade_testing
