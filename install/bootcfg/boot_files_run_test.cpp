@@ -262,6 +262,25 @@ TEST_F(BootFilesRun, ARefusedBlockLeavesAutoexecForManualConfiguration) {
   EXPECT_EQ(notice_screen(transcript(), 1)[0], "   Error! : Verifying C:\\AUTOEXEC.QV");
 }
 
+TEST_F(BootFilesRun, AStartOfOurBlockThatNeverEndsIsRefusedInEveryRun) {
+  // The markers are in order, but the end is another product's: rewritten, the file would lose
+  // every line after the start, and a second run would back up what was left.
+  const std::string unclosed =
+      "rem **** Start of Quorvane Configuration ****\r\nset informixdir=c:\\informix\r\n"
+      "rem **** End of Other Configuration ****\r\nECHO THE OPERATOR'S LINE\r\n";
+  put("AUTOEXEC.BAT", unclosed);
+  put("CONFIG.SYS", original_config);
+  for (int run = 1; run <= 2; ++run) {
+    start_new_transcript();
+    const Finished finished = run_editor(std::string(modify_keys) + "x");
+    ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+    EXPECT_EQ(file("AUTOEXEC.BAT"), unclosed) << "run " << run;
+    EXPECT_EQ(file("AUTOEXEC.QV"), unclosed) << "run " << run;
+    EXPECT_EQ(notice_screen(transcript(), 1)[0], "   Error! : Verifying C:\\AUTOEXEC.QV");
+  }
+  EXPECT_EQ(file("CONFIG.SYS"), edited_config);
+}
+
 TEST_F(BootFilesRun, MissingBootFilesGiveBothNoticesAndCreateNothing) {
   const Finished finished = run_editor(std::string(modify_keys) + "xy");
   ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
