@@ -301,6 +301,12 @@ TYPED_TEST(HostContract, OpenCreateAndDeleteGiveDosErrorCodes) {
   EXPECT_TRUE(host.write_all(created.handle, "abc"));
   host.close_file(created.handle);
   EXPECT_EQ(this->world_.file("C:\\NEW.DAT"), "abc");
+  const OpenedFile reopened = host.open_file("C:\\NEW.DAT", FileAccess::read);
+  ASSERT_TRUE(reopened.ok());
+  std::vector<std::byte> read_back(8);
+  EXPECT_EQ(host.try_read_block(reopened.handle, read_back), std::optional<std::size_t>(3));
+  EXPECT_EQ(host.try_read_block(reopened.handle, read_back), std::optional<std::size_t>(0));
+  host.close_file(reopened.handle);
   const OpenedFile emptied = host.create_file("C:\\NEW.DAT");
   ASSERT_TRUE(emptied.ok());
   host.close_file(emptied.handle);

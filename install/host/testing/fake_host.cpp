@@ -402,6 +402,12 @@ std::size_t FakeHost::read_block(int handle, std::span<std::byte> buffer) {
   return count;
 }
 
+std::optional<std::size_t> FakeHost::try_read_block(int handle, std::span<std::byte> buffer) {
+  const StoredFile* stored = stored_file_for(handle);
+  if (stored != nullptr && stored->read_fault) return std::nullopt;
+  return read_block(handle, buffer);
+}
+
 std::size_t FakeHost::write_block(int handle, std::span<const std::byte> bytes) {
   OpenFile& open = open_file_for(handle);
   StoredFile* stored = stored_file_for(handle);
