@@ -62,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                              nullptr, nullptr},
                     LineCase{"PATH\"ARG\r\nPATH", "PATH=\"ARG\r\n", nullptr, nullptr}));
 
+// A lone ";" clears the search path.
+INSTANTIATE_TEST_SUITE_P(
+    PathCommand, BatchLineTest,
+    testing::Values(LineCase{"path=c:\\x\r\npath", "PATH=C:\\X\r\n", nullptr, nullptr},
+                    LineCase{"path ;\r\npath", "No Path\r\n", nullptr, nullptr},
+                    LineCase{"path;\r\npath", "No Path\r\n", nullptr, nullptr},
+                    LineCase{"path = ; \r\npath", "No Path\r\n", nullptr, nullptr}));
+
 INSTANTIATE_TEST_SUITE_P(
     TrailingBlanksStay, BatchLineTest,
     testing::Values(LineCase{"echo hello!  ", "hello!  \r\n", nullptr, nullptr},
