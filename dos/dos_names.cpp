@@ -1,5 +1,7 @@
 #include "dos/dos_names.h"
 
+#include <algorithm>
+
 #include "dos/errors.h"
 
 namespace dos {
@@ -36,17 +38,8 @@ bool is_forbidden(char character) {
   }
 }
 
-// One name of a path as DOS takes it: trailing dots dropped ("NAME." is NAME); the empty
-// string when the name is not allowed.
-std::string clean_name(std::string_view name) {
-  if (name == "." || name == "..") return std::string(name);
-  for (char character : name) {
-    if (is_forbidden(character)) return {};
-  }
-  if (name.front() == '.') return {};
-  while (!name.empty() && name.back() == '.') name.remove_suffix(1);
-  return std::string(name);
-}
+constexpr std::size_t base_length = 8;
+constexpr std::size_t extension_length = 3;
 
 // ".EXE" for "C:\QV\tool.exe", in upper case; empty without an extension.
 std::string extension_of(std::string_view path) {
@@ -59,6 +52,35 @@ std::string extension_of(std::string_view path) {
 }
 
 }  // namespace
+
+std::optional<std::string> kept_name(std::string_view name) {
+  if (name == "." || name == "..") return std::string(name);
+  if (name.empty() || name.front() == '.') return std::nullopt;
+  while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  std::string kept = eight_dot_three(name);
+  const std::size_t dot = kept.find('.');
+  for (std::size_t index = 0; index < kept.size(); ++index) {
+    // The first dot parts the name from its extension; a second one is no part of a name.
+    if (is_forbidden(kept[index]) || (kept[index] == '.' && index != dot)) return std::nullopt;
+  }
+  return kept;
+}
+
+bool is_dos_name(std::string_view name) {
+  if (name == "." || name == ".." || has_wildcards(name)) return false;
+  const std::optional<std::string> kept = kept_name(name);
+  return kept && same_name(*kept, name);
+}
+
+std::string eight_dot_three(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  std::string cut(name.substr(0, std::min(dot, base_length)));
+  if (dot != std::string_view::npos) {
+    cut += '.';
+    cut += name.substr(dot + 1, extension_length);
+  }
+  return cut;
+}
 
 std::string upper_case(std::string_view text) {
   std::string upper(text);
@@ -102,9 +124,9 @@ Result<PathParts> split_dos_path(std::string_view path) {
     const std::string_view raw = path.substr(0, end);
     path.remove_prefix(end < path.size() ? end + 1 : end);
     if (raw.empty()) continue;  // "\\" and a trailing "\" add nothing
-    std::string name = clean_name(raw);
-    if (name.empty()) return Failure{error::path_not_found};
-    parts.names.push_back(std::move(name));
+    std::optional<std::string> name = kept_name(raw);
+    if (!name) return Failure{error::path_not_found};
+    parts.names.push_back(std::move(*name));
   }
   return parts;
 }

@@ -65,13 +65,20 @@ int set_command(Interpreter& interpreter, std::string_view arguments) {
 }
 
 int path_command(Interpreter& interpreter, std::string_view arguments) {
+  // "PATH ;" (or "PATH=;") clears the path; the ";" would be lost among the delimiters below.
+  std::string_view given = trim_blanks(arguments);
+  if (!given.empty() && given.front() == '=') given = trim_blanks(given.substr(1));
+  if (given == ";") {
+    set_environment_value("PATH", "");
+    return done;
+  }
   const std::string_view text = trim_blanks(after_delimiters(arguments));
   if (text.empty()) {
     const std::optional<std::string> path = environment_value("PATH");
     interpreter.say(path ? "PATH=" + *path : std::string("No Path"));
     return done;
   }
-  set_environment_value("PATH", text == ";" ? std::string() : dos::upper_case(text));
+  set_environment_value("PATH", dos::upper_case(text));
   return done;
 }
 
@@ -146,7 +153,41 @@ int call_command(Interpreter& interpreter, std::string_view arguments) {
   return interpreter.call(arguments);
 }
 
-constexpr std::array<std::pair<std::string_view, InternalCommand>, 27> commands = {{
+int for_command(Interpreter& interpreter, std::string_view arguments) {
+  return interpreter.run_for(arguments);
+}
+
+// LH and LOADHIGH run the program; the machine has no upper memory to load it into, so the
+// switches that choose its regions (/L:..., /S) change nothing.
+int load_high_command(Interpreter& interpreter, std::string_view arguments) {
+  std::string_view rest = after_delimiters(arguments);
+  while (!rest.empty() && rest.front() == '/') {
+    while (!rest.empty() && !is_blank(rest.front())) rest.remove_prefix(1);
+    rest = after_delimiters(rest);
+  }
+  if (trim_blanks(rest).empty()) {
+    interpreter.say(message::required_parameter);
+    return failed;
+  }
+  return interpreter.run_program_line(rest);
+}
+
+int code_page_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (words.names.size() > 1) {
+    interpreter.say(message::too_many_parameters);
+    return failed;
+  }
+  if (words.names.empty()) {
+    interpreter.say("Active code page: 437");
+    return done;
+  }
+  if (words.names.front() == "437") return done;
+  interpreter.say("Invalid code page");
+  return failed;
+}
+
+constexpr std::array<std::pair<std::string_view, InternalCommand>, 34> commands = {{
     {"CD", change_directory_command}, {"CHDIR", change_directory_command},
     {"MD", make_directory_command},   {"MKDIR", make_directory_command},
     {"RD", remove_directory_command}, {"RMDIR", remove_directory_command},
@@ -160,7 +201,10 @@ constexpr std::array<std::pair<std::string_view, InternalCommand>, 27> commands 
     {"VOL", volume_command},          {"PAUSE", pause_command},
     {"EXIT", exit_command},           {"GOTO", goto_command},
     {"SHIFT", shift_command},         {"IF", if_command},
-    {"CALL", call_command},
+    {"CALL", call_command},           {"FOR", for_command},
+    {"LH", load_high_command},        {"LOADHIGH", load_high_command},
+    {"DATE", date_command},           {"TIME", time_command},
+    {"CHCP", code_page_command},      {"MOVE", move_command},
 }};
 
 int unknown_command(Interpreter& interpreter, std::string_view) {
