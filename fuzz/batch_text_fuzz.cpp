@@ -1,6 +1,7 @@
 // Reads batch files as the interpreter does: the file's lines, the expansion of %0 to %9,
-// %NAME% and %%, labels and IF. The first line of the input is the batch's command tail.
+// %NAME% and %%, labels, IF and FOR. The first line of the input is the batch's command tail.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "fuzz_fault.h"
 #include "kit/command/batch_text.h"
+#include "kit/command/command_line.h"
 
 namespace {
 
@@ -51,6 +53,19 @@ void check_if(std::string_view arguments) {
   }
 }
 
+// The words of a FOR set are whole words: none empty, none holding a delimiter or the ")"
+// that ends the set.
+void check_for(std::string_view arguments) {
+  const std::optional<shell::ForCommand> parsed = shell::parse_for(arguments);
+  if (!parsed) return;
+  for (const std::string& word : parsed->set) {
+    if (word.empty() || std::any_of(word.begin(), word.end(), shell::is_delimiter) ||
+        word.find(')') != std::string::npos) {
+      fault("FOR set word", arguments, word);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     check_if(expanded);
+    check_for(expanded);
     ++parameters.shift;  // later lines see the parameters shifted, as after SHIFT
   }
   return 0;

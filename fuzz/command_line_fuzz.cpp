@@ -1,11 +1,12 @@
-// Takes apart command lines as the interpreter does: its own tail (/C, /K, /P), redirections,
-// the command word and an internal command's words.
+// Takes apart command lines as the interpreter does: its own tail (/C, /K, /P), the commands
+// of a pipeline, their redirections, the command word and an internal command's words.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_fault.h"
 #include "kit/command/command_line.h"
@@ -43,6 +44,19 @@ void check_redirections(std::string_view line) {
   if (redirected.input && redirected.input->append) fault("an input that appends", line);
 }
 
+// The commands of a pipeline, joined again by "|", are the line, and none holds a "|".
+std::vector<std::string> checked_pipeline(std::string_view line) {
+  const shell::Pipeline pipeline = shell::split_pipeline(line);
+  std::string joined;
+  for (std::size_t index = 0; index < pipeline.commands.size(); ++index) {
+    if (index > 0) joined += '|';
+    if (has_any(pipeline.commands[index], "|")) fault("a pipe left in a command", line);
+    joined += pipeline.commands[index];
+  }
+  if (joined != line) fault("the pipeline's commands are not the line", line, joined);
+  return pipeline.commands;
+}
+
 void check_command(std::string_view line) {
   const shell::ParsedCommand parsed = shell::parse_command(line);
   if ((parsed.kind == shell::CommandKind::empty) != parsed.name.empty())
@@ -70,7 +84,9 @@ void check_command(std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   check_invocation(line);
-  check_redirections(line);
-  check_command(shell::extract_redirections(line).command);
+  for (const std::string& command : checked_pipeline(line)) {
+    check_redirections(command);
+    check_command(shell::extract_redirections(command).command);
+  }
   return 0;
 }
