@@ -239,7 +239,9 @@ std::string scrambled(std::string_view line) {
 std::optional<DescriptionError> build_distribution(const Description& description,
                                                    const BuildPlaces& places,
                                                    const fs::path& output) {
-  const fs::path target = fs::absolute(output);
+  // "out/" is the folder out, not a folder without a name inside it.
+  fs::path target = fs::absolute(output).lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();
   const std::string stamp = std::to_string(getpid());
   const fs::path staging =
       target.parent_path() / ("." + target.filename().string() + ".new-" + stamp);

@@ -177,6 +177,18 @@ TEST_F(BuiltDistributionTest, ARebuildReplacesTheOutputWhole) {
   EXPECT_TRUE(fs::exists(shop_.path("out/disk1/INSTALL.CMD")));
 }
 
+TEST(BuildOutputTest, AFolderNamedWithATrailingSlashIsThatFolder) {
+  Workshop shop;
+  shop.write("a.txt", "Q\n");
+  std::variant<Description, DescriptionError> parsed =
+      parse_description("disk D1\ntext A.CMD a.txt\n");
+  const BuildPlaces places{shop.path(""), shop.path("")};
+  ASSERT_FALSE(build_distribution(std::get<Description>(parsed), places, shop.path("out/")));
+  EXPECT_EQ(read_host_file(shop.path("out/disk1/A.CMD")), "Q\r\n");
+  ASSERT_FALSE(build_distribution(std::get<Description>(parsed), places, shop.path("out/")));
+  EXPECT_EQ(read_host_file(shop.path("out/disk1/A.CMD")), "Q\r\n");
+}
+
 TEST(BuildDatabaseTest, RunsTheSqlFilesInOrder) {
   Workshop shop;
   shop.write("schema.sql", "create table item (name char(10));\n");

@@ -10,7 +10,7 @@ std::string problem_text(const Problem& problem, const std::vector<DiskImage>& d
     if (disk.volume_label) text += " (" + *disk.volume_label + ")";
     text += ' ';
   }
-  text += problem.file.empty() ? std::string("(root)") : problem.file;
+  text += problem.file;
   if (problem.line > 0) text += ':' + std::to_string(problem.line);
   return text + ": " + problem.message;
 }

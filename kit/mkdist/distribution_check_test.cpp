@@ -196,7 +196,8 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
       {"lines that leave no room for the copy buffer",
        [](const Distribution& d) {
          d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT %D%QV\\NOTES.TXT\r\n" +
-                                        lines_of(lines_beside_a_copy - 1, "M %D%QV\\X\r\n") + "Q\r\n");
+                                        lines_of(lines_beside_a_copy - 1, "M %D%QV\\X\r\n") +
+                                        "Q\r\n");
        },
        {1, "DISK2.CMD", 1, "too few for the 32768-byte buffer of this Copy line"}},
       {"a file name that is not 8.3",
@@ -274,6 +275,21 @@ TEST(DistributionCheckTest, HeapLimitsAreExactAtTheirBounds) {
   distribution.write("disk2/DISK2.CMD", lines_of(lines_that_fit - 1, "M %D%QV\\X\r\n") + "Q\r\n");
   distribution.write("disk1/INSTALL.CMD", std::string(first_script) +
                                               lines_of(lines_beside_a_copy - 4, "M %D%QV\\X\r\n"));
+  const Problems problems = distribution.check();
+  EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+TEST(DistributionCheckTest, FindsFilesAsTheCommandInterpreterAndTheArchiveToolDo) {
+  const Distribution distribution;
+  distribution.write("disk2/SETUP.BAT", "@echo off\r\n");
+  distribution.write("disk2/SUB/NOTES.TXT", "x");
+  distribution.archive("disk2/MORE.ZIP", {"MORE.TXT"});
+  distribution.write("disk2/DISK2.CMD",
+                     "E %s%setup ONE\r\n"                   // SETUP.BAT, in any case
+                     "U %S%MORE %D%QV\r\n"                  // MORE.ZIP
+                     "H A:SUB\r\nC notes.txt %D%QV\\N\r\n"  // relative to the new directory
+                     "H %D%QV\r\nC GONE.TXT %D%QV\\G\r\n"   // on the destination: not looked for
+                     "E ECHO done\r\nQ\r\n");               // a DOS command
   const Problems problems = distribution.check();
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }

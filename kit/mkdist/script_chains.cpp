@@ -11,6 +11,7 @@
 #include "install/control/file_helpers.h"
 #include "install/script/script_line.h"
 #include "kit/mkdist/dos_name_rules.h"
+#include "kit/pkunzip/options.h"
 
 namespace mkdist {
 
@@ -164,13 +165,21 @@ class ChainCheck {
     }
   }
 
+  // How a command finds the file it names: as written, as the command interpreter finds a
+  // program (without an extension: .COM, .EXE, then .BAT), or as the archive tool finds an
+  // archive (without an extension: .ZIP).
+  enum class Lookup { as_written, program, archive };
+
   // Whether the file that LOCATION names is on the script's disk; true for other drives,
   // which the installation itself fills.
-  bool present(const Script& script, const Location& location, bool runnable) const {
+  bool present(const Script& script, const Location& location, Lookup lookup) const {
     if (location.drive != checked_source_drive) return true;
     const std::string path = joined(location.names);
+    if (lookup == Lookup::archive) {
+      return image_.is_file(script.disk, unzip::with_default_extension(path));
+    }
     if (image_.is_file(script.disk, path)) return true;
-    if (!runnable || dos::has_extension(path)) return false;
+    if (lookup != Lookup::program || dos::has_extension(path)) return false;
     for (std::string_view extension : dos::runnable_extensions) {
       if (image_.is_file(script.disk, path + std::string(extension))) return true;
     }
@@ -178,9 +187,9 @@ class ChainCheck {
   }
 
   void check_file(const Script& script, const LoadedLine& line, const std::string& what,
-                  const std::string& consequence, bool runnable = false) {
+                  const std::string& consequence, Lookup lookup = Lookup::as_written) {
     const std::optional<Location> location = resolve(line.fields.source.view(), state_);
-    if (!location || present(script, *location, runnable)) return;
+    if (!location || present(script, *location, lookup)) return;
     add(script, line.file_line,
         what + " " + on_drive(location->drive, location->names) + ", which is not on " +
             disk_name(script) + ": " + consequence);
@@ -274,12 +283,14 @@ class ChainCheck {
                     "no earlier Copy line of the installation that starts with " + start_ +
                     " puts the archive tool there");
           }
-          check_file(script, line, "unpacks", "the archive tool fails and the installation stops");
+          check_file(script, line, "unpacks", "the archive tool fails and the installation stops",
+                     Lookup::archive);
           break;
         case 'E':
           // A bare name is a DOS command or a program on the PATH: nothing to look for here.
           if (fields.source.view().find_first_of(":\\") != std::string_view::npos) {
-            check_file(script, line, "runs", "the command interpreter cannot find it", true);
+            check_file(script, line, "runs", "the command interpreter cannot find it",
+                       Lookup::program);
           }
           break;
         case 'D':
