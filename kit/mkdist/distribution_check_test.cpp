@@ -77,7 +77,7 @@ class Distribution {
   }
 
   Problems check() const {
-    const std::unique_ptr<DistributionImage> image = DistributionImage::read(folder_.path());
+    const std::optional<DistributionImage> image = DistributionImage::read(folder_.path());
     EXPECT_TRUE(image);
     return image ? check_distribution(*image) : Problems{};
   }

@@ -107,7 +107,7 @@ dos::Machine reading_machine(const fs::path& directory, const fs::path& root) {
 
 }  // namespace
 
-std::unique_ptr<DistributionImage> DistributionImage::read(const fs::path& folder) {
+std::optional<DistributionImage> DistributionImage::read(const fs::path& folder) {
   std::vector<std::pair<int, fs::path>> numbered;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
@@ -116,12 +116,12 @@ std::unique_ptr<DistributionImage> DistributionImage::read(const fs::path& folde
       numbered.emplace_back(*number, fs::absolute(entry.path()));
     }
   }
-  if (error || numbered.empty()) return nullptr;
+  if (error || numbered.empty()) return std::nullopt;
   std::sort(numbered.begin(), numbered.end());
-  std::unique_ptr<DistributionImage> image(new DistributionImage());
+  DistributionImage image;
   for (const auto& [number, root] : numbered) {
-    image->machines_.push_back(reading_machine(fs::absolute(folder), root));
-    image->disks_.push_back(read_disk(root, image->machines_.back()));
+    image.machines_.push_back(reading_machine(fs::absolute(folder), root));
+    image.disks_.push_back(read_disk(root, image.machines_.back()));
   }
   return image;
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +34,7 @@ class DistributionImage {
  public:
   // Reads FOLDER: its subfolders disk1, disk2, ... in number order. None when FOLDER cannot
   // be read or holds no disk.
-  static std::unique_ptr<DistributionImage> read(const std::filesystem::path& folder);
+  static std::optional<DistributionImage> read(const std::filesystem::path& folder);
 
   const std::vector<DiskImage>& disks() const { return disks_; }
   // The lines of the file as the installer reads a text file; none when it cannot be opened.

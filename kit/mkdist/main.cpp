@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -70,7 +69,7 @@ int build(const fs::path& description_file, const fs::path& output, const char* 
 
 // The problems on the standard output, one a line, and a last line that counts them.
 int check(const fs::path& folder, const std::optional<fs::path>& autoexec) {
-  const std::unique_ptr<mkdist::DistributionImage> image = mkdist::DistributionImage::read(folder);
+  const std::optional<mkdist::DistributionImage> image = mkdist::DistributionImage::read(folder);
   if (!image) {
     std::cerr << folder.string()
               << ": cannot be read, or holds no disk folders disk1, disk2, ...\n";
