@@ -114,6 +114,13 @@ struct Parser {
                                      " cannot be asked for by a Load line: it needs upper case,"
                                      " no blanks and at most 11 characters");
       }
+      for (const DiskDescription& earlier : description.disks) {
+        if (earlier.label == words[1]) {
+          return fail(line_number,
+                      "the label " + words[1] + " is already the label of the disk of line " +
+                          std::to_string(earlier.line) + ": a Load line could not tell them apart");
+        }
+      }
       description.disks.push_back(DiskDescription{words[1], {}, line_number});
       return;
     }

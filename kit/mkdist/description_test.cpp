@@ -42,6 +42,7 @@ TEST(DescriptionTest, RefusesWhatCannotBeBuiltAtItsLine) {
       {"title unquoted\ndisk ONE\n", 1},
       {"disk lower\n", 1},  // a Load line could never ask for it
       {"disk TWELVECHARS1\n", 1},
+      {"disk ONE\ndisk TWO\ndisk ONE\n", 3},
       {"disk ONE\ntext LONGNAME1.TXT a\n", 2},  // not 8.3
       {"disk ONE\ntext A.TEXT a\n", 2},
       {"disk ONE\nfile A.TXT\n", 2},   // no source
