@@ -232,5 +232,21 @@ TEST(BuildFailureTest, NamesTheLineOfWhatCannotBeMade) {
   }
 }
 
+TEST(MkdistBuildProgramTest, NamesTheDescriptionFileAndLineOfAnError) {
+  Workshop shop;
+  shop.write("dist.txt", "disk ONE\n  text A.CMD missing.txt\n");
+  shop.write("bad.txt", "disk ONE\n  txet A.CMD a.txt\n");
+  const fs::path mkdist = dos::test_support::built_program("mkdist");
+  for (const std::string name : {"dist.txt", "bad.txt"}) {
+    const dos::test_support::ProgramRun run = dos::test_support::run_host_program(
+        mkdist, {"build", shop.path(name).string(), shop.path("out").string()});
+    EXPECT_EQ(run.status(), 1) << name;
+    EXPECT_TRUE(run.standard_error.starts_with(shop.path(name).string() + ":2: "))
+        << run.standard_error;
+    EXPECT_FALSE(fs::exists(shop.path("out")));
+  }
+  EXPECT_EQ(dos::test_support::run_host_program(mkdist, {"build", "only-one"}).status(), 2);
+}
+
 }  // namespace
 }  // namespace mkdist
