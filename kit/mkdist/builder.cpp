@@ -112,7 +112,12 @@ class Builder {
       std::ostringstream errors;
       const int status = dbsql::run_dbsql({"--create", fs::absolute(made).string()}, input, out,
                                           errors, dbservices::process_environment);
-      if (status != 0) fail(item, sql + ": " + errors.str());
+      if (status != 0) {
+        std::string reason = errors.str();
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+          reason.pop_back();
+        fail(item, sql + ": " + reason);
+      }
     }
     return made;
   }
