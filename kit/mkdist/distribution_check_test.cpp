@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,8 +13,8 @@
 #include "dos/test_run.h"
 #include "install/control/file_helpers.h"
 #include "install/control/install_script.h"
-#include "install/sequence/scramble.h"
 #include "kit/mkdist/autoexec_check.h"
+#include "kit/mkdist/builder.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace mkdist {
@@ -23,15 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using dos::test_support::TemporaryDirectory;
-
-std::string scrambled(std::string_view plain) {
-  std::string stored;
-  for (char character : plain) {
-    stored +=
-        static_cast<char>(install::scramble::scramble_byte(static_cast<std::uint8_t>(character)));
-  }
-  return stored;
-}
 
 constexpr std::string_view first_script =
     "M %D%QV\r\n"
@@ -138,6 +128,17 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
          d.write("disk2/DISK2.CMD", "U %S%FILES.DVN %D%QV\r\nQ\r\n");
        },
        {1, "DISK2.CMD", 1, "unpacks A:\\FILES.DVN, which is not on disk2"}},
+      {"a Copy line that names files by a wildcard",
+       [](const Distribution& d) {
+         d.write("disk2/DISK2.CMD", "C %S%*.TXT %D%QV\\NOTES.TXT\r\nQ\r\n");
+       },
+       {1, "DISK2.CMD", 1, "the file to copy A:\\*.TXT holds a wildcard"}},
+      {"a Copy line without the copy to make",
+       [](const Distribution& d) { d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT\r\nQ\r\n"); },
+       {1, "DISK2.CMD", 1, "names no copy to make"}},
+      {"a Delete line that names files by a wildcard",
+       [](const Distribution& d) { d.write("disk2/DISK2.CMD", "D %D%QV\\*.OLD\r\nQ\r\n"); },
+       {1, "DISK2.CMD", 1, "the file to delete C:\\QV\\*.OLD holds a wildcard"}},
       {"an Execute program that is not there under any runnable name",
        [](const Distribution& d) { d.write("disk2/DISK2.CMD", "E %S%SETUP ONE\r\nQ\r\n"); },
        {1, "DISK2.CMD", 1, "runs A:\\SETUP, which is not on disk2"}},

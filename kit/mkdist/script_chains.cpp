@@ -9,6 +9,7 @@
 #include "dos/dos_names.h"
 #include "dos/heap.h"
 #include "install/control/file_helpers.h"
+#include "install/script/script_commands.h"
 #include "install/script/script_line.h"
 #include "kit/mkdist/dos_name_rules.h"
 #include "kit/pkunzip/options.h"
@@ -22,7 +23,6 @@ constexpr std::array<std::string_view, 3> start_scripts = {"INSTALL.CMD", "EMPTY
 // The installer runs the archive tool as <d>:\qv\pkunzip, through the command interpreter.
 constexpr std::string_view archive_tool_directory = "QV";
 constexpr std::string_view archive_tool_base = "PKUNZIP";
-constexpr std::string_view known_command_letters = "LCHMUZDEQ";
 
 std::string joined(const std::vector<std::string>& names) {
   std::string path;
@@ -154,7 +154,7 @@ class ChainCheck {
       records.push_back(std::move(*record));
     }
     for (const LoadedLine& line : lines) {
-      if (line.fields.operation.empty() || line.fields.operation[0] != 'C') continue;
+      if (install::command_of(line.fields.operation) != install::ScriptCommand::copy) continue;
       if (heap.available() < install::copy_buffer_bytes) {
         add(script, line.file_line,
             "the script's command lines leave " + std::to_string(heap.available()) +
@@ -193,6 +193,19 @@ class ChainCheck {
     add(script, line.file_line,
         what + " " + on_drive(location->drive, location->names) + ", which is not on " +
             disk_name(script) + ": " + consequence);
+  }
+
+  // Copy and Delete hand their names to DOS, which opens, makes or deletes one file by its
+  // name: a line without the name, or with a wildcard in it, fails.
+  bool names_one_file(const Script& script, const LoadedLine& line, const install::Text& name,
+                      const std::string& role, const std::string& consequence) {
+    if (!name.empty() && !dos::has_wildcards(name.view())) return true;
+    add(script, line.file_line,
+        (name.empty() ? "names no " + role
+                      : "the " + role + " " + std::string(name.view()) +
+                            " holds a wildcard, and DOS takes only the name of one file") +
+            ": " + consequence);
+    return false;
   }
 
   void change_directory(const Script& script, const LoadedLine& line) {
@@ -253,9 +266,8 @@ class ChainCheck {
     check_heap(script, lines);
     for (const LoadedLine& line : lines) {
       const install::ScriptLine& fields = line.fields;
-      const char letter = fields.operation[0];
-      switch (letter) {
-        case 'L': {
+      switch (install::command_of(fields.operation)) {
+        case install::ScriptCommand::load: {
           if (fields.source.empty() || fields.destination.empty()) {
             add(script, line.file_line,
                 "a Load line needs a label and a script: the installer stops here");
@@ -268,15 +280,19 @@ class ChainCheck {
           if (!next || next->drive != checked_source_drive) return std::nullopt;
           return Handover{Script{*disk, joined(next->names)}, line.file_line};
         }
-        case 'Q':
+        case install::ScriptCommand::quit:
           return std::nullopt;
-        case 'C': {
-          check_file(script, line, "copies", "the copy fails and the installation stops");
+        case install::ScriptCommand::copy: {
+          const std::string consequence = "the copy fails and the installation stops";
+          if (names_one_file(script, line, fields.source, "file to copy", consequence) &&
+              names_one_file(script, line, fields.destination, "copy to make", consequence)) {
+            check_file(script, line, "copies", consequence);
+          }
           const std::optional<Location> target = resolve(fields.destination.view(), state_);
           if (target && is_archive_tool_place(*target)) state_.archive_tool_copied = true;
           break;
         }
-        case 'U':
+        case install::ScriptCommand::uncompress:
           if (!state_.archive_tool_copied) {
             add(script, line.file_line,
                 "Uncompress runs " + std::string(1, checked_dest_drive) + ":\\QV\\PKUNZIP, but " +
@@ -286,25 +302,29 @@ class ChainCheck {
           check_file(script, line, "unpacks", "the archive tool fails and the installation stops",
                      Lookup::archive);
           break;
-        case 'E':
+        case install::ScriptCommand::execute:
           // A bare name is a DOS command or a program on the PATH: nothing to look for here.
           if (fields.source.view().find_first_of(":\\") != std::string_view::npos) {
             check_file(script, line, "runs", "the command interpreter cannot find it",
                        Lookup::program);
           }
           break;
-        case 'D':
-          check_file(script, line, "deletes", "the delete fails and the installation stops");
+        case install::ScriptCommand::delete_file:
+          if (names_one_file(script, line, fields.source, "file to delete",
+                             "the delete fails and the installation stops")) {
+            check_file(script, line, "deletes", "the delete fails and the installation stops");
+          }
           break;
-        case 'H':
+        case install::ScriptCommand::change_directory:
           change_directory(script, line);
           break;
-        default:
-          if (known_command_letters.find(letter) == std::string_view::npos) {
-            add(script, line.file_line,
-                "the installer knows no command " + std::string(fields.operation.view()) +
-                    " and reports \"Invalid Command\"");
-          }
+        case install::ScriptCommand::make_directory:
+        case install::ScriptCommand::compress:
+          break;
+        case install::ScriptCommand::unknown:
+          add(script, line.file_line,
+              "the installer knows no command " + std::string(fields.operation.view()) +
+                  " and reports \"Invalid Command\"");
           break;
       }
     }
