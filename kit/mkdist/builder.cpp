@@ -142,8 +142,14 @@ class Builder {
     const fs::path root = places_.description_folder / folder.sources[0];
     if (!fs::is_directory(root)) fail(folder, "no folder " + root.string());
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file()) files.push_back(entry.path());
+    for (auto entry = fs::recursive_directory_iterator(root);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+      // Hidden host names (".gitkeep") are no DOS names: DOS programs never see them.
+      if (entry->path().filename().string().starts_with('.')) {
+        if (entry->is_directory()) entry.disable_recursion_pending();
+        continue;
+      }
+      if (entry->is_regular_file()) files.push_back(entry->path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {

@@ -94,6 +94,8 @@ class BuiltDistributionTest : public testing::Test {
     shop_.write("notes.bin", std::string("a\nb\0\x1a", 5));
     shop_.write("tree/BIN/PE.EXE", "pe");
     shop_.write("tree/top.dat", "top");
+    shop_.write("tree/.gitkeep", "");  // hidden host names stay out
+    shop_.write("tree/.cache/LOG.TXT", "log");
     const std::optional<DescriptionError> error = shop_.build(std::string(two_disks));
     ASSERT_FALSE(error) << error->line << ": " << error->message;
   }
