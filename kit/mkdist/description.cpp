@@ -10,8 +10,6 @@ namespace mkdist {
 
 namespace {
 
-constexpr std::size_t customer_line_count = 4;
-
 std::vector<std::string> words_of(std::string_view line) {
   std::vector<std::string> words;
   std::istringstream stream{std::string(line)};
@@ -56,7 +54,8 @@ struct Parser {
     if (keyword == "detail") description.detail = *value;
     if (keyword == "customer") {
       if (description.customer.size() == customer_line_count) {
-        return fail(line_number, "CUST.DAT holds at most four customer lines");
+        return fail(line_number, "CUST.DAT holds at most " + std::to_string(customer_line_count) +
+                                     " customer lines");
       }
       description.customer.push_back(*value);
     }

@@ -7,7 +7,13 @@
 #include <variant>
 #include <vector>
 
+#include "install/control/install_state.h"
+
 namespace mkdist {
+
+// How many lines of CUST.DAT the installer reads; a description may give no more.
+inline constexpr std::size_t customer_line_count =
+    std::tuple_size_v<decltype(install::InstallState::customer_lines)>;
 
 // One thing that a disk or an archive holds, as the description names it.
 struct Item {

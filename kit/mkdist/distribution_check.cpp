@@ -7,6 +7,7 @@
 
 #include "dos/dos_names.h"
 #include "install/sequence/scramble.h"
+#include "kit/mkdist/description.h"
 #include "kit/mkdist/dos_name_rules.h"
 #include "kit/mkdist/script_chains.h"
 
@@ -21,8 +22,8 @@ struct ScrambledFile {
   std::string_view name;
   std::size_t lines_read;
 };
-constexpr std::array<ScrambledFile, 2> scrambled_files = {ScrambledFile{"DVN.DAT", 2},
-                                                          ScrambledFile{"CUST.DAT", 4}};
+constexpr std::array<ScrambledFile, 2> scrambled_files = {
+    ScrambledFile{"DVN.DAT", 2}, ScrambledFile{"CUST.DAT", customer_line_count}};
 constexpr std::array<std::string_view, 3> data_files = {"DVN.DAT", "CUST.DAT", "VERS.DAT"};
 
 constexpr std::string_view archive_tool = "PKUNZIP";

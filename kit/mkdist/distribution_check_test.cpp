@@ -15,6 +15,7 @@
 #include "install/control/install_script.h"
 #include "kit/mkdist/autoexec_check.h"
 #include "kit/mkdist/builder.h"
+#include "kit/mkdist/description.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace mkdist {
@@ -247,6 +248,11 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
          d.write("disk1/CUST.DAT", scrambled("Acme\r") + "\r\n" + scrambled("Leeds") + "\r\n");
        },
        {0, "CUST.DAT", 1, "scrambles into Ctrl-Z"}},
+      {"more customer lines than the installer reads",
+       [](const Distribution& d) {
+         d.write("disk1/CUST.DAT", lines_of(customer_line_count + 1, scrambled("Acme") + "\r\n"));
+       },
+       {0, "CUST.DAT", static_cast<int>(customer_line_count + 1), "reads only the first"}},
       {"a missing data file",
        [](const Distribution& d) { d.remove("disk1/VERS.DAT"); },
        {0, "VERS.DAT", 0, "Cannot Read VERS.DAT"}},
