@@ -16,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using dos::test_support::built_program;
 using dos::test_support::ProgramRun;
-using dos::test_support::read_host_file;
 
 constexpr std::string_view description = R"(title "Quorvane "
 detail "Built edition"
