@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
@@ -108,24 +109,40 @@ TEST(BuiltDistributionInstallTest, ACheckedDistributionInstallsOverBothDisks) {
   EXPECT_EQ(machine.files().machine().state().restarts, 1u);  // warmboot ran: still runnable
 }
 
+// Each first script below is what the check reports, and the installer stops where it says.
 TEST(BuiltDistributionInstallTest, WhatTheCheckReportsStopsTheInstaller) {
-  const BuiltMachine machine;
-  // The archive tool is unpacked for before it is copied to C:\QV.
-  machine.files().write_file("source/install.txt",
-                             "M %D%QV\nU %S%PROGRAMS.DVN %D%QV -o\n"
-                             "C %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\nL QVDISK2 %S%DISK2.CMD\n");
-  ASSERT_EQ(machine.build().status(), 0);
-  const ProgramRun checked = machine.check();
-  EXPECT_EQ(checked.status(), 1);
-  EXPECT_NE(checked.standard_output.find("disk1 (QVDISK1) INSTALL.CMD:2: Uncompress runs"),
-            std::string::npos)
-      << checked.standard_output;
+  struct Case {
+    std::string install_script;
+    std::string reported;  // by the check
+    std::string shown;     // by the installer
+  };
+  const std::vector<Case> cases = {
+      {"M %D%QV\nU %S%PROGRAMS.DVN %D%QV -o\nC %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\n"
+       "L QVDISK2 %S%DISK2.CMD\n",
+       "disk1 (QVDISK1) INSTALL.CMD:2: Uncompress runs",
+       "Unable to perform command /cC:\\qv\\pkunzip"},
+      {"M %D%QV\nC %S%README.TXT %D%QV\\README.TXT\nQ\n",
+       "disk1 (QVDISK1) INSTALL.CMD:2: copies A:\\README.TXT, which is not on disk1",
+       "Copy Failed... INSTALL Halting"},
+      {"M %D%QV\nC %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\n",
+       "disk1 (QVDISK1) INSTALL.CMD:2: the script runs out without Quit or Load",
+       "Error in Line 2"},
+  };
+  for (const Case& test : cases) {
+    const BuiltMachine machine;
+    machine.files().write_file("source/install.txt", test.install_script);
+    ASSERT_EQ(machine.build().status(), 0);
+    const ProgramRun checked = machine.check();
+    EXPECT_EQ(checked.status(), 1);
+    EXPECT_NE(checked.standard_output.find(test.reported), std::string::npos)
+        << checked.standard_output;
 
-  const ProgramRun installed = machine.install("acys{Enter}");
-  EXPECT_EQ(installed.status(), 0) << installed.standard_error;
-  const std::string transcript = machine.files().read_file("run.txt");
-  EXPECT_NE(transcript.find("Unable to perform command /cC:\\qv\\pkunzip"), std::string::npos);
-  EXPECT_FALSE(machine.files().exists("c/QV/QVMAIN.OVL"));
+    const ProgramRun installed = machine.install("acys{Enter}");
+    EXPECT_EQ(installed.status(), 0) << installed.standard_error;
+    const std::string transcript = machine.files().read_file("run.txt");
+    EXPECT_NE(transcript.find(test.shown), std::string::npos) << test.install_script;
+    EXPECT_FALSE(machine.files().exists("c/QV/QVMAIN.OVL"));
+  }
 }
 
 }  // namespace
