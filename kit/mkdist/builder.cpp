@@ -1,10 +1,12 @@
 #include "kit/mkdist/builder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -221,6 +223,22 @@ void build_disks(const Description& description, const BuildPlaces& places,
   fs::remove_all(work);
 }
 
+// Puts STAGING in TARGET's place. Where the file system can swap two names in one step, the
+// earlier output is never missing from its place, even when the build is killed; elsewhere two
+// renames keep it aside as RETIRED until the new one stands.
+void put_in_place(const fs::path& staging, const fs::path& target, const fs::path& retired) {
+  std::error_code ignored;
+  if (fs::exists(target)) {
+    if (renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      fs::remove_all(staging, ignored);  // now the earlier output
+      return;
+    }
+    fs::rename(target, retired);
+  }
+  fs::rename(staging, target);
+  fs::remove_all(retired, ignored);
+}
+
 }  // namespace
 
 std::string dos_text(std::string_view host_text) {
@@ -263,9 +281,7 @@ std::optional<DescriptionError> build_distribution(const Description& descriptio
     fs::create_directories(target.parent_path());
     fs::remove_all(staging);
     build_disks(description, places, staging);
-    if (fs::exists(target)) fs::rename(target, retired);
-    fs::rename(staging, target);
-    fs::remove_all(retired, ignored);
+    put_in_place(staging, target, retired);
     return std::nullopt;
   } catch (const BuildError& error) {
     fs::remove_all(staging, ignored);
