@@ -127,12 +127,14 @@ void check_names(const DistributionImage& image, Problems& problems) {
 void check_labels(const DistributionImage& image, Problems& problems) {
   for (std::size_t disk = 0; disk < image.disks().size(); ++disk) {
     const std::optional<std::string>& label = image.disks()[disk].label_line;
-    if (label && !is_volume_label_of_load_line(*label)) {
-      problems.insert(Problem{disk, ".label", 1,
-                              "the label \"" + *label +
-                                  "\" is not upper case without blanks and at most 11 "
-                                  "characters: no Load line can ask for it"});
-    }
+    if (!label || is_volume_label_of_load_line(*label)) continue;
+    problems.insert(Problem{disk, ".label", 1,
+                            label->empty() ? "the label is empty: the disk has none for a Load "
+                                             "line to ask for"
+                                           : "the label \"" + *label +
+                                                 "\" is not upper case without blanks and at "
+                                                 "most 11 characters: no Load line can ask for "
+                                                 "it"});
   }
 }
 
