@@ -3,12 +3,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <fstream>
-#include <memory>
-#include <sstream>
+#include <system_error>
 
+#include "dos/dos_names.h"
 #include "dos/files.h"
-#include "dos/machine.h"
+#include "dos/search.h"
 #include "dos/text_lines.h"
 
 namespace mkdist {
@@ -16,13 +18,6 @@ namespace mkdist {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string upper(std::string text) {
-  for (char& character : text) {
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-  }
-  return text;
-}
 
 std::optional<std::vector<std::string>> zip_entries(const fs::path& file) {
   int error = 0;
@@ -38,89 +33,44 @@ std::optional<std::vector<std::string>> zip_entries(const fs::path& file) {
   return names;
 }
 
-bool looks_like_archive(const std::string& dos_name) {
+bool named_as_archive(const std::string& dos_name) {
   return dos_name.ends_with(".DVN") || dos_name.ends_with(".ZIP");
 }
 
-DiskImage read_disk(const fs::path& root) {
+std::optional<std::string> first_line_of(const fs::path& file) {
+  std::ifstream input(file, std::ios::binary);
+  std::string line;
+  if (!input || !std::getline(input, line)) return std::nullopt;
+  return line.substr(0, line.find('\r'));
+}
+
+DiskImage read_disk(const fs::path& root, const dos::Machine& machine) {
   DiskImage disk;
   disk.folder = root.filename().string();
-  std::ifstream label(root / ".label");
-  std::string first_line;
-  if (label && std::getline(label, first_line)) {
-    if (first_line.ends_with('\r')) first_line.pop_back();
-    disk.label = first_line;
-  }
-  for (auto entry = fs::recursive_directory_iterator(root);
-       entry != fs::recursive_directory_iterator(); ++entry) {
+  disk.label_line = first_line_of(root / ".label");
+  disk.volume_label = machine.volume_label('A');
+  std::error_code error;
+  for (auto entry = fs::recursive_directory_iterator(root, error);
+       entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+    if (error) break;
     const std::string name = entry->path().filename().string();
     // DOS programs never see names that begin with a dot.
     if (name.starts_with('.')) {
       if (entry->is_directory()) entry.disable_recursion_pending();
       continue;
     }
-    std::string dos = upper(fs::relative(entry->path(), root).generic_string());
+    std::string dos = dos::upper_case(fs::relative(entry->path(), root).generic_string());
     std::replace(dos.begin(), dos.end(), '/', '\\');
     DiskFile file{name, entry->is_directory(), std::nullopt};
-    if (!file.directory && looks_like_archive(dos)) file.archive_entries = zip_entries(*entry);
+    if (!file.directory && named_as_archive(dos)) file.archive_entries = zip_entries(*entry);
     disk.files.emplace(dos, std::move(file));
   }
   return disk;
 }
 
-class FolderImage final : public DistributionImage {
- public:
-  FolderImage(const fs::path& folder, std::vector<fs::path> roots) : folder_(folder) {
-    for (const fs::path& root : roots) {
-      disks_.push_back(read_disk(root));
-      dos::MachineSettings settings;
-      // A machine of its own per disk, in drive A; it is only read, so its state stays unwritten.
-      settings.directory = folder;
-      settings.drives['A'] = dos::Drive{'A', true, {root}, std::nullopt};
-      machines_.push_back(std::make_unique<dos::Machine>(settings));
-    }
-  }
-
-  const std::vector<DiskImage>& disks() const override { return disks_; }
-
-  std::optional<std::vector<std::string>> text_lines(std::size_t disk,
-                                                     std::string_view dos_path) const override {
-    dos::Result<dos::File> file =
-        dos::open_file(*machines_[disk], "A:\\" + std::string(dos_path), dos::Access::read);
-    if (!file) return std::nullopt;
-    dos::TextLineReader reader(*file);
-    std::vector<std::string> lines;
-    for (;;) {
-      dos::Result<std::optional<std::string>> line = reader.next_line();
-      if (!line || !*line) break;
-      lines.push_back(std::move(**line));
-    }
-    return lines;
-  }
-
-  std::optional<std::string> bytes(std::size_t disk, std::string_view dos_path) const override {
-    dos::Result<dos::File> file =
-        dos::open_file(*machines_[disk], "A:\\" + std::string(dos_path), dos::Access::read);
-    if (!file) return std::nullopt;
-    std::string bytes;
-    std::array<std::byte, 4096> buffer{};
-    for (;;) {
-      dos::Result<std::size_t> count = file->read(buffer);
-      if (!count || *count == 0) break;
-      bytes.append(reinterpret_cast<const char*>(buffer.data()), *count);
-    }
-    return bytes;
-  }
-
- private:
-  fs::path folder_;
-  std::vector<DiskImage> disks_;
-  std::vector<std::unique_ptr<dos::Machine>> machines_;
-};
-
 // The number in a folder name "diskN"; none for other names.
 std::optional<int> disk_number(const std::string& name) {
-  if (!name.starts_with("disk") || name.size() == 4) return std::nullopt;
+  if (!name.starts_with("disk") || name.size() == 4 || name.size() > 8) return std::nullopt;
   int number = 0;
   for (char character : name.substr(4)) {
     if (character < '0' || character > '9') return std::nullopt;
@@ -129,9 +79,35 @@ std::optional<int> disk_number(const std::string& name) {
   return number;
 }
 
+std::string on_drive_a(std::string_view dos_path) {
+  return "A:\\" + std::string(dos_path);
+}
+
+std::optional<std::vector<std::string>> lines_of(const dos::Machine& machine,
+                                                 std::string_view dos_path) {
+  dos::Result<dos::File> file = dos::open_file(machine, dos_path, dos::Access::read);
+  if (!file) return std::nullopt;
+  dos::TextLineReader reader(*file);
+  std::vector<std::string> lines;
+  for (;;) {
+    dos::Result<std::optional<std::string>> line = reader.next_line();
+    if (!line) return std::nullopt;
+    if (!*line) return lines;
+    lines.push_back(std::move(**line));
+  }
+}
+
+// A machine whose drive A holds ROOT; it is only read, so that no state is ever written.
+dos::Machine reading_machine(const fs::path& directory, const fs::path& root) {
+  dos::MachineSettings settings;
+  settings.directory = directory;
+  settings.drives['A'] = dos::Drive{'A', true, {root}, std::nullopt};
+  return dos::Machine(settings);
+}
+
 }  // namespace
 
-std::unique_ptr<DistributionImage> read_distribution(const fs::path& folder) {
+std::unique_ptr<DistributionImage> DistributionImage::read(const fs::path& folder) {
   std::vector<std::pair<int, fs::path>> numbered;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
@@ -140,11 +116,54 @@ std::unique_ptr<DistributionImage> read_distribution(const fs::path& folder) {
       numbered.emplace_back(*number, fs::absolute(entry.path()));
     }
   }
-  if (numbered.empty()) return nullptr;
+  if (error || numbered.empty()) return nullptr;
   std::sort(numbered.begin(), numbered.end());
-  std::vector<fs::path> roots;
-  for (const auto& [number, root] : numbered) roots.push_back(root);
-  return std::make_unique<FolderImage>(fs::absolute(folder), std::move(roots));
+  std::unique_ptr<DistributionImage> image(new DistributionImage());
+  for (const auto& [number, root] : numbered) {
+    image->machines_.push_back(reading_machine(fs::absolute(folder), root));
+    image->disks_.push_back(read_disk(root, image->machines_.back()));
+  }
+  return image;
+}
+
+std::optional<std::vector<std::string>> DistributionImage::text_lines(
+    std::size_t disk, std::string_view dos_path) const {
+  return lines_of(machines_[disk], on_drive_a(dos_path));
+}
+
+std::optional<std::string> DistributionImage::bytes(std::size_t disk,
+                                                    std::string_view dos_path) const {
+  dos::Result<dos::File> file =
+      dos::open_file(machines_[disk], on_drive_a(dos_path), dos::Access::read);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  std::array<std::byte, 4096> buffer{};
+  for (;;) {
+    dos::Result<std::size_t> count = file->read(buffer);
+    if (!count) return std::nullopt;
+    if (*count == 0) return bytes;
+    bytes.append(reinterpret_cast<const char*>(buffer.data()), *count);
+  }
+}
+
+bool DistributionImage::is_file(std::size_t disk, std::string_view dos_path) const {
+  const dos::Result<std::uint8_t> attributes =
+      dos::file_attributes(machines_[disk], on_drive_a(dos_path));
+  return attributes && (*attributes & dos::attribute::directory) == 0;
+}
+
+bool DistributionImage::is_directory(std::size_t disk, std::string_view dos_path) const {
+  if (dos_path.empty()) return true;
+  const dos::Result<std::uint8_t> attributes =
+      dos::file_attributes(machines_[disk], on_drive_a(dos_path));
+  return attributes && (*attributes & dos::attribute::directory) != 0;
+}
+
+std::optional<std::vector<std::string>> read_dos_text_lines(const fs::path& file) {
+  const fs::path absolute = fs::absolute(file);
+  if (!fs::is_regular_file(absolute)) return std::nullopt;
+  const dos::Machine machine = reading_machine(absolute.parent_path(), absolute.parent_path());
+  return lines_of(machine, on_drive_a(absolute.filename().string()));
 }
 
 }  // namespace mkdist

@@ -1,16 +1,22 @@
 // The distribution builder: "mkdist build DESCRIPTION OUTPUT" makes the disks of a
-// distribution from its description.
+// distribution from its description; "mkdist check DISTRIBUTION [--autoexec FILE]" reports
+// what would go wrong when the installer reads it.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <variant>
 
+#include "kit/mkdist/autoexec_check.h"
 #include "kit/mkdist/builder.h"
 #include "kit/mkdist/description.h"
+#include "kit/mkdist/distribution_check.h"
+#include "kit/mkdist/distribution_image.h"
 
 namespace {
 
@@ -20,7 +26,9 @@ constexpr int exit_done = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
-constexpr std::string_view usage = "usage: mkdist build DESCRIPTION OUTPUT_FOLDER";
+constexpr std::string_view usage =
+    "usage: mkdist build DESCRIPTION OUTPUT_FOLDER\n"
+    "       mkdist check DISTRIBUTION_FOLDER [--autoexec AUTOEXEC.BAT]";
 
 // The suite's programs are built side by side, so mkdist finds them beside itself.
 fs::path programs_folder(const char* argument_zero) {
@@ -60,11 +68,49 @@ int build(const fs::path& description_file, const fs::path& output, const char* 
   return exit_done;
 }
 
+// The problems on the standard output, one a line, and a last line that counts them.
+int check(const fs::path& folder, const std::optional<fs::path>& autoexec) {
+  const std::unique_ptr<mkdist::DistributionImage> image = mkdist::DistributionImage::read(folder);
+  if (!image) {
+    std::cerr << folder.string()
+              << ": cannot be read, or holds no disk folders disk1, disk2, ...\n";
+    return exit_usage;
+  }
+  mkdist::Problems problems = mkdist::check_distribution(*image);
+  // Without a machine's AUTOEXEC.BAT the lines the installer adds to any of them still count.
+  std::vector<std::string> autoexec_lines;
+  if (autoexec) {
+    std::optional<std::vector<std::string>> lines = mkdist::read_dos_text_lines(*autoexec);
+    if (!lines) {
+      std::cerr << autoexec->string() << ": cannot be read\n";
+      return exit_usage;
+    }
+    autoexec_lines = std::move(*lines);
+  }
+  mkdist::check_installed_autoexec(
+      autoexec_lines, autoexec ? autoexec->string() : std::string("AUTOEXEC.BAT"), problems);
+  for (const mkdist::Problem& problem : problems) {
+    std::cout << mkdist::problem_text(problem, image->disks()) << '\n';
+  }
+  const std::size_t disks = image->disks().size();
+  std::cout << folder.string() << ": " << disks << (disks == 1 ? " disk, " : " disks, ");
+  if (problems.empty()) {
+    std::cout << "no problems\n";
+    return exit_done;
+  }
+  std::cout << problems.size() << (problems.size() == 1 ? " problem\n" : " problems\n");
+  return exit_failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "build" && argc == 4) return build(argv[2], argv[3], argv[0]);
+  if (command == "check" && argc == 3) return check(argv[2], std::nullopt);
+  if (command == "check" && argc == 5 && std::string_view(argv[3]) == "--autoexec") {
+    return check(argv[2], fs::path(argv[4]));
+  }
   std::cerr << usage << '\n';
   return exit_usage;
 }
