@@ -131,13 +131,31 @@ TEST_F(DemoTest, RunsAgainFromAFreshMachineAndWithoutARebootGivesThePlainPrompt)
   EXPECT_TRUE(again.transcript.screens.back().shows("C:\\>exit"));
 }
 
+ProgramRun make_demo_machine(const fs::path& folder) {
+  return dos::test_support::run_host_program(
+      source_folder() / "dist" / "make_demo_machine",
+      {"--bin", built_program("install").parent_path().string(), folder.string()});
+}
+
+// The sample distribution as the demo machine holds it, checked as the installer would read
+// it, with the AUTOEXEC.BAT that the installed block will be added to.
+TEST(DemoMachineTest, ItsDisksPassTheDistributionCheck) {
+  const TemporaryDirectory folder("demo-test");
+  const ProgramRun made = make_demo_machine(folder.path() / "machine");
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const ProgramRun checked = dos::test_support::run_host_program(
+      built_program("mkdist"), {"check", (folder.path() / "machine/disks").string(), "--autoexec",
+                                (folder.path() / "machine/c/AUTOEXEC.BAT").string()});
+  EXPECT_EQ(checked.exit_status, 0) << checked.standard_output << checked.standard_error;
+  EXPECT_NE(checked.standard_output.find("2 disks, no problems"), std::string::npos)
+      << checked.standard_output;
+}
+
 TEST(DemoMachineTest, AFolderThatIsNoDemoMachineIsLeftAlone) {
   const TemporaryDirectory folder("demo-test");
   const fs::path letter = folder.path() / "letter.txt";
   { std::ofstream(letter) << "keep me"; }
-  const ProgramRun made = dos::test_support::run_host_program(
-      source_folder() / "dist" / "make_demo_machine",
-      {"--bin", built_program("install").parent_path().string(), folder.path().string()});
+  const ProgramRun made = make_demo_machine(folder.path());
   EXPECT_EQ(made.exit_status, 1);
   EXPECT_NE(made.standard_error.find("is not a demo machine"), std::string::npos)
       << made.standard_error;
