@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "dbservices/testing/test_support.h"
+#include "dos/test_machine.h"
 
 namespace sample_distribution::testing {
 
@@ -46,6 +47,14 @@ ProgramRun make_database(const fs::path& file, const std::vector<std::string>& s
     if (last.exit_status != 0) return last;
   }
   return last;
+}
+
+std::vector<std::string> current_schema_columns() {
+  const dos::test_support::TemporaryDirectory folder("current-schema");
+  const fs::path fresh = folder.path() / "FRESH.DBS";
+  const ProgramRun made = make_database(fresh, {"schema.sql"});
+  if (made.exit_status != 0) return {"schema.sql did not load: " + made.standard_error};
+  return user_columns(fresh);
 }
 
 }  // namespace sample_distribution::testing

@@ -24,6 +24,9 @@ dos::test_support::ProgramRun build_sample_distribution(const std::filesystem::p
 // in table and column order, read from the catalogue that the database services show.
 std::vector<std::string> user_columns(const std::filesystem::path& database);
 
+// The user columns of a database made from the current revision's schema.sql alone.
+std::vector<std::string> current_schema_columns();
+
 // A database made from SQL_FILES (in the sample distribution's sql folder) in FILE with the
 // built dbsql; the run, for its status and messages.
 dos::test_support::ProgramRun make_database(const std::filesystem::path& file,

@@ -20,6 +20,7 @@ using dbservices::testing::select_texts;
 using install::program_test::InstallMachine;
 using install::program_test::InstallRun;
 using sample_distribution::testing::build_sample_distribution;
+using sample_distribution::testing::current_schema_columns;
 using sample_distribution::testing::make_database;
 using sample_distribution::testing::user_columns;
 
@@ -59,15 +60,6 @@ class UpgradePathTest : public ::testing::Test {
 
   fs::path database() const { return machine_.directory() / "c/QV/QUORVANE.DBS"; }
 
-  // The columns that a database made from the current schema has.
-  static std::vector<std::string> current_columns() {
-    const dos::test_support::TemporaryDirectory folder("upgrade-path-test");
-    const fs::path fresh = folder.path() / "FRESH.DBS";
-    const auto made = make_database(fresh, {"schema.sql"});
-    EXPECT_EQ(made.exit_status, 0) << made.standard_error;
-    return user_columns(fresh);
-  }
-
   bool utility_left_behind() const {
     for (const auto& entry : fs::directory_iterator(machine_.directory() / "c/QV")) {
       if (entry.path().filename().string().starts_with("TBLSCAN")) return true;
@@ -94,7 +86,7 @@ TEST_F(UpgradePathTest, BringsTheOldDatabaseToTheCurrentSchemaAndKeepsItsRows) {
             1u);
   EXPECT_EQ(machine_.files().read_file("c/QV/VERS.DAT"), "V4.0\r\n");
 
-  EXPECT_EQ(user_columns(database()), current_columns());
+  EXPECT_EQ(user_columns(database()), current_schema_columns());
   EXPECT_EQ(select_texts(database(), "select login from users_def order by user_seq"),
             (std::vector<std::string>{"admin   ", "clerk   "}));
   EXPECT_EQ(select_texts(database(),
