@@ -1,8 +1,8 @@
 // Times a headless fresh installation of a two-disk distribution with 100 MB of archives
 // (the installer on a DOS machine: its scripts' copies, the archive tool through the command
 // interpreter, the boot files and the reboot) against the same unzips and copies done by plain
-// tools (unzip, cp) on the same host disk, and prints the median times and their ratio. Not a
-// test: run it by hand on a Release build, as
+// tools (unzip, cp) on the same host disk, and prints the fastest and the median times and
+// their ratios. Not a test: run it by hand on a Release build, as
 //   bin/install_bench [archive megabytes, default 100] [directory, default TMPDIR or /tmp]
 // It finds the suite's programs beside itself (or in SUITE_BIN).
 
@@ -222,22 +222,59 @@ double plain_tools_seconds(const fs::path& machine, const fs::path& target) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The files below FOLDER by their upper-cased relative paths, with their sizes.
-std::map<std::string, std::uintmax_t> file_sizes(const fs::path& folder) {
-  std::map<std::string, std::uintmax_t> sizes;
+// The files below FOLDER by their upper-cased relative paths.
+std::map<std::string, fs::path> files_below(const fs::path& folder) {
+  std::map<std::string, fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     std::string name = fs::relative(entry.path(), folder).string();
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char character) { return std::toupper(character); });
-    sizes[name] = entry.file_size();
+    files[name] = entry.path();
   }
-  return sizes;
+  return files;
+}
+
+bool same_contents(const fs::path& first, const fs::path& second) {
+  if (fs::file_size(first) != fs::file_size(second)) return false;
+  std::ifstream one(first, std::ios::binary);
+  std::ifstream other(second, std::ios::binary);
+  std::vector<char> block(megabyte);
+  std::vector<char> other_block(megabyte);
+  while (one && other) {
+    one.read(block.data(), static_cast<std::streamsize>(block.size()));
+    other.read(other_block.data(), static_cast<std::streamsize>(other_block.size()));
+    if (one.gcount() != other.gcount() ||
+        !std::equal(block.begin(), block.begin() + one.gcount(), other_block.begin())) {
+      return false;
+    }
+  }
+  return one.eof() && other.eof();
+}
+
+// The number of files when both folders hold the same files with the same contents.
+std::size_t same_files_or_fail(const fs::path& installed, const fs::path& plain) {
+  const auto installed_files = files_below(installed);
+  const auto plain_files = files_below(plain);
+  if (installed_files.size() != plain_files.size()) {
+    fail("the installer made " + std::to_string(installed_files.size()) +
+         " files, the plain tools " + std::to_string(plain_files.size()));
+  }
+  for (const auto& [name, file] : installed_files) {
+    const auto other = plain_files.find(name);
+    if (other == plain_files.end()) fail("the plain tools did not make " + name);
+    if (!same_contents(file, other->second)) fail(name + " differs from the plain tools' copy");
+  }
+  return installed_files.size();
 }
 
 double median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+double fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
 }
 
 std::uintmax_t archive_bytes(const fs::path& machine) {
@@ -280,21 +317,21 @@ int main(int argc, char** argv) {
   // must have made the same files.
   install_seconds(machine, programs);
   plain_tools_seconds(machine, directory / "plain");
-  const auto installed = file_sizes(machine / "c/QV");
-  if (installed != file_sizes(directory / "plain/QV")) {
-    fail("the installer and the plain tools did not make the same files");
-  }
-  std::printf("files installed: %zu\n", installed.size());
+  std::printf("files installed: %zu\n",
+              same_files_or_fail(machine / "c/QV", directory / "plain/QV"));
   std::vector<double> installer;
   std::vector<double> plain;
   for (int run = 0; run < timed_runs; ++run) {
     installer.push_back(install_seconds(machine, programs));
     plain.push_back(plain_tools_seconds(machine, directory / "plain"));
   }
-  const double installer_median = median(installer);
-  const double plain_median = median(plain);
-  std::printf("installation by install (median of %d): %.3f s\n", timed_runs, installer_median);
-  std::printf("the same by unzip and cp (median of %d): %.3f s\n", timed_runs, plain_median);
-  std::printf("ratio: %.2f (goal: at most 1.2)\n", installer_median / plain_median);
+  // The fastest run is the one least disturbed by the rest of the host; the median shows how
+  // typical it was.
+  std::printf("installation by install:  fastest %.3f s, median %.3f s (%d runs)\n",
+              fastest(installer), median(installer), timed_runs);
+  std::printf("the same by unzip and cp: fastest %.3f s, median %.3f s (%d runs)\n",
+              fastest(plain), median(plain), timed_runs);
+  std::printf("ratio: fastest %.2f, median %.2f (goal: at most 1.2)\n",
+              fastest(installer) / fastest(plain), median(installer) / median(plain));
   return 0;
 }
