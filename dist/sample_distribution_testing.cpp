@@ -25,6 +25,10 @@ fs::path sample_sql(std::string_view name) {
   return source_folder() / "dist" / "sample" / "sql" / name;
 }
 
+fs::path old_revision_sql() {
+  return source_folder() / "dbrevise" / "testing" / "old_revision.sql";
+}
+
 ProgramRun build_sample_distribution(const fs::path& output) {
   return run_host_program(built_program("mkdist"),
                           {"build", sample_description().string(), output.string()});
@@ -39,11 +43,10 @@ std::vector<std::string> user_columns(const fs::path& database) {
       "order by systables.tabname , syscolumns.colno");
 }
 
-ProgramRun make_database(const fs::path& file, const std::vector<std::string>& sql_files) {
+ProgramRun make_database(const fs::path& file, const std::vector<fs::path>& sql_files) {
   ProgramRun last;
-  for (const std::string& sql : sql_files) {
-    last = run_host_program(built_program("dbsql"),
-                            {"--create", file.string(), sample_sql(sql).string()});
+  for (const fs::path& sql : sql_files) {
+    last = run_host_program(built_program("dbsql"), {"--create", file.string(), sql.string()});
     if (last.exit_status != 0) return last;
   }
   return last;
@@ -52,7 +55,7 @@ ProgramRun make_database(const fs::path& file, const std::vector<std::string>& s
 std::vector<std::string> current_schema_columns() {
   const dos::test_support::TemporaryDirectory folder("current-schema");
   const fs::path fresh = folder.path() / "FRESH.DBS";
-  const ProgramRun made = make_database(fresh, {"schema.sql"});
+  const ProgramRun made = make_database(fresh, {sample_sql("schema.sql")});
   if (made.exit_status != 0) return {"schema.sql did not load: " + made.standard_error};
   return user_columns(fresh);
 }

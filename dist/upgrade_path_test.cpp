@@ -22,6 +22,7 @@ using install::program_test::InstallRun;
 using sample_distribution::testing::build_sample_distribution;
 using sample_distribution::testing::current_schema_columns;
 using sample_distribution::testing::make_database;
+using sample_distribution::testing::old_revision_sql;
 using sample_distribution::testing::user_columns;
 
 // The earlier installation's environment, as its AUTOEXEC.BAT set it.
@@ -49,7 +50,7 @@ class UpgradePathTest : public ::testing::Test {
     machine_.write_scrambled("c/QV/DVN.DAT", {"Quorvane ", "Site edition"});
     machine_.write_dos_lines("c/QV/VERS.DAT", {"V3.0"});
     fs::create_directories(machine_.directory() / "c/QV/BIN");
-    const auto made = make_database(database(), {"old_revision.sql"});
+    const auto made = make_database(database(), {old_revision_sql()});
     ASSERT_EQ(made.exit_status, 0) << made.standard_error;
     machine_.write_dos_lines("c/AUTOEXEC.BAT",
                              {"@ECHO OFF", "PATH C:\\DOS;C:\\QV\\BIN;C:\\INFORMIX\\BIN",

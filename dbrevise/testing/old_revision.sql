@@ -1,6 +1,7 @@
 -- A Quorvane database of the revision before the current one, as an earlier installation
 -- left it: the columns that the revision adds are missing, note_tail.note is narrower, and
--- audit_trail has its old layout without akey. The upgrade path starts from this.
+-- audit_trail has its old layout without akey; sys_def asks for a full audit. dbrevise's tests
+-- and the sample distribution's upgrade path start from this.
 
 create table sys_def ( site_name char ( 30 ) , audit_trail smallint );
 insert into sys_def values ( "Main office" , 2 );
@@ -31,4 +32,4 @@ insert into user_app values ( 2 , "mail" );
 
 create table audit_trail ( user_id integer , adate date , atime char ( 8 ) ,
   trans char ( 15 ) , app char ( 12 ) );
-insert into audit_trail values ( 1 , "03/07/1995" , "09:15am" , "ENTERAPP" , "notes" );
+insert into audit_trail values ( 1 , "03/07/95" , "09:15am" , "ENTERAPP" , "NOTES" );
