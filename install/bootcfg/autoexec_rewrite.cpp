@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace install {
 
@@ -11,6 +12,18 @@ constexpr std::array<std::string_view, 3> block_markers = {"**** START OF ", "SE
                                                            "**** END OF "};
 constexpr std::string_view start_bound = "START OF QUORVANE";
 constexpr std::string_view end_bound = "END OF QUORVANE";
+
+// Every text above, with the position of a blank inside it: a second blank there makes the text
+// another, and leaves each of the others that held it as it was.
+struct BlockText {
+  std::string_view text;
+  std::size_t blank;
+};
+constexpr std::array<BlockText, 5> block_texts = {{{block_markers[0], 4},
+                                                   {block_markers[1], 3},
+                                                   {block_markers[2], 4},
+                                                   {start_bound, 8},
+                                                   {end_bound, 6}}};
 
 constexpr std::array<std::string_view, 6> old_path_patterns = {
     "\\QV;", "\\QV\\", "\\QUORVANE;", "\\QUORVANE\\", "\\INFORMIX;", "\\INFORMIX\\"};
@@ -43,6 +56,22 @@ bool is_path_statement(const Text& statement) {
   return statement.view().starts_with("SET ") && first_path == 4;
 }
 
+// A rewritten PATH statement has its blanks squeezed and its "=" turned into blanks, which can
+// join its words into a text that SOURCE (the line as read, in upper case) did not hold, such
+// as START OF QUORVANE out of START OF  QUORVANE. The next install would take the line for a
+// part of our block (and drop the lines after it), so each such text gets its second blank.
+std::string without_new_block_texts(std::string text, const Text& source) {
+  for (const BlockText& block_text : block_texts) {
+    if (contains(source, block_text.text)) continue;
+    for (std::size_t at = upper_case(Text(text)).view().find(block_text.text);
+         at != std::string_view::npos;
+         at = upper_case(Text(text)).view().find(block_text.text)) {
+      text.insert(at + block_text.blank, " ");
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 void BlockMarkerScan::take_line(const Text& line) {
@@ -53,12 +82,15 @@ void BlockMarkerScan::take_line(const Text& line) {
     last_seen_[marker] = line_number_;
     marker_seen_ = true;
   }
-  if (contains(upper, start_bound)) own_block_open_ = true;
+  if (contains(upper, start_bound)) {
+    if (own_block_open_) start_inside_own_block_ = true;
+    own_block_open_ = true;
+  }
   if (contains(upper, end_bound)) own_block_open_ = false;
 }
 
 bool BlockMarkerScan::passes() const {
-  if (own_block_open_) return false;
+  if (own_block_open_ || start_inside_own_block_) return false;
   if (!marker_seen_) return true;
   return last_seen_[0] < last_seen_[1] && last_seen_[1] < last_seen_[2];
 }
@@ -137,7 +169,7 @@ void AutoexecRewrite::take_line(const Text& line) {
   if (!inside_old_block_) {
     const CommandText command = command_text(upper);
     if (is_path_statement(command.statement)) {
-      rewrite_path_statement(command.statement, command.at_sign);
+      rewrite_path_statement(command.statement, command.at_sign, upper);
     } else {
       output_.write_line(line);
     }
@@ -147,7 +179,8 @@ void AutoexecRewrite::take_line(const Text& line) {
 
 // A statement that extends the PATH already set (%PATH%) after the additions were made gets
 // no second copy of them: repeated, they push the PATH past what DOS reads.
-void AutoexecRewrite::rewrite_path_statement(const Text& statement, bool keeps_at_sign) {
+void AutoexecRewrite::rewrite_path_statement(const Text& statement, bool keeps_at_sign,
+                                             const Text& source) {
   path_seen_ = true;
   const bool add = !(additions_made_ && contains(statement, "%PATH%"));
   output_.show_progress(Text("   Deleting old ") + settings_.product_title + " paths..");
@@ -169,6 +202,7 @@ void AutoexecRewrite::rewrite_path_statement(const Text& statement, bool keeps_a
     text.erase(pair, 1);
   }
   if (!text.empty() && text.back() == ';') text.pop_back();
+  text = without_new_block_texts(std::move(text), source);
   output_.write_line(keeps_at_sign ? Text("@") + Text(text) : Text(text));
 }
 

@@ -17,8 +17,8 @@ inline constexpr std::size_t dos_command_line_limit = 128;
 
 // Follows the block markers of an AUTOEXEC.BAT line by line and tells whether the file may be
 // rewritten: any block of the "**** START OF " form must hold its SET INFORMIXDIR line and its
-// end in that order, and a start of our own block must be closed by its end, since otherwise
-// the rewrite would drop every line after it.
+// end in that order, and a start of our own block must be closed by its end before another
+// start, since otherwise the rewrite would drop every line after it up to the next end.
 class BlockMarkerScan {
  public:
   void take_line(const Text& line);
@@ -29,6 +29,7 @@ class BlockMarkerScan {
   std::array<std::size_t, 3> last_seen_ = {0, 0, 0};
   bool marker_seen_ = false;
   bool own_block_open_ = false;
+  bool start_inside_own_block_ = false;
 };
 
 // Takes the directory entry that PATTERN matches (with its semicolon) out of a PATH statement,
@@ -59,7 +60,8 @@ class AutoexecRewrite {
   void finish();
 
  private:
-  void rewrite_path_statement(const Text& statement, bool keeps_at_sign);
+  // STATEMENT is SOURCE (the line in upper case) squeezed, without its "@".
+  void rewrite_path_statement(const Text& statement, bool keeps_at_sign, const Text& source);
 
   AutoexecSettings settings_;
   RewriteOutput& output_;

@@ -91,6 +91,16 @@ TEST(AutoexecRewrite, PassesLinesCleansAndExtendsPathStatements) {
        'D',
        {"PATH C:\\DOS;D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"},
        {deleting, adding_path, adding_block}},
+      // Squeezed, these would hold our block's start and a block marker, and the next install
+      // would drop the lines after the first or refuse the file for the second.
+      {{"PATH C:\\DOS;START OF  QUORVANE", "CLS"},
+       'C',
+       {"PATH C:\\DOS;START OF  QUORVANE;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN", "CLS"},
+       {deleting, adding_path, adding_block}},
+      {{"path=set=informixdir"},
+       'C',
+       {"PATH SET  INFORMIXDIR;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
+       {deleting, adding_path, adding_block}},
       // A comment that mentions the path is no PATH statement, and ECHO PATH is none either.
       {{"rem path set below"},
        'D',
@@ -229,6 +239,9 @@ TEST(BlockMarkerScan, RefusesBlocksWhoseMarkersAreOutOfOrder) {
       // the start.
       {{start, informixdir, "rem **** End of Other Configuration ****", "CLS"}, false},
       {{start, informixdir, "rem **** End of Other ****", "rem **** END OF QUORVANE"}, true},
+      // A line that only mentions our start, before our block: the rewrite would drop it and
+      // every line up to our block's end.
+      {{"rem START OF QUORVANE notes", "CLS", start, informixdir, end}, false},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {
     BlockMarkerScan scan;
