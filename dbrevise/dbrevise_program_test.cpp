@@ -14,11 +14,23 @@ namespace dbrevise {
 namespace {
 
 using dbservices::testing::built_program;
-using dbservices::testing::ProgramRun;
-using dbservices::testing::run_program;
+using dbservices::testing::quorvane_environment;
+using dbservices::testing::quorvane_file;
+using dbservices::testing::quorvane_machine;
 using dbservices::testing::run_script;
 using dbservices::testing::select_texts;
-using dbservices::testing::TestMachine;
+using dos::test_support::ProgramEnvironment;
+using dos::test_support::ProgramRun;
+using dos::test_support::run_host_program;
+using dos::test_support::TemporaryMachine;
+
+// The built dbrevise with ARGUMENTS on MACHINE, with nothing in its environment but what it
+// needs to find quorvane there.
+ProgramRun run_dbrevise_on(const TemporaryMachine& machine,
+                           const std::vector<std::string>& arguments = {}) {
+  return run_host_program(built_program("dbrevise"), arguments,
+                          ProgramEnvironment::only(quorvane_environment(machine)));
+}
 
 const std::vector<std::string> adding_messages{
     "The pre_load column is being added to the app_def table.",
@@ -70,32 +82,32 @@ std::vector<std::string> everything_in(const std::filesystem::path& file) {
 
 class Dbrevise : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(testing::make_old_database(machine_.quorvane_file()), ""); }
+  void SetUp() override { ASSERT_EQ(testing::make_old_database(quorvane_file(machine_)), ""); }
 
   ProgramRun run(const std::vector<std::string>& arguments = {}) {
-    return run_program(built_program("dbrevise"), arguments, machine_.environment());
+    return run_dbrevise_on(machine_, arguments);
   }
 
   std::vector<std::string> rows(std::string_view statement) {
-    return select_texts(machine_.quorvane_file(), statement);
+    return select_texts(quorvane_file(machine_), statement);
   }
 
   std::vector<std::string> columns(std::string_view table) {
     return rows("select name from pragma_table_info('" + std::string(table) + "')");
   }
 
-  std::vector<std::string> everything() { return everything_in(machine_.quorvane_file()); }
+  std::vector<std::string> everything() { return everything_in(quorvane_file(machine_)); }
 
-  TestMachine machine_;
+  TemporaryMachine machine_ = quorvane_machine();
 };
 
 TEST_F(Dbrevise, AnOldDatabaseGetsEveryChangeWithItsRowsKeptAndFilled) {
   const std::vector<std::string> indexes_before =
       rows("select name, tbl_name from sqlite_schema where type = 'index' order by name");
   const ProgramRun run = this->run();
-  EXPECT_EQ(run.exit_status, 0) << run.out << run.errors;
-  EXPECT_EQ(run.out, output_of(adding_messages));
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+  EXPECT_EQ(run.standard_output, output_of(adding_messages));
+  EXPECT_EQ(run.standard_error, "");
   EXPECT_EQ(
       columns("app_def"),
       (std::vector<std::string>{"app_name", "app_title", "load_cmd", "pre_load", "post_load_cmd",
@@ -135,62 +147,63 @@ TEST_F(Dbrevise, ARevisedDatabaseShowsThePresentMessagesAndIsNotChanged) {
   const std::vector<std::string> before = everything();
   const ProgramRun second = run();
   EXPECT_EQ(second.exit_status, 0);
-  EXPECT_EQ(second.out, output_of(present_messages));
+  EXPECT_EQ(second.standard_output, output_of(present_messages));
   EXPECT_EQ(everything(), before);
 }
 
 TEST_F(Dbrevise, ArgumentsChangeNothing) {
   const ProgramRun run = this->run({"/U", "other"});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, output_of(adding_messages));
+  EXPECT_EQ(run.standard_output, output_of(adding_messages));
 }
 
 TEST_F(Dbrevise, ARunStoppedAfterStep3CarriesOnFromStep4WhenRepeated) {
-  ASSERT_EQ(run_script(machine_.quorvane_file(), "drop table users_def"), "");
+  ASSERT_EQ(run_script(quorvane_file(machine_), "drop table users_def"), "");
   const ProgramRun stopped = run();
   EXPECT_EQ(stopped.exit_status, 1);
   std::vector<std::string> shown(adding_messages.begin(), adding_messages.begin() + 4);
-  EXPECT_EQ(stopped.out, output_of(shown) +
-                             "Program dbrevise stopped at statement 119.\n"
-                             "Status -206: The table users_def is not in the database.\n");
-  ASSERT_EQ(run_script(machine_.quorvane_file(),
+  EXPECT_EQ(stopped.standard_output,
+            output_of(shown) +
+                "Program dbrevise stopped at statement 119.\n"
+                "Status -206: The table users_def is not in the database.\n");
+  ASSERT_EQ(run_script(quorvane_file(machine_),
                        "create table users_def ( user_seq integer , login char ( 8 ) , status "
                        "char ( 1 ) , home_app char ( 12 ) )"),
             "");
   const ProgramRun repeated = run();
   EXPECT_EQ(repeated.exit_status, 0);
-  EXPECT_EQ(repeated.out, output_of(messages_with_present(3)));
+  EXPECT_EQ(repeated.standard_output, output_of(messages_with_present(3)));
   EXPECT_EQ(columns("app_def").size(), 9u);
 }
 
 TEST_F(Dbrevise, AMissingTableStopsTheRunAtItsFirstStatement) {
-  ASSERT_EQ(run_script(machine_.quorvane_file(), "drop table app_def"), "");
+  ASSERT_EQ(run_script(quorvane_file(machine_), "drop table app_def"), "");
   const ProgramRun run = this->run();
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out, output_of({adding_messages[0]}) +
-                         "Program dbrevise stopped at statement 76.\n"
-                         "Status -206: The table app_def is not in the database.\n");
+  EXPECT_EQ(run.standard_output, output_of({adding_messages[0]}) +
+                                     "Program dbrevise stopped at statement 76.\n"
+                                     "Status -206: The table app_def is not in the database.\n");
   // Nothing after the failed step is tried.
   EXPECT_EQ(columns("note_tail"), (std::vector<std::string>{"note_seq", "line_no", "note"}));
 }
 
 TEST_F(Dbrevise, AnAuditTrailWithAkeyKeepsItsRows) {
   ASSERT_EQ(run().exit_status, 0);
-  ASSERT_EQ(run_script(machine_.quorvane_file(),
+  ASSERT_EQ(run_script(quorvane_file(machine_),
                        "insert into audit_trail values ( 1 , \"01/15/2000\" , \"09:15am\" , "
                        "\"ENTERAPP\" , \"NOTES\" , \"Enter\" )"),
             "");
   const ProgramRun run = this->run();
-  EXPECT_EQ(run.out, output_of(present_messages));
+  EXPECT_EQ(run.standard_output, output_of(present_messages));
   EXPECT_EQ(rows("select adate || '', trim(akey) from audit_trail"),
             (std::vector<std::string>{"2000-01-15|Enter"}));
 }
 
 TEST_F(Dbrevise, AMissingAuditTrailIsMadeWithoutADrop) {
-  ASSERT_EQ(run_script(machine_.quorvane_file(), "drop table audit_trail"), "");
+  ASSERT_EQ(run_script(quorvane_file(machine_), "drop table audit_trail"), "");
   const ProgramRun run = this->run();
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.out, output_of(adding_messages));
+  EXPECT_EQ(run.standard_output, output_of(adding_messages));
   EXPECT_EQ(columns("audit_trail").size(), 6u);
 }
 
@@ -201,47 +214,61 @@ TEST(DbreviseOnARefusingDisk, StopsAtTheFirstWriteAndChangesNothing) {
     bool full_drive;  // the drive's capacity leaves no room for the database to grow
   };
   for (const Case& test : {Case{"read-only file", true, false}, Case{"full drive", false, true}}) {
-    TestMachine machine;
-    ASSERT_EQ(testing::make_old_database(machine.quorvane_file()), "");
-    const std::vector<std::string> before = everything_in(machine.quorvane_file());
+    const TemporaryMachine machine = quorvane_machine();
+    ASSERT_EQ(testing::make_old_database(quorvane_file(machine)), "");
+    const std::vector<std::string> before = everything_in(quorvane_file(machine));
     if (test.full_drive) {
       std::ofstream(machine.directory() / "machine.ini")
           << "[drives]\nc = c\n[capacity]\nc = "
-          << std::filesystem::file_size(machine.quorvane_file()) << "\n";
+          << std::filesystem::file_size(quorvane_file(machine)) << "\n";
     }
     if (test.read_only_file) {
-      std::filesystem::permissions(machine.quorvane_file(),
+      std::filesystem::permissions(quorvane_file(machine),
                                    std::filesystem::perms::owner_write |
                                        std::filesystem::perms::group_write |
                                        std::filesystem::perms::others_write,
                                    std::filesystem::perm_options::remove);
     }
-    const ProgramRun run = run_program(built_program("dbrevise"), {}, machine.environment());
+    const ProgramRun run = run_dbrevise_on(machine);
     EXPECT_EQ(run.exit_status, 1) << test.name;
-    EXPECT_NE(run.out.find("Program dbrevise stopped at statement 76.\nStatus -271: "),
+    EXPECT_NE(run.standard_output.find("Program dbrevise stopped at statement 76.\nStatus -271: "),
               std::string::npos)
-        << test.name << ": " << run.out;
-    EXPECT_EQ(everything_in(machine.quorvane_file()), before) << test.name;
+        << test.name << ": " << run.standard_output;
+    EXPECT_EQ(everything_in(quorvane_file(machine)), before) << test.name;
   }
 }
 
 TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
-  TestMachine machine;
-  const ProgramRun run = run_program(built_program("dbrevise"), {}, machine.environment());
+  const TemporaryMachine machine = quorvane_machine();
+  const ProgramRun run = run_dbrevise_on(machine);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(run.standard_output,
             "Program dbrevise stopped at statement 16.\n"
             "Status -329: The database quorvane cannot be found or opened.\n");
-  EXPECT_FALSE(std::filesystem::exists(machine.quorvane_file()));
+  EXPECT_FALSE(std::filesystem::exists(quorvane_file(machine)));
+}
+
+// The operator knows the database as quorvane: the message names it so, never by the host's
+// path of its file, and the engine's reason follows the message.
+TEST(DbreviseOnAFileThatIsNoDatabase, NamesTheDatabaseAndThenTheReason) {
+  const TemporaryMachine machine = quorvane_machine();
+  machine.write_file("c/QV/QUORVANE.DBS", "this is not a database file, it is text");
+  const ProgramRun run = run_dbrevise_on(machine);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_output,
+            "Program dbrevise stopped at statement 16.\n"
+            "Status -329: The database quorvane cannot be found or opened. "
+            "File is not a database.\n");
+  EXPECT_EQ(machine.read_file("c/QV/QUORVANE.DBS"), "this is not a database file, it is text");
 }
 
 // The revision runs in a child that is killed inside the rebuild of note_tail (step 3).
 TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
   const std::string note_tail_before =
-      dbservices::testing::table_schema(machine_.quorvane_file(), "note_tail");
+      dbservices::testing::table_schema(quorvane_file(machine_), "note_tail");
   ASSERT_TRUE(dbservices::testing::kill_child_inside([&](const std::function<void()>& stop_here) {
     std::ostringstream out;
-    const std::map<std::string, std::string> environment = machine_.environment();
+    const dos::test_support::VariableChanges environment = quorvane_environment(machine_);
     dbservices::RunTimeSetup setup;
     setup.out = &out;
     setup.environment = [&](std::string_view name) -> std::optional<std::string> {
@@ -257,7 +284,7 @@ TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
     run_dbrevise(services, out, errors, [] { return LocalDateTime{}; });
   }));
 
-  EXPECT_EQ(dbservices::testing::table_schema(machine_.quorvane_file(), "note_tail"),
+  EXPECT_EQ(dbservices::testing::table_schema(quorvane_file(machine_), "note_tail"),
             note_tail_before);
   EXPECT_EQ(rows("select trim(note) from note_tail"),
             (std::vector<std::string>{"First line of a note"}));
@@ -268,12 +295,12 @@ TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
 
   const ProgramRun repeated = run();
   EXPECT_EQ(repeated.exit_status, 0);
-  EXPECT_EQ(repeated.out, output_of(messages_with_present(2)));
-  TestMachine fresh;
-  ASSERT_EQ(testing::make_old_database(fresh.quorvane_file()), "");
-  ASSERT_EQ(run_program(built_program("dbrevise"), {}, fresh.environment()).exit_status, 0);
+  EXPECT_EQ(repeated.standard_output, output_of(messages_with_present(2)));
+  const TemporaryMachine fresh = quorvane_machine();
+  ASSERT_EQ(testing::make_old_database(quorvane_file(fresh)), "");
+  ASSERT_EQ(run_dbrevise_on(fresh).exit_status, 0);
   EXPECT_EQ(rows("select type, name, sql from sqlite_schema order by name"),
-            select_texts(fresh.quorvane_file(),
+            select_texts(quorvane_file(fresh),
                          "select type, name, sql from sqlite_schema order by name"));
 }
 

@@ -20,13 +20,11 @@ std::variant<dos::Machine, StatusReport> open_machine(const EnvironmentLookup& e
   if (!directory || directory->empty()) {
     std::error_code failure;
     directory = std::filesystem::current_path(failure).string();
-    if (failure) return StatusReport{status::database_not_found, failure.message()};
+    if (failure) return StatusReport{status::database_not_found, "", failure.message()};
   }
-  auto machine = dos::Machine::open(*directory);
-  if (auto* problem = std::get_if<dos::ConfigError>(&machine)) {
-    return StatusReport{status::database_not_found, problem->message};
-  }
-  return std::get<dos::Machine>(std::move(machine));
+  dos::Result<dos::Machine> machine = dos::Machine::open(*directory);
+  if (!machine) return StatusReport{status::database_not_found, "", machine.message()};
+  return std::move(machine).value();
 }
 
 bool is_file(const std::filesystem::path& path) {
@@ -56,7 +54,7 @@ FileLimits dos_file_limits(const dos::Machine& machine, const dos::ResolvedPath&
   limits.read_only = attributes && (*attributes & dos::attribute::read_only) != 0;
   const dos::Drive* drive = machine.drive(resolved.drive);
   if (drive != nullptr && drive->capacity_bytes) {
-    const std::int32_t free_bytes = dos::free_space(machine, resolved.drive - 'A' + 1);
+    const std::int32_t free_bytes = dos::free_space(machine, resolved.drive - 'A' + 1).value_or(0);
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(resolved.host, failure);
     limits.size_limit_bytes = (failure ? 0 : static_cast<std::uint64_t>(size)) +
@@ -114,7 +112,7 @@ std::variant<FoundDatabase, StatusReport> locate_database(std::string_view name,
   if (!is_database_name(name)) return StatusReport{status::bad_database_name, std::string(name)};
   auto machine = open_machine(environment);
   if (auto* failure = std::get_if<StatusReport>(&machine)) {
-    return StatusReport{failure->status, std::string(name) + " (" + failure->detail + ")"};
+    return StatusReport{failure->status, std::string(name), failure->reason};
   }
   const dos::Machine& dos_machine = std::get<dos::Machine>(machine);
   const std::string file_name = std::string(name) + ".dbs";
@@ -127,9 +125,8 @@ std::variant<FoundDatabase, StatusReport> locate_database(std::string_view name,
       return *std::move(found);
     }
   }
-  std::string detail(name);
-  if (dos_machine.settings().drives.empty()) detail += " (the machine has no drives)";
-  return StatusReport{status::database_not_found, detail};
+  return StatusReport{status::database_not_found, std::string(name),
+                      dos_machine.settings().drives.empty() ? "the machine has no drives" : ""};
 }
 
 std::variant<std::filesystem::path, StatusReport> find_database(
@@ -143,12 +140,14 @@ std::variant<std::filesystem::path, StatusReport> new_database_place(
     std::string_view name, const EnvironmentLookup& environment) {
   if (!is_database_name(name)) return StatusReport{status::bad_database_name, std::string(name)};
   auto machine = open_machine(environment);
-  if (auto* failure = std::get_if<StatusReport>(&machine)) return *failure;
+  if (auto* failure = std::get_if<StatusReport>(&machine)) {
+    return StatusReport{failure->status, std::string(name), failure->reason};
+  }
   const dos::Result<dos::ResolvedPath> resolved =
       dos::resolve_path(std::get<dos::Machine>(machine), std::string(name) + ".dbs");
   if (!resolved || resolved->device != dos::Device::none) {
-    return StatusReport{status::database_not_found,
-                        std::string(name) + ": the machine has no current DOS directory"};
+    return StatusReport{status::database_not_found, std::string(name),
+                        "the machine has no current DOS directory"};
   }
   return resolved->host;
 }

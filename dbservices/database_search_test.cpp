@@ -11,8 +11,10 @@
 namespace dbservices {
 namespace {
 
+using dos::test_support::TemporaryMachine;
+using testing::quorvane_file;
+using testing::quorvane_machine;
 using testing::TemporaryDirectory;
-using testing::TestMachine;
 
 EnvironmentLookup environment_of(std::map<std::string, std::string, std::less<>> variables) {
   return [variables](std::string_view name) -> std::optional<std::string> {
@@ -43,33 +45,34 @@ int failure_status(std::string_view name, const EnvironmentLookup& environment) 
 }
 
 TEST(FindDatabase, LooksInTheCurrentDosDirectoryFirst) {
-  TestMachine machine;
-  touch(machine.drive_c() / "QUORVANE.DBS");
-  touch(machine.quorvane_file());
+  const TemporaryMachine machine = quorvane_machine();
+  touch(machine.path("c") / "QUORVANE.DBS");
+  touch(quorvane_file(machine));
   EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.directory().string()},
                                                    {"DBPATH", "C:\\QV"}})),
-            machine.drive_c() / "QUORVANE.DBS");
-  auto opened = dos::Machine::open(machine.directory());
-  std::get<dos::Machine>(opened).update_state(
-      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+            machine.path("c") / "QUORVANE.DBS");
+  dos::Result<dos::Machine> opened = dos::Machine::open(machine.directory());
+  ASSERT_TRUE(opened) << opened.message();
+  ASSERT_TRUE(opened->update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   EXPECT_EQ(found_file("quorvane", environment_of({{"DOS_MACHINE", machine.directory().string()}})),
-            machine.quorvane_file());
+            quorvane_file(machine));
 }
 
 TEST(FindDatabase, ThenTheFirstDbpathEntryThatHoldsIt) {
-  TestMachine machine;
+  const TemporaryMachine machine = quorvane_machine();
   TemporaryDirectory host;
-  touch(machine.drive_c() / "OTHER" / "quorvane.dbs");
+  touch(machine.path("c") / "OTHER" / "quorvane.dbs");
   touch(host.path() / "quorvane.dbs");
   const std::string machine_directory = machine.directory().string();
   struct Case {
     std::string dbpath;
     std::filesystem::path expected;
   };
-  for (const Case& each : {Case{"C:\\QV;c:\\other", machine.drive_c() / "OTHER" / "quorvane.dbs"},
+  for (const Case& each : {Case{"C:\\QV;c:\\other", machine.path("c") / "OTHER" / "quorvane.dbs"},
                            Case{"Z:\\NONE; ;" + host.path().string(), host.path() / "quorvane.dbs"},
                            Case{host.path().string() + ";C:\\OTHER", host.path() / "quorvane.dbs"},
-                           Case{"\\other\\", machine.drive_c() / "OTHER" / "quorvane.dbs"}}) {
+                           Case{"\\other\\", machine.path("c") / "OTHER" / "quorvane.dbs"}}) {
     EXPECT_EQ(found_file("QUORVANE", environment_of({{"DOS_MACHINE", machine_directory},
                                                      {"DBPATH", each.dbpath}})),
               each.expected)
@@ -91,8 +94,8 @@ TEST(FindDatabase, AMachineWithoutDrivesHasOnlyHostEntries) {
 }
 
 TEST(FindDatabase, NotFoundIsStatus329NamingTheDatabase) {
-  TestMachine machine;
-  std::filesystem::create_directories(machine.qv_directory() / "quorvane.dbs");  // a directory
+  const TemporaryMachine machine = quorvane_machine();
+  std::filesystem::create_directories(machine.path("c/QV") / "quorvane.dbs");  // a directory
   auto found = find_database(
       "quorvane",
       environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", "C:\\QV"}}));
@@ -107,13 +110,19 @@ TEST(FindDatabase, AMalformedMachineIsNamedInTheFailure) {
   auto found =
       find_database("quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}}));
   ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
-  EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
-  EXPECT_NE(std::get<StatusReport>(found).detail.find("machine.ini"), std::string::npos)
-      << std::get<StatusReport>(found).detail;
+  const StatusReport& report = std::get<StatusReport>(found);
+  EXPECT_EQ(report.status, status::database_not_found);
+  // The database is named as the program knows it; what is wrong with the machine follows.
+  EXPECT_EQ(report.detail, "quorvane");
+  EXPECT_EQ(report.reason,
+            (machine.path() / "machine.ini").string() + ":2: drive C names no directory");
+  EXPECT_EQ(engine_message(report.status, report.detail, report.reason),
+            "The database quorvane cannot be found or opened. " +
+                (machine.path() / "machine.ini").string() + ":2: drive C names no directory.");
 }
 
 TEST(FindDatabase, ANameThatCouldLeadElsewhereIsRefused) {
-  TestMachine machine;
+  const TemporaryMachine machine = quorvane_machine();
   const EnvironmentLookup environment =
       environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", "C:\\QV"}});
   for (std::string_view name :
@@ -139,25 +148,25 @@ TEST(LocateDatabase, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
       {"host entry", "", true, true, false, std::nullopt},
   };
   for (const Case& test : cases) {
-    TestMachine machine;
+    const TemporaryMachine machine = quorvane_machine();
     std::string ini = "[drives]\nc = c\n";
     if (*test.capacity != '\0') ini += std::string("[capacity]\nc = ") + test.capacity + "\n";
     std::ofstream(machine.directory() / "machine.ini") << ini;
-    std::filesystem::create_directories(machine.qv_directory());
-    std::ofstream(machine.quorvane_file()) << std::string(1000, 'x');
-    std::ofstream(machine.drive_c() / "OTHER.DAT") << std::string(3000, 'y');
+    std::filesystem::create_directories(machine.path("c/QV"));
+    std::ofstream(quorvane_file(machine)) << std::string(1000, 'x');
+    std::ofstream(machine.path("c") / "OTHER.DAT") << std::string(3000, 'y');
     if (test.read_only_file) {
-      std::filesystem::permissions(machine.quorvane_file(), std::filesystem::perms::owner_write,
+      std::filesystem::permissions(quorvane_file(machine), std::filesystem::perms::owner_write,
                                    std::filesystem::perm_options::remove);
     }
     const std::string entry =
-        test.host_entry ? machine.qv_directory().string() : std::string("C:\\QV");
+        test.host_entry ? machine.path("c/QV").string() : std::string("C:\\QV");
     auto located = locate_database(
         "quorvane",
         environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", entry}}));
     ASSERT_TRUE(std::holds_alternative<FoundDatabase>(located)) << test.name;
     const FoundDatabase& found = std::get<FoundDatabase>(located);
-    EXPECT_EQ(found.file, machine.quorvane_file()) << test.name;
+    EXPECT_EQ(found.file, quorvane_file(machine)) << test.name;
     EXPECT_EQ(found.limits.read_only, test.read_only) << test.name;
     EXPECT_EQ(found.limits.size_limit_bytes, test.size_limit) << test.name;
   }
@@ -169,8 +178,9 @@ TEST(FindDatabase, AMachineWithoutDrivesSaysSo) {
       "quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}, {"DBPATH", "C:\\QV"}}));
   ASSERT_TRUE(std::holds_alternative<StatusReport>(found));
   EXPECT_EQ(std::get<StatusReport>(found).status, status::database_not_found);
-  EXPECT_EQ(engine_message(status::database_not_found, std::get<StatusReport>(found).detail),
-            "The database quorvane (the machine has no drives) cannot be found or opened.");
+  const StatusReport& report = std::get<StatusReport>(found);
+  EXPECT_EQ(engine_message(status::database_not_found, report.detail, report.reason),
+            "The database quorvane cannot be found or opened. The machine has no drives.");
 }
 
 TEST(DbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
@@ -180,11 +190,11 @@ TEST(DbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
 }
 
 TEST(NewDatabasePlace, IsTheCurrentDosDirectory) {
-  TestMachine machine;
+  const TemporaryMachine machine = quorvane_machine();
   auto place =
       new_database_place("sample", environment_of({{"DOS_MACHINE", machine.directory().string()}}));
   ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(place));
-  EXPECT_EQ(std::get<std::filesystem::path>(place), machine.drive_c() / "SAMPLE.DBS");
+  EXPECT_EQ(std::get<std::filesystem::path>(place), machine.path("c") / "SAMPLE.DBS");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::variant<Connection, StatusReport> Connection::open(const std::filesystem::p
   Connection connection(handle);
   if (result != SQLITE_OK) {
     const char* message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
-    return StatusReport{status::database_not_found, file.string() + ": " + message};
+    return StatusReport{status::database_not_found, file.string(), message};
   }
   // Double quotes are never texts in what reaches SQLite: the dialect has turned them into
   // text constants already, so what is left of them names columns and tables.
@@ -52,12 +52,13 @@ std::variant<Connection, StatusReport> Connection::open(const std::filesystem::p
   sqlite3_busy_timeout(handle, busy_timeout_ms);
   // Reading the schema finds out whether the file is a database at all.
   if (!integer_query(handle, "SELECT count(*) FROM sqlite_schema")) {
-    return StatusReport{status::database_not_found, file.string() + ": " + sqlite3_errmsg(handle)};
+    return StatusReport{status::database_not_found, file.string(), sqlite3_errmsg(handle)};
   }
   if (limits.size_limit_bytes) {
     const StatusReport limited = limit_file_size(handle, *limits.size_limit_bytes);
     if (limited.status != status::done) {
-      return StatusReport{status::database_not_found, file.string() + ": " + limited.detail};
+      return StatusReport{status::database_not_found, file.string(),
+                          limited.reason.empty() ? limited.detail : limited.reason};
     }
   }
   return connection;

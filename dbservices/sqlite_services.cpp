@@ -58,12 +58,14 @@ SqliteServices::~SqliteServices() = default;
 void SqliteServices::begin_call() {
   status_ = status::done;
   detail_.clear();
+  reason_.clear();
   date_reader_.refusal = {};
 }
 
 void SqliteServices::finish(const StatusReport& report) {
   status_ = report.status;
   detail_ = report.detail;
+  reason_ = report.reason;
 }
 
 StatusReport SqliteServices::step_failure() {
@@ -82,21 +84,28 @@ void SqliteServices::open_database(std::string_view name) {
   auto found = locate_database(name, setup_.environment);
   if (auto* failure = std::get_if<StatusReport>(&found)) return finish(*failure);
   const FoundDatabase& database = std::get<FoundDatabase>(found);
-  open_database_file(database.file, Connection::Creation::existing_only, database.limits);
+  open_database_file(database.file, Connection::Creation::existing_only, database.limits, name);
 }
 
 void SqliteServices::open_database_file(const std::filesystem::path& file,
-                                        Connection::Creation creation, const FileLimits& limits) {
+                                        Connection::Creation creation, const FileLimits& limits,
+                                        std::string_view name) {
   begin_call();
   close_database();
+  // The database is named as the program knows it; the host's path of its file and the
+  // engine's reason would mean nothing to the operator in the middle of the message.
+  const std::string shown = name.empty() ? file.string() : std::string(name);
   auto opened = Connection::open(file, creation, limits);
-  if (auto* failure = std::get_if<StatusReport>(&opened)) return finish(*failure);
+  if (auto* failure = std::get_if<StatusReport>(&opened)) {
+    return finish({failure->status, shown, failure->reason});
+  }
   Connection connection = std::get<Connection>(std::move(opened));
   date_reader_.format = date_format_from_dbdate(setup_.environment("DBDATE").value_or(""));
   StatusReport report = install_catalogue(connection.handle());
   if (!failed(report)) report = install_date_function(connection.handle(), &date_reader_);
   if (failed(report)) {
-    return finish({status::database_not_found, file.string() + ": " + report.detail});
+    return finish(
+        {status::database_not_found, shown, report.reason.empty() ? report.detail : report.reason});
   }
   connection_ = std::move(connection);
 }
@@ -227,8 +236,9 @@ int SqliteServices::close_cursor(std::string_view cursor) {
 
 void SqliteServices::error_stop(std::string_view module, int statement_number, int status) {
   screen_.end_full_screen();
-  const std::string detail = status == status_ ? detail_ : std::string();
-  out_ << error_stop_report(module, statement_number, status, detail);
+  const bool about_last = status == status_;
+  out_ << error_stop_report(module, statement_number, status, about_last ? detail_ : std::string(),
+                            about_last ? reason_ : std::string());
   out_.flush();
   close_database();
   if (setup_.end_program) {

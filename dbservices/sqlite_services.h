@@ -60,11 +60,14 @@ class SqliteServices final : public DatabaseServices {
   void wait_for_key() override;
 
   // Makes the database in the host FILE current, creating it when asked (kit tools), within
-  // the LIMITS of the disk that holds it.
+  // the LIMITS of the disk that holds it. A failure names it NAME, as the program knows it
+  // ("quorvane"), or the file when NAME is empty.
   void open_database_file(const std::filesystem::path& file, Connection::Creation creation,
-                          const FileLimits& limits = {});
+                          const FileLimits& limits = {}, std::string_view name = {});
   // What the last failure is about ("app_def" for -206); empty after success.
   const std::string& status_detail() const { return detail_; }
+  // Why the last failure happened, where its message does not say; empty when it does.
+  const std::string& status_reason() const { return reason_; }
   // Runs a select and returns all of its rows, every value as an output text receives it.
   SelectedRows select_rows(std::string_view statement, const InputValues& inputs = {});
 
@@ -93,6 +96,7 @@ class SqliteServices final : public DatabaseServices {
   std::map<std::string, Cursor, std::less<>> cursors_;
   int status_ = status::done;
   std::string detail_;
+  std::string reason_;
 };
 
 }  // namespace dbservices

@@ -301,6 +301,7 @@ TEST(Connection, AFileThatIsNoDatabaseIsNotFound) {
   auto opened = Connection::open(directory.path() / "x.dbs", Connection::Creation::existing_only);
   ASSERT_TRUE(std::holds_alternative<StatusReport>(opened));
   EXPECT_EQ(std::get<StatusReport>(opened).status, status::database_not_found);
+  EXPECT_EQ(std::get<StatusReport>(opened).reason, "file is not a database");
   auto missing = Connection::open(directory.path() / "y.dbs", Connection::Creation::existing_only);
   EXPECT_TRUE(std::holds_alternative<StatusReport>(missing));
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "y.dbs"));

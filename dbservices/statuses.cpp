@@ -132,9 +132,8 @@ std::string constraint_subject(std::string_view message) {
                                          : std::string(message.substr(colon + 2));
 }
 
-}  // namespace
-
-std::string engine_message(int status_number, std::string_view detail) {
+// The engine's own sentence for STATUS_NUMBER about DETAIL.
+std::string message_for(int status_number, std::string_view detail) {
   for (const MessageText& message : messages) {
     if (message.status != status_number) continue;
     if (detail.empty()) return std::string(message.without_detail);
@@ -147,11 +146,32 @@ std::string engine_message(int status_number, std::string_view detail) {
   return "The engine failed with status " + std::to_string(status_number) + ".";
 }
 
+// "file is not a database" as a sentence: "File is not a database."
+std::string as_sentence(std::string_view reason) {
+  std::string sentence(reason);
+  if (sentence.front() >= 'a' && sentence.front() <= 'z') {
+    sentence.front() = static_cast<char>(sentence.front() - 'a' + 'A');
+  }
+  if (sentence.back() != '.') sentence += '.';
+  return sentence;
+}
+
+}  // namespace
+
+std::string engine_message(int status_number, std::string_view detail, std::string_view reason) {
+  std::string text = message_for(status_number, detail);
+  if (!reason.empty()) {
+    text += ' ';
+    text += as_sentence(reason);
+  }
+  return text;
+}
+
 std::string error_stop_report(std::string_view module, int statement_number, int status_number,
-                              std::string_view detail) {
+                              std::string_view detail, std::string_view reason) {
   return "Program " + std::string(module) + " stopped at statement " +
          std::to_string(statement_number) + ".\nStatus " + std::to_string(status_number) + ": " +
-         engine_message(status_number, detail) + "\n";
+         engine_message(status_number, detail, reason) + "\n";
 }
 
 StatusReport status_from_sqlite(int result_code, std::string_view message) {
@@ -186,7 +206,7 @@ StatusReport status_from_sqlite(int result_code, std::string_view message) {
       return {status::host_variable_count, std::string(message)};
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
-      return {status::database_not_found, std::string(message)};
+      return {status::database_not_found, "", std::string(message)};
     default:
       return {status::operation_failed, std::string(message)};
   }

@@ -39,19 +39,23 @@ inline constexpr int integer_overflow = -1215;
 inline constexpr int not_a_date = -1218;
 }  // namespace status
 
-// A status with the name or text that it is about ("app_def" for -206), empty when none.
+// A status with the name or text that it is about ("app_def" for -206), empty when none, and
+// the reason behind it where the message itself does not say ("file is not a database" for a
+// -329 about quorvane).
 struct StatusReport {
   int status = status::done;
   std::string detail;
+  std::string reason = {};
 };
 
 // The engine's message for STATUS; DETAIL names the table, column or cause where the
-// message has a place for it.
-std::string engine_message(int status, std::string_view detail);
+// message has a place for it. A REASON follows the message as a sentence of its own, so that
+// no outside text lands in the middle of the engine's sentence.
+std::string engine_message(int status, std::string_view detail, std::string_view reason = {});
 
 // What error_stop writes: the module and the statement number, then the engine's message.
 std::string error_stop_report(std::string_view module, int statement_number, int status,
-                              std::string_view detail);
+                              std::string_view detail, std::string_view reason = {});
 
 // Turns an SQLite result code (extended) and its message into the engine's status.
 StatusReport status_from_sqlite(int result_code, std::string_view message);

@@ -27,11 +27,16 @@ TEST(StatusFromSqlite, GivesTheEngineNumberAndWhatItIsAbout) {
         Case{SQLITE_BUSY, "database is locked", status::table_locked, ""},
         Case{SQLITE_FULL, "database or disk is full", status::write_failed,
              "database or disk is full"},
-        Case{SQLITE_NOTADB, "file is not a database", status::database_not_found,
-             "file is not a database"}}) {
+        Case{SQLITE_NOTADB, "file is not a database", status::database_not_found, ""}}) {
     const StatusReport report = status_from_sqlite(each.code, each.message);
     EXPECT_EQ(report.status, each.status) << each.message;
     EXPECT_EQ(report.detail, each.detail) << each.message;
+  }
+  // A database that cannot be opened names no database here: the engine's words are the
+  // reason, which follows the message rather than standing where its name goes.
+  for (const int code : {SQLITE_NOTADB, SQLITE_CANTOPEN}) {
+    const StatusReport report = status_from_sqlite(code, "file is not a database");
+    EXPECT_EQ(report.reason, "file is not a database") << code;
   }
 }
 
@@ -40,6 +45,17 @@ TEST(EngineMessage, PutsTheDetailInItsPlace) {
             "The table app_def is not in the database.");
   EXPECT_EQ(engine_message(status::no_such_table, ""), "The table is not in the database.");
   EXPECT_EQ(engine_message(-9999, ""), "The engine failed with status -9999.");
+}
+
+TEST(EngineMessage, PutsTheReasonAfterTheSentence) {
+  EXPECT_EQ(engine_message(status::database_not_found, "quorvane", "file is not a database"),
+            "The database quorvane cannot be found or opened. File is not a database.");
+  EXPECT_EQ(engine_message(status::database_not_found, "", "unable to open database file"),
+            "The database cannot be found or opened. Unable to open database file.");
+  EXPECT_EQ(engine_message(status::database_not_found, "quorvane", "The disk is gone."),
+            "The database quorvane cannot be found or opened. The disk is gone.");
+  EXPECT_EQ(engine_message(status::database_not_found, "quorvane"),
+            "The database quorvane cannot be found or opened.");
 }
 
 TEST(ErrorStopReport, NamesModuleAndStatementThenTheMessage) {

@@ -48,6 +48,15 @@ std::string clean_name(std::string_view name) {
   return std::string(name);
 }
 
+// ".EXE" for "C:\QV\tool.exe", in upper case; empty without an extension.
+std::string extension_of(std::string_view path) {
+  const NameFields fields = name_fields(split_last_name(path).name);
+  if (!fields.has_dot) return {};
+  std::string extension = ".";
+  extension += upper_case(fields.extension);
+  return extension;
+}
+
 }  // namespace
 
 std::string upper_case(std::string_view text) {
@@ -117,6 +126,38 @@ std::string dos_path_text(char drive, const std::vector<std::string>& names) {
   if (names.empty()) return text + '\\';
   for (const std::string& name : names) text += '\\' + upper_case(name);
   return text;
+}
+
+DirectoryAndName split_last_name(std::string_view path) {
+  std::size_t cut = path.find_last_of("\\/");
+  if (cut == std::string_view::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+  if (cut == std::string_view::npos) return {{}, std::string(path)};
+  return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
+}
+
+std::string join_dos_path(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && !is_separator(path.back()) && path.back() != ':') path += '\\';
+  path += name;
+  return path;
+}
+
+NameFields name_fields(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}, false};
+  return {name.substr(0, dot), name.substr(dot + 1), true};
+}
+
+bool has_runnable_extension(std::string_view path) {
+  const std::string extension = extension_of(path);
+  for (std::string_view runnable : runnable_extensions) {
+    if (extension == runnable) return true;
+  }
+  return false;
+}
+
+bool is_batch_name(std::string_view path) {
+  return extension_of(path) == ".BAT";
 }
 
 }  // namespace dos

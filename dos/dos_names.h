@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,33 @@ std::vector<std::string> fold_path(std::vector<std::string> start,
 
 // "C:\QV\BIN" from 'C' and {"QV", "BIN"}, upper case; "C:\" for the root.
 std::string dos_path_text(char drive, const std::vector<std::string>& names);
+
+// A DOS path text cut before its last name, as written: "C:\QV\" and "TBLSCAN*.*"; "C:" and
+// "*.*"; "" and "A". The cut is after the last "\" or "/", else after a drive "X:".
+struct DirectoryAndName {
+  std::string directory;  // with its trailing separator or ":" when there is one
+  std::string name;
+};
+DirectoryAndName split_last_name(std::string_view path);
+
+// DIRECTORY and NAME joined with one "\" where needed: "C:\QV" + "A" is "C:\QV\A", "C:\" + "A"
+// is "C:\A", "C:" + "A" is "C:A" (the current directory of C), "" + "A" is "A".
+std::string join_dos_path(std::string_view directory, std::string_view name);
+
+// A name's two fields as DOS keeps them: "TBLSCAN.DAT" is TBLSCAN and DAT, cut at the last dot.
+struct NameFields {
+  std::string_view base;
+  std::string_view extension;  // without its dot
+  bool has_dot = false;        // "A." has an empty extension, "A" none
+};
+NameFields name_fields(std::string_view name);
+
+// The extensions of the files that DOS runs, in the order in which it tries them for a
+// program named without one.
+inline constexpr std::array<std::string_view, 3> runnable_extensions = {".COM", ".EXE", ".BAT"};
+// Whether the extension of the last name of PATH is one of them, in any case.
+bool has_runnable_extension(std::string_view path);
+// Whether the extension of the last name of PATH is .BAT, in any case.
+bool is_batch_name(std::string_view path);
 
 }  // namespace dos

@@ -13,6 +13,8 @@ inline constexpr int access_denied = 5;
 inline constexpr int invalid_handle = 6;
 inline constexpr int insufficient_memory = 8;
 inline constexpr int invalid_format = 11;
+inline constexpr int invalid_data =
+    13;  // also settings that cannot be used (machine.ini, DOS_KEYS)
 inline constexpr int invalid_drive = 15;
 inline constexpr int current_directory = 16;  // removing the current directory
 inline constexpr int not_same_device = 17;

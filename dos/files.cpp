@@ -35,6 +35,12 @@ std::optional<struct stat> host_status(const std::filesystem::path& path) {
   return status;
 }
 
+// Done, or the DOS code of the errno that the host call that did not succeed left behind.
+Status host_status_of(bool succeeded) {
+  if (succeeded) return {};
+  return Failure{error_from_errno(errno)};
+}
+
 int open_flags(Access access) {
   switch (access) {
     case Access::write:
@@ -91,7 +97,7 @@ File::File(File&& other) noexcept
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    close();
+    static_cast<void>(close());  // a close fault of the file given up has nobody to tell
     descriptor_ = std::exchange(other.descriptor_, -1);
     kind_ = std::exchange(other.kind_, Kind::closed);
     drive_root_ = std::move(other.drive_root_);
@@ -101,7 +107,7 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File::~File() {
-  close();
+  static_cast<void>(close());  // callers that care close it themselves first
 }
 
 bool File::is_open() const {
@@ -172,13 +178,13 @@ Result<std::uint32_t> File::size() const {
   return static_cast<std::uint32_t>(status.st_size);
 }
 
-int File::close() {
-  if (kind_ == Kind::closed) return error::invalid_handle;
+Status File::close() {
+  if (kind_ == Kind::closed) return Failure{error::invalid_handle};
   const Kind kind = std::exchange(kind_, Kind::closed);
   const int descriptor = std::exchange(descriptor_, -1);
-  if (kind != Kind::host) return error::none;
+  if (kind != Kind::host) return {};
   // The descriptor is gone after close() whatever it reports, so it is never retried.
-  return ::close(descriptor) == 0 ? error::none : error_from_errno(errno);
+  return host_status_of(::close(descriptor) == 0);
 }
 
 Result<File> open_file(const Machine& machine, std::string_view dos_path, Access access) {
@@ -204,68 +210,69 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path) {
   return FileOpener::host(machine, *resolved, O_RDWR | O_TRUNC);
 }
 
-int delete_file(const Machine& machine, std::string_view dos_path) {
+Status delete_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.error();
-  if (resolved->device != Device::none) return error::access_denied;
+  if (!resolved) return resolved.failure();
+  if (resolved->device != Device::none) return Failure{error::access_denied};
   struct stat link_status {};
-  if (lstat(resolved->host.c_str(), &link_status) != 0) return error::file_not_found;
-  if (S_ISDIR(link_status.st_mode)) return error::access_denied;
+  if (lstat(resolved->host.c_str(), &link_status) != 0) return Failure{error::file_not_found};
+  if (S_ISDIR(link_status.st_mode)) return Failure{error::access_denied};
   const std::optional<struct stat> status = host_status(resolved->host);
-  if (status && (S_ISDIR(status->st_mode) || is_read_only(*status))) return error::access_denied;
-  return unlink(resolved->host.c_str()) == 0 ? error::none : error_from_errno(errno);
+  if (status && (S_ISDIR(status->st_mode) || is_read_only(*status)))
+    return Failure{error::access_denied};
+  return host_status_of(unlink(resolved->host.c_str()) == 0);
 }
 
-int rename_file(const Machine& machine, std::string_view from, std::string_view to) {
+Status rename_file(const Machine& machine, std::string_view from, std::string_view to) {
   Result<ResolvedPath> source = resolve_path(machine, from);
-  if (!source) return source.error();
+  if (!source) return source.failure();
   Result<ResolvedPath> target = resolve_path(machine, to);
-  if (!target) return target.error();
-  if (source->drive != target->drive) return error::not_same_device;
+  if (!target) return target.failure();
+  if (source->drive != target->drive) return Failure{error::not_same_device};
   if (source->device != Device::none || target->device != Device::none) {
-    return error::access_denied;
+    return Failure{error::access_denied};
   }
   struct stat status {};
-  if (lstat(source->host.c_str(), &status) != 0) return error::file_not_found;
+  if (lstat(source->host.c_str(), &status) != 0) return Failure{error::file_not_found};
   const bool root = source->dos.size() == 3;  // "C:\" is the root of the drive
-  if (root || target->dos.starts_with(source->dos + '\\')) return error::access_denied;
+  if (root || target->dos.starts_with(source->dos + '\\')) return Failure{error::access_denied};
   // A name that differs only in case is found as the file itself: DOS sees no change.
-  if (target->exists && target->host == source->host) return error::none;
-  if (target->exists || lstat(target->host.c_str(), &status) == 0) return error::access_denied;
-  return std::rename(source->host.c_str(), target->host.c_str()) == 0 ? error::none
-                                                                      : error_from_errno(errno);
+  if (target->exists && target->host == source->host) return {};
+  if (target->exists || lstat(target->host.c_str(), &status) == 0)
+    return Failure{error::access_denied};
+  return host_status_of(std::rename(source->host.c_str(), target->host.c_str()) == 0);
 }
 
-int make_directory(const Machine& machine, std::string_view dos_path) {
+Status make_directory(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.error();
-  if (resolved->device != Device::none || resolved->exists) return error::access_denied;
-  return mkdir(resolved->host.c_str(), 0777) == 0 ? error::none : error_from_errno(errno);
+  if (!resolved) return resolved.failure();
+  if (resolved->device != Device::none || resolved->exists) return Failure{error::access_denied};
+  return host_status_of(mkdir(resolved->host.c_str(), 0777) == 0);
 }
 
-int remove_directory(const Machine& machine, std::string_view dos_path) {
+Status remove_directory(const Machine& machine, std::string_view dos_path) {
   Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
-  if (!folded) return folded.error();
+  if (!folded) return folded.failure();
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.error();
-  if (resolved->device != Device::none || !resolved->exists) return error::path_not_found;
-  if (folded->names.empty()) return error::access_denied;  // the root
+  if (!resolved) return resolved.failure();
+  if (resolved->device != Device::none || !resolved->exists) return Failure{error::path_not_found};
+  if (folded->names.empty()) return Failure{error::access_denied};  // the root
   const std::optional<struct stat> status = host_status(resolved->host);
-  if (!status || !S_ISDIR(status->st_mode)) return error::path_not_found;
+  if (!status || !S_ISDIR(status->st_mode)) return Failure{error::path_not_found};
   if (resolved->dos == current_directory(machine, resolved->drive)) {
-    return error::current_directory;
+    return Failure{error::current_directory};
   }
-  return rmdir(resolved->host.c_str()) == 0 ? error::none : error_from_errno(errno);
+  return host_status_of(rmdir(resolved->host.c_str()) == 0);
 }
 
-int change_directory(const Machine& machine, std::string_view dos_path) {
+Status change_directory(const Machine& machine, std::string_view dos_path) {
   Result<PathParts> parts = split_dos_path(dos_path);
-  if (!parts) return parts.error();
+  if (!parts) return parts.failure();
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.error();
-  if (resolved->device != Device::none || !resolved->exists) return error::path_not_found;
+  if (!resolved) return resolved.failure();
+  if (resolved->device != Device::none || !resolved->exists) return Failure{error::path_not_found};
   const std::optional<struct stat> status = host_status(resolved->host);
-  if (!status || !S_ISDIR(status->st_mode)) return error::path_not_found;
+  if (!status || !S_ISDIR(status->st_mode)) return Failure{error::path_not_found};
   const char drive = resolved->drive;
   const std::string directory = resolved->dos.substr(2);  // "\QV" without "C:"
   return machine.update_state([&](MachineState& state) {
@@ -274,10 +281,10 @@ int change_directory(const Machine& machine, std::string_view dos_path) {
   });
 }
 
-int set_current_drive(const Machine& machine, char drive) {
+Status set_current_drive(const Machine& machine, char drive) {
   const Drive* found = machine.drive(drive);
-  if (found == nullptr) return error::invalid_drive;
-  if (!machine.disk_root(found->letter)) return error::drive_not_ready;
+  if (found == nullptr) return Failure{error::invalid_drive};
+  if (!machine.disk_root(found->letter)) return Failure{error::drive_not_ready};
   const char letter = found->letter;
   return machine.update_state([&](MachineState& state) { state.current_drive = letter; });
 }
@@ -293,30 +300,30 @@ Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view do
                                    (is_read_only(*status) ? attribute::read_only : 0));
 }
 
-int set_read_only(const Machine& machine, std::string_view dos_path, bool read_only) {
+Status set_read_only(const Machine& machine, std::string_view dos_path, bool read_only) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.error();
-  if (resolved->device != Device::none) return error::access_denied;
+  if (!resolved) return resolved.failure();
+  if (resolved->device != Device::none) return Failure{error::access_denied};
   const std::optional<struct stat> status = host_status(resolved->host);
-  if (!status) return error::file_not_found;
+  if (!status) return Failure{error::file_not_found};
   const mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
   const mode_t mode = read_only ? (status->st_mode & ~write_bits) : (status->st_mode | S_IWUSR);
-  return chmod(resolved->host.c_str(), mode & 07777) == 0 ? error::none : error_from_errno(errno);
+  return host_status_of(chmod(resolved->host.c_str(), mode & 07777) == 0);
 }
 
-std::int32_t free_space(const Machine& machine, int drive_number) {
-  if (drive_number < 0 || drive_number > 26) return -1;
+Result<std::int32_t> free_space(const Machine& machine, int drive_number) {
+  if (drive_number < 0 || drive_number > 26) return Failure{error::invalid_drive};
   const char letter =
       drive_number == 0 ? machine.current_drive() : static_cast<char>('A' + drive_number - 1);
   Result<std::filesystem::path> root = canonical_disk_root(machine, letter);
-  if (!root) return -1;
+  if (!root) return root.failure();
   std::uint64_t free_bytes = 0;
   if (const auto capacity = machine.drive(letter)->capacity_bytes) {
     const std::uint64_t used = bytes_used(*root);
     free_bytes = *capacity > used ? *capacity - used : 0;
   } else {
     struct statvfs file_system {};
-    if (statvfs(root->c_str(), &file_system) != 0) return -1;
+    if (statvfs(root->c_str(), &file_system) != 0) return Failure{error_from_errno(errno)};
     free_bytes = static_cast<std::uint64_t>(file_system.f_bavail) * file_system.f_frsize;
   }
   return static_cast<std::int32_t>(

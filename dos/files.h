@@ -33,7 +33,7 @@ class File {
   enum class Origin { start, current, end };
   Result<std::uint32_t> seek(std::int64_t offset, Origin origin);
   Result<std::uint32_t> size() const;
-  int close();  // the DOS error code; 0 when done
+  Status close();
 
  private:
   friend struct FileOpener;
@@ -49,20 +49,20 @@ Result<File> open_file(const Machine& machine, std::string_view dos_path, Access
 // Creates a file (upper-case name), or empties an existing one unless it is read-only.
 Result<File> create_file(const Machine& machine, std::string_view dos_path);
 
-int delete_file(const Machine& machine, std::string_view dos_path);
-int rename_file(const Machine& machine, std::string_view from, std::string_view to);
-int make_directory(const Machine& machine, std::string_view dos_path);
-int remove_directory(const Machine& machine, std::string_view dos_path);
+Status delete_file(const Machine& machine, std::string_view dos_path);
+Status rename_file(const Machine& machine, std::string_view from, std::string_view to);
+Status make_directory(const Machine& machine, std::string_view dos_path);
+Status remove_directory(const Machine& machine, std::string_view dos_path);
 // Changes the current directory of the path's drive; a drive letter also makes that drive current.
-int change_directory(const Machine& machine, std::string_view dos_path);
-int set_current_drive(const Machine& machine, char drive);
+Status change_directory(const Machine& machine, std::string_view dos_path);
+Status set_current_drive(const Machine& machine, char drive);
 
 // DOS attributes of a file or directory (see search.h); error as for open.
 Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view dos_path);
-int set_read_only(const Machine& machine, std::string_view dos_path, bool read_only);
+Status set_read_only(const Machine& machine, std::string_view dos_path, bool read_only);
 
-// Free bytes on drive NUMBER (1 = A, 3 = C), clamped to 2147483647; -1 for an invalid drive
-// or an empty floppy drive.
-std::int32_t free_space(const Machine& machine, int drive_number);
+// Free bytes on drive NUMBER (0 = the current drive, 1 = A, 3 = C), clamped to 2147483647.
+// Errors: 15 invalid drive, 152 an empty floppy drive.
+Result<std::int32_t> free_space(const Machine& machine, int drive_number);
 
 }  // namespace dos

@@ -42,7 +42,7 @@ TEST_F(FilesTest, CreatesInUpperCaseAndReadsBack) {
   Result<File> created = create_file(machine_, "c:\\qv\\new.txt");
   ASSERT_TRUE(created);
   EXPECT_EQ(*created->write(bytes_of("hello")), 5u);
-  EXPECT_EQ(created->close(), 0);
+  EXPECT_EQ(created->close().error(), 0);
   EXPECT_EQ(temporary_.read_file("c/qv/NEW.TXT"), "hello");
 
   Result<File> opened = open_file(machine_, "C:\\QV\\New.Txt", Access::read_write);
@@ -56,7 +56,7 @@ TEST_F(FilesTest, ProgramsThatDosCreatesCanRun) {
   for (const char* name : {"C:\\PKUNZIP.EXE", "C:\\tool.com", "C:\\NOTES.TXT"}) {
     Result<File> created = create_file(machine_, name);
     ASSERT_TRUE(created) << name;
-    created->close();
+    ASSERT_TRUE(created->close());
   }
   EXPECT_EQ(access(temporary_.path("c/PKUNZIP.EXE").c_str(), X_OK), 0);
   EXPECT_EQ(access(temporary_.path("c/TOOL.COM").c_str(), X_OK), 0);
@@ -67,8 +67,8 @@ TEST_F(FilesTest, CreatingEmptiesAnExistingFile) {
   temporary_.write_file("c/old.txt", "a long old text");
   Result<File> created = create_file(machine_, "C:\\OLD.TXT");
   ASSERT_TRUE(created);
-  created->write(bytes_of("new"));
-  created->close();
+  EXPECT_TRUE(created->write(bytes_of("new")));
+  EXPECT_TRUE(created->close());
   EXPECT_EQ(temporary_.read_file("c/old.txt"), "new");
   EXPECT_FALSE(temporary_.exists("c/OLD.TXT"));
 }
@@ -85,17 +85,17 @@ TEST_F(FilesTest, OpenErrors) {
 // Tests run as root, where the kernel would let any file be written: the layer itself refuses.
 TEST_F(FilesTest, ReadOnlyFilesRefuseWritingWhoeverRuns) {
   temporary_.write_file("c/locked.dat", "kept");
-  ASSERT_EQ(set_read_only(machine_, "C:\\LOCKED.DAT", true), 0);
+  ASSERT_EQ(set_read_only(machine_, "C:\\LOCKED.DAT", true).error(), 0);
   EXPECT_EQ(*file_attributes(machine_, "C:\\LOCKED.DAT"),
             attribute::read_only | attribute::archive);
   EXPECT_EQ(open_file(machine_, "C:\\LOCKED.DAT", Access::read_write).error(), 5);
   EXPECT_EQ(open_file(machine_, "C:\\LOCKED.DAT", Access::write).error(), 5);
   EXPECT_EQ(create_file(machine_, "C:\\LOCKED.DAT").error(), 5);
-  EXPECT_EQ(delete_file(machine_, "C:\\LOCKED.DAT"), 5);
+  EXPECT_EQ(delete_file(machine_, "C:\\LOCKED.DAT").error(), 5);
   EXPECT_TRUE(open_file(machine_, "C:\\LOCKED.DAT", Access::read));
   EXPECT_EQ(temporary_.read_file("c/locked.dat"), "kept");
 
-  ASSERT_EQ(set_read_only(machine_, "C:\\LOCKED.DAT", false), 0);
+  ASSERT_EQ(set_read_only(machine_, "C:\\LOCKED.DAT", false).error(), 0);
   EXPECT_EQ(*file_attributes(machine_, "C:\\LOCKED.DAT"), attribute::archive);
   EXPECT_TRUE(open_file(machine_, "C:\\LOCKED.DAT", Access::read_write));
 }
@@ -105,7 +105,7 @@ TEST_F(FilesTest, NulSwallowsOutputAndReadsEmpty) {
   ASSERT_TRUE(nul);
   EXPECT_EQ(*nul->write(bytes_of("gone")), 4u);
   EXPECT_EQ(read_all(*nul), "");
-  EXPECT_EQ(nul->close(), 0);
+  EXPECT_EQ(nul->close().error(), 0);
   EXPECT_FALSE(temporary_.exists("c/NUL.OUT"));
   EXPECT_FALSE(temporary_.exists("c/NUL"));
 }
@@ -116,35 +116,36 @@ TEST_F(FilesTest, AClosedFileIsNotOpen) {
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(file.read(buffer).error(), 103);
   EXPECT_EQ(file.write(bytes_of("x")).error(), 103);
-  EXPECT_EQ(file.close(), 6);
+  EXPECT_EQ(file.close().error(), 6);
 }
 
 TEST_F(FilesTest, AFullDriveTakesOnlyWhatFits) {
   temporary_.write_file("d/other.dat", std::string(30, 'o'));
-  EXPECT_EQ(free_space(machine_, 4), 70);
+  EXPECT_EQ(free_space(machine_, 4).value_or(-1), 70);
   Result<File> created = create_file(machine_, "D:\\BIG.DAT");
   ASSERT_TRUE(created);
   EXPECT_EQ(*created->write(bytes_of(std::string(50, 'a'))), 50u);
   EXPECT_EQ(*created->write(bytes_of(std::string(50, 'b'))), 20u);  // a short write: disk full
   EXPECT_EQ(*created->write(bytes_of("c")), 0u);
-  EXPECT_EQ(free_space(machine_, 4), 0);
+  EXPECT_EQ(free_space(machine_, 4).value_or(-1), 0);
   // Writing over bytes that are already there takes no new room.
-  created->seek(0, File::Origin::start);
+  EXPECT_TRUE(created->seek(0, File::Origin::start));
   EXPECT_EQ(*created->write(bytes_of(std::string(10, 'z'))), 10u);
-  created->close();
+  EXPECT_TRUE(created->close());
   EXPECT_EQ(std::filesystem::file_size(temporary_.path("d/BIG.DAT")), 70u);
 }
 
 TEST_F(FilesTest, FreeSpaceOfDrives) {
-  EXPECT_GT(free_space(machine_, 3), 0);
-  EXPECT_EQ(free_space(machine_, 0), free_space(machine_, 3));  // 0: the current drive
-  EXPECT_EQ(free_space(machine_, 2), -1);
-  EXPECT_EQ(free_space(machine_, 27), -1);
+  EXPECT_GT(free_space(machine_, 3).value_or(-1), 0);
+  EXPECT_EQ(free_space(machine_, 0).value_or(-1),
+            free_space(machine_, 3).value_or(-1));  // 0: the current drive
+  EXPECT_EQ(free_space(machine_, 2).value_or(-1), -1);
+  EXPECT_EQ(free_space(machine_, 27).value_or(-1), -1);
   machine_.eject_disk('A');
-  EXPECT_EQ(free_space(machine_, 1), -1);
+  EXPECT_EQ(free_space(machine_, 1).value_or(-1), -1);
 
   TemporaryMachine large("[drives]\nc = c\n[capacity]\nc = 5000000000\n");
-  EXPECT_EQ(free_space(large.machine(), 3), 2147483647);
+  EXPECT_EQ(free_space(large.machine(), 3).value_or(-1), 2147483647);
 }
 
 TEST_F(FilesTest, AnEmptyFloppyDriveIsNotReady) {
@@ -153,15 +154,15 @@ TEST_F(FilesTest, AnEmptyFloppyDriveIsNotReady) {
   machine_.eject_disk('A');
   EXPECT_EQ(open_file(machine_, "A:\\SETUP.DAT", Access::read).error(), 152);
   EXPECT_EQ(create_file(machine_, "A:\\NEW.DAT").error(), 152);
-  EXPECT_EQ(delete_file(machine_, "A:\\SETUP.DAT"), 152);
-  EXPECT_EQ(make_directory(machine_, "A:\\DIR"), 152);
-  EXPECT_EQ(set_current_drive(machine_, 'A'), 152);
+  EXPECT_EQ(delete_file(machine_, "A:\\SETUP.DAT").error(), 152);
+  EXPECT_EQ(make_directory(machine_, "A:\\DIR").error(), 152);
+  EXPECT_EQ(set_current_drive(machine_, 'A').error(), 152);
 }
 
 TEST_F(FilesTest, DotFilesAreNeverSeen) {
   temporary_.write_file("disks/one/.label", "DISK 1");
   EXPECT_NE(open_file(machine_, "A:\\.label", Access::read).error(), 0);
-  EXPECT_NE(delete_file(machine_, "A:\\.LABEL"), 0);
+  EXPECT_NE(delete_file(machine_, "A:\\.LABEL").error(), 0);
   EXPECT_TRUE(temporary_.exists("disks/one/.label"));
 }
 
@@ -170,59 +171,60 @@ TEST_F(FilesTest, DeleteAndRename) {
   temporary_.write_file("c/two.txt", "2");
   temporary_.write_file("d/three.txt", "3");
   std::filesystem::create_directories(temporary_.path("c/sub"));
-  EXPECT_EQ(rename_file(machine_, "C:\\ONE.TXT", "C:\\TWO.TXT"), 5);
-  EXPECT_EQ(rename_file(machine_, "C:\\ONE.TXT", "D:\\ONE.TXT"), 17);
-  EXPECT_EQ(rename_file(machine_, "C:\\NONE.TXT", "C:\\X.TXT"), 2);
-  EXPECT_EQ(rename_file(machine_, "C:\\ONE.TXT", "C:\\SUB\\moved.txt"), 0);
+  EXPECT_EQ(rename_file(machine_, "C:\\ONE.TXT", "C:\\TWO.TXT").error(), 5);
+  EXPECT_EQ(rename_file(machine_, "C:\\ONE.TXT", "D:\\ONE.TXT").error(), 17);
+  EXPECT_EQ(rename_file(machine_, "C:\\NONE.TXT", "C:\\X.TXT").error(), 2);
+  EXPECT_EQ(rename_file(machine_, "C:\\ONE.TXT", "C:\\SUB\\moved.txt").error(), 0);
   EXPECT_EQ(temporary_.read_file("c/sub/MOVED.TXT"), "1");
-  EXPECT_EQ(rename_file(machine_, "C:\\TWO.TXT", "C:\\two.TXT"), 0);  // only the case differs
+  EXPECT_EQ(rename_file(machine_, "C:\\TWO.TXT", "C:\\two.TXT").error(),
+            0);  // only the case differs
   EXPECT_TRUE(temporary_.exists("c/two.txt"));
 
-  EXPECT_EQ(delete_file(machine_, "C:\\TWO.TXT"), 0);
+  EXPECT_EQ(delete_file(machine_, "C:\\TWO.TXT").error(), 0);
   EXPECT_FALSE(temporary_.exists("c/two.txt"));
-  EXPECT_EQ(delete_file(machine_, "C:\\TWO.TXT"), 2);
-  EXPECT_EQ(delete_file(machine_, "C:\\SUB"), 5);
-  EXPECT_EQ(delete_file(machine_, "C:\\*.TXT"), 2);
-  EXPECT_EQ(delete_file(machine_, "NUL"), 5);
+  EXPECT_EQ(delete_file(machine_, "C:\\TWO.TXT").error(), 2);
+  EXPECT_EQ(delete_file(machine_, "C:\\SUB").error(), 5);
+  EXPECT_EQ(delete_file(machine_, "C:\\*.TXT").error(), 2);
+  EXPECT_EQ(delete_file(machine_, "NUL").error(), 5);
 }
 
 TEST_F(FilesTest, Directories) {
-  EXPECT_EQ(make_directory(machine_, "c:\\qv"), 0);
+  EXPECT_EQ(make_directory(machine_, "c:\\qv").error(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(temporary_.path("c/QV")));
-  EXPECT_EQ(make_directory(machine_, "C:\\QV"), 5);
-  EXPECT_EQ(make_directory(machine_, "C:\\NO\\SUB"), 3);
+  EXPECT_EQ(make_directory(machine_, "C:\\QV").error(), 5);
+  EXPECT_EQ(make_directory(machine_, "C:\\NO\\SUB").error(), 3);
   EXPECT_EQ(*file_attributes(machine_, "C:\\QV"), attribute::directory);
 
-  EXPECT_EQ(change_directory(machine_, "\\qv"), 0);
+  EXPECT_EQ(change_directory(machine_, "\\qv").error(), 0);
   EXPECT_EQ(current_directory(machine_, 'C'), "C:\\QV");
-  EXPECT_EQ(remove_directory(machine_, "C:\\QV"), 16);
-  EXPECT_EQ(change_directory(machine_, ".."), 0);
+  EXPECT_EQ(remove_directory(machine_, "C:\\QV").error(), 16);
+  EXPECT_EQ(change_directory(machine_, "..").error(), 0);
   temporary_.write_file("c/QV/FILE", "");
-  EXPECT_EQ(remove_directory(machine_, "C:\\QV"), 5);
+  EXPECT_EQ(remove_directory(machine_, "C:\\QV").error(), 5);
   std::filesystem::remove(temporary_.path("c/QV/FILE"));
-  EXPECT_EQ(remove_directory(machine_, "C:\\QV"), 0);
-  EXPECT_EQ(remove_directory(machine_, "C:\\QV"), 3);
-  EXPECT_EQ(remove_directory(machine_, "C:\\"), 5);
-  EXPECT_EQ(change_directory(machine_, "C:\\NOPE"), 3);
+  EXPECT_EQ(remove_directory(machine_, "C:\\QV").error(), 0);
+  EXPECT_EQ(remove_directory(machine_, "C:\\QV").error(), 3);
+  EXPECT_EQ(remove_directory(machine_, "C:\\").error(), 5);
+  EXPECT_EQ(change_directory(machine_, "C:\\NOPE").error(), 3);
 }
 
 TEST_F(FilesTest, ChangingDirectoryWithADriveLetterChangesTheDrive) {
   std::filesystem::create_directories(temporary_.path("d/data"));
-  EXPECT_EQ(change_directory(machine_, "D:\\DATA"), 0);
+  EXPECT_EQ(change_directory(machine_, "D:\\DATA").error(), 0);
   EXPECT_EQ(machine_.current_drive(), 'D');
   EXPECT_EQ(current_directory(machine_, 'D'), "D:\\DATA");
-  EXPECT_EQ(change_directory(machine_, "C:"), 0);
+  EXPECT_EQ(change_directory(machine_, "C:").error(), 0);
   EXPECT_EQ(machine_.current_drive(), 'C');
   // Relative paths now start in C:\, while D keeps its own current directory.
-  EXPECT_EQ(change_directory(machine_, "D:.."), 0);
+  EXPECT_EQ(change_directory(machine_, "D:..").error(), 0);
   EXPECT_EQ(machine_.current_drive(), 'D');
   EXPECT_EQ(current_directory(machine_, 'D'), "D:\\");
 }
 
 TEST_F(FilesTest, SettingTheCurrentDrive) {
-  EXPECT_EQ(set_current_drive(machine_, 'd'), 0);
+  EXPECT_EQ(set_current_drive(machine_, 'd').error(), 0);
   EXPECT_EQ(machine_.current_drive(), 'D');
-  EXPECT_EQ(set_current_drive(machine_, 'Q'), 15);
+  EXPECT_EQ(set_current_drive(machine_, 'Q').error(), 15);
   EXPECT_EQ(machine_.current_drive(), 'D');
 }
 

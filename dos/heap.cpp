@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "dos/errors.h"
+
 namespace dos {
 
 HeapBudget::HeapBudget(std::size_t capacity_bytes) : capacity_(capacity_bytes) {}
@@ -29,12 +31,12 @@ HeapBudget::Block::~Block() {
   if (budget_ != nullptr) budget_->used_ -= size_;
 }
 
-std::optional<HeapBudget::Block> HeapBudget::take(std::size_t bytes) {
-  if (bytes > available()) return std::nullopt;
+Result<HeapBudget::Block> HeapBudget::take(std::size_t bytes) {
+  if (bytes > available()) return Failure{error::insufficient_memory};
   Block block(this, bytes);
   if (!block.data_) {
     block.budget_ = nullptr;  // the host has no memory left: refused as beyond the budget
-    return std::nullopt;
+    return Failure{error::insufficient_memory};
   }
   used_ += bytes;
   return block;

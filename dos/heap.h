@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <span>
+
+#include "dos/result.h"
 
 namespace dos {
 
@@ -35,7 +36,8 @@ class HeapBudget {
     std::size_t size_ = 0;
   };
 
-  std::optional<Block> take(std::size_t bytes);  // none when the budget does not cover it
+  // Error 8 when the budget does not cover it.
+  Result<Block> take(std::size_t bytes);
   std::size_t available() const { return capacity_ - used_; }
 
  private:

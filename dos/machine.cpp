@@ -99,49 +99,52 @@ std::string state_text(const MachineState& state) {
 
 // Writes TEXT to PATH through a new file renamed over the old one, so that a reader sees the
 // old state or the new one, never a part.
-int write_atomically(const std::filesystem::path& path, const std::string& text) {
+Status write_atomically(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::path temporary = path;
   temporary += ".";
   temporary += std::to_string(getpid());
   temporary += ".new";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return error_from_errno(errno);
+  if (file == nullptr) return Failure{error_from_errno(errno)};
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const int write_errno = errno;
   if (std::fclose(file) != 0 || !written) {
     const int failure = error_from_errno(written ? errno : write_errno);
     std::remove(temporary.c_str());
-    return failure == error::none ? error::disk_write : failure;
+    return Failure{failure == error::none ? error::disk_write : failure};
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     const int failure = error_from_errno(errno);
     std::remove(temporary.c_str());
-    return failure;
+    return Failure{failure};
   }
-  return error::none;
+  return {};
 }
 
 }  // namespace
 
 Machine::Machine(MachineSettings settings) : settings_(std::move(settings)) {}
 
-std::variant<Machine, ConfigError> Machine::from_environment() {
+Result<Machine> Machine::from_environment() {
   const char* named = std::getenv("DOS_MACHINE");
   if (named != nullptr && *named != '\0') return open(named);
   std::error_code failure;
   const std::filesystem::path current = std::filesystem::current_path(failure);
-  if (failure) return ConfigError{"the current directory cannot be read: " + failure.message()};
+  if (failure) {
+    return Failure{error::invalid_data,
+                   "the current directory cannot be read: " + failure.message()};
+  }
   return open(current);
 }
 
-std::variant<Machine, ConfigError> Machine::open(const std::filesystem::path& directory) {
+Result<Machine> Machine::open(const std::filesystem::path& directory) {
   std::error_code failure;
   if (!std::filesystem::is_directory(directory, failure)) {
-    return ConfigError{directory.string() + ": no such machine directory"};
+    return Failure{error::invalid_data, directory.string() + ": no such machine directory"};
   }
-  auto settings = load_machine_settings(directory);
-  if (auto* error = std::get_if<ConfigError>(&settings)) return *error;
-  return Machine(std::get<MachineSettings>(std::move(settings)));
+  Result<MachineSettings> settings = load_machine_settings(directory);
+  if (!settings) return settings.failure();
+  return Machine(std::move(settings).value());
 }
 
 MachineState Machine::state() const {
@@ -152,7 +155,7 @@ MachineState Machine::state() const {
   return parse_state_text(contents.str());
 }
 
-int Machine::update_state(const std::function<void(MachineState&)>& change) const {
+Status Machine::update_state(const std::function<void(MachineState&)>& change) const {
   MachineState state = this->state();
   change(state);
   return write_atomically(settings_.directory / state_file_name, state_text(state));
@@ -198,17 +201,19 @@ void Machine::swap_disk(char letter) const {
   const Drive* found = drive(letter);
   if (found == nullptr || !found->floppy) return;
   const auto count = static_cast<int>(found->disks.size());
-  update_state([&](MachineState& state) {
+  // A disk change that cannot be stored leaves the drive as it was, as a stuck drive door would.
+  static_cast<void>(update_state([&](MachineState& state) {
     const auto inserted = state.inserted_disks.find(found->letter);
     const int disk = inserted == state.inserted_disks.end() ? 0 : inserted->second;
     state.inserted_disks[found->letter] = disk < 0 || disk + 1 >= count ? 0 : disk + 1;
-  });
+  }));
 }
 
 void Machine::eject_disk(char letter) const {
   const Drive* found = drive(letter);
   if (found == nullptr || !found->floppy) return;
-  update_state([&](MachineState& state) { state.inserted_disks[found->letter] = -1; });
+  static_cast<void>(
+      update_state([&](MachineState& state) { state.inserted_disks[found->letter] = -1; }));
 }
 
 char Machine::current_drive() const {

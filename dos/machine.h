@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "dos/result.h"
 
 namespace dos {
 
@@ -29,14 +30,9 @@ struct MachineSettings {
   int video_mode = 3;               // 3 colour, 7 monochrome
 };
 
-// A machine.ini that cannot be used; the message names the file and the line.
-struct ConfigError {
-  std::string message;
-};
-
-// Reads DIRECTORY/machine.ini (none there: a machine without drives).
-std::variant<MachineSettings, ConfigError> load_machine_settings(
-    const std::filesystem::path& directory);
+// Reads DIRECTORY/machine.ini (none there: a machine without drives). One that cannot be used
+// is error 13 with a message that names the file and the line.
+Result<MachineSettings> load_machine_settings(const std::filesystem::path& directory);
 
 // What changes while the machine runs, kept in DIRECTORY/.state and shared by every program.
 struct MachineState {
@@ -56,17 +52,18 @@ class Machine {
  public:
   explicit Machine(MachineSettings settings);
 
-  // The machine named by DOS_MACHINE, else the current directory.
-  static std::variant<Machine, ConfigError> from_environment();
-  static std::variant<Machine, ConfigError> open(const std::filesystem::path& directory);
+  // The machine named by DOS_MACHINE, else the current directory. Error 13 with a message
+  // when it cannot be used (no such directory, a bad machine.ini).
+  static Result<Machine> from_environment();
+  static Result<Machine> open(const std::filesystem::path& directory);
 
   const MachineSettings& settings() const { return settings_; }
   const std::filesystem::path& directory() const { return settings_.directory; }
 
   MachineState state() const;
   // Reads the state, applies CHANGE and writes it back atomically (a new file renamed over
-  // the old). The DOS error code; 0 when the change is stored.
-  int update_state(const std::function<void(MachineState&)>& change) const;
+  // the old).
+  Status update_state(const std::function<void(MachineState&)>& change) const;
 
   const Drive* drive(char letter) const;  // nullptr: an invalid drive; any case
   // Host directory of the disk now in LETTER; none for an invalid drive or an empty floppy drive.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dos/dos_names.h"
+#include "dos/errors.h"
 #include "dos/machine.h"
 
 namespace dos {
@@ -215,8 +216,7 @@ unsigned host_extended_memory_kb() {
 
 }  // namespace
 
-std::variant<MachineSettings, ConfigError> load_machine_settings(
-    const std::filesystem::path& directory) {
+Result<MachineSettings> load_machine_settings(const std::filesystem::path& directory) {
   IniReading reading;
   reading.settings.directory = std::filesystem::absolute(directory).lexically_normal();
   if (!reading.settings.directory.has_filename() &&
@@ -231,7 +231,8 @@ std::variant<MachineSettings, ConfigError> load_machine_settings(
     const int host_errno = errno;
     std::error_code status_error;
     if (!std::filesystem::exists(file, status_error) && !status_error) return reading.settings;
-    return ConfigError{file.string() + ": cannot be read: " + std::strerror(host_errno)};
+    return Failure{error::invalid_data,
+                   file.string() + ": cannot be read: " + std::strerror(host_errno)};
   }
   std::ostringstream contents;
   contents << input.rdbuf();
@@ -245,13 +246,14 @@ std::variant<MachineSettings, ConfigError> load_machine_settings(
                                    [&](const auto& error) { return error.first == syntax_line; });
     if (!known) reading.errors.emplace_back(syntax_line, "syntax error");
   } else if (syntax_line < 0) {
-    return ConfigError{file.string() + ": out of memory while reading"};
+    return Failure{error::invalid_data, file.string() + ": out of memory while reading"};
   }
   if (reading.errors.empty()) return reading.settings;
   const auto first = std::min_element(
       reading.errors.begin(), reading.errors.end(),
       [](const auto& left, const auto& right) { return left.first < right.first; });
-  return ConfigError{file.string() + ":" + std::to_string(first->first) + ": " + first->second};
+  return Failure{error::invalid_data,
+                 file.string() + ":" + std::to_string(first->first) + ": " + first->second};
 }
 
 }  // namespace dos

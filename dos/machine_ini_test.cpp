@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dos/errors.h"
 #include "dos/machine.h"
 #include "dos/test_machine.h"
 
@@ -13,12 +14,12 @@ using test_support::ScopedVariable;
 using test_support::TemporaryMachine;
 
 MachineSettings loaded(const TemporaryMachine& machine) {
-  auto settings = load_machine_settings(machine.directory());
-  if (const auto* error = std::get_if<ConfigError>(&settings)) {
-    ADD_FAILURE() << error->message;
+  Result<MachineSettings> settings = load_machine_settings(machine.directory());
+  if (!settings) {
+    ADD_FAILURE() << settings.message();
     return {};
   }
-  return std::get<MachineSettings>(settings);
+  return *settings;
 }
 
 TEST(MachineIni, ReadsTheDocumentedExampleWithItsInlineComments) {
@@ -86,10 +87,10 @@ class MachineIniErrors : public ::testing::TestWithParam<BadIni> {};
 
 TEST_P(MachineIniErrors, NameTheFileAndTheLine) {
   TemporaryMachine machine(GetParam().text);
-  auto settings = load_machine_settings(machine.directory());
-  ASSERT_TRUE(std::holds_alternative<ConfigError>(settings));
-  EXPECT_EQ(std::get<ConfigError>(settings).message,
-            machine.path("machine.ini").string() + ":" + GetParam().message);
+  Result<MachineSettings> settings = load_machine_settings(machine.directory());
+  ASSERT_FALSE(settings);
+  EXPECT_EQ(settings.error(), error::invalid_data);
+  EXPECT_EQ(settings.message(), machine.path("machine.ini").string() + ":" + GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,19 +124,19 @@ TEST(MachineOpen, FromTheEnvironmentOrTheCurrentDirectory) {
   TemporaryMachine machine;
   {
     ScopedVariable variable("DOS_MACHINE", machine.directory().string());
-    auto opened = Machine::from_environment();
-    ASSERT_TRUE(std::holds_alternative<Machine>(opened));
-    EXPECT_EQ(std::get<Machine>(opened).directory(), machine.directory());
+    Result<Machine> opened = Machine::from_environment();
+    ASSERT_TRUE(opened) << opened.message();
+    EXPECT_EQ(opened->directory(), machine.directory());
   }
   {
     ScopedVariable variable("DOS_MACHINE", std::nullopt);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(machine.path("c"));
-    auto opened = Machine::from_environment();
+    Result<Machine> opened = Machine::from_environment();
     std::filesystem::current_path(previous);
-    ASSERT_TRUE(std::holds_alternative<Machine>(opened));
-    EXPECT_EQ(std::get<Machine>(opened).directory(), machine.path("c"));
-    EXPECT_TRUE(std::get<Machine>(opened).settings().drives.empty());
+    ASSERT_TRUE(opened) << opened.message();
+    EXPECT_EQ(opened->directory(), machine.path("c"));
+    EXPECT_TRUE(opened->settings().drives.empty());
   }
 }
 
@@ -143,20 +144,20 @@ TEST(MachineOpen, StoresTheDirectoryAbsolute) {
   TemporaryMachine machine;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(machine.directory());
-  auto opened = Machine::open(".");
+  Result<Machine> opened = Machine::open(".");
   std::filesystem::current_path(previous);
-  ASSERT_TRUE(std::holds_alternative<Machine>(opened));
-  EXPECT_EQ(std::get<Machine>(opened).directory(), machine.directory());
-  EXPECT_EQ(std::get<Machine>(opened).settings().drives.at('C').disks.front(), machine.path("c"));
+  ASSERT_TRUE(opened) << opened.message();
+  EXPECT_EQ(opened->directory(), machine.directory());
+  EXPECT_EQ(opened->settings().drives.at('C').disks.front(), machine.path("c"));
 }
 
 TEST(MachineOpen, RefusesAMissingDirectory) {
   TemporaryMachine machine;
   ScopedVariable variable("DOS_MACHINE", machine.path("nowhere").string());
-  auto opened = Machine::from_environment();
-  ASSERT_TRUE(std::holds_alternative<ConfigError>(opened));
-  EXPECT_EQ(std::get<ConfigError>(opened).message,
-            machine.path("nowhere").string() + ": no such machine directory");
+  Result<Machine> opened = Machine::from_environment();
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), error::invalid_data);
+  EXPECT_EQ(opened.message(), machine.path("nowhere").string() + ": no such machine directory");
 }
 
 }  // namespace

@@ -43,12 +43,14 @@ TEST(MachineState, IsSharedThroughTheMachineDirectory) {
   TemporaryMachine temporary("[drives]\na = one\nc = c\nd = d\n");
   const Machine writer = temporary.machine();
   const Machine reader = temporary.machine();
-  ASSERT_EQ(writer.update_state([](MachineState& state) {
-    state.current_drive = 'D';
-    state.current_directories['C'] = "\\QV\\BIN";
-    state.inserted_disks['A'] = -1;
-    state.restarts = 2;
-  }),
+  ASSERT_EQ(writer
+                .update_state([](MachineState& state) {
+                  state.current_drive = 'D';
+                  state.current_directories['C'] = "\\QV\\BIN";
+                  state.inserted_disks['A'] = -1;
+                  state.restarts = 2;
+                })
+                .error(),
             0);
   const MachineState state = reader.state();
   EXPECT_EQ(state.current_drive, 'D');
@@ -72,7 +74,7 @@ TEST(MachineState, ADeepCurrentDirectoryComesBackWhole) {
   for (int level = 0; level < 30; ++level) directory += "\\DIRECTORY";
   ASSERT_GT(directory.size(), 255u);
   ASSERT_EQ(make_directories_for_test(temporary, directory), "");
-  ASSERT_EQ(change_directory(machine, directory), 0);
+  ASSERT_EQ(change_directory(machine, directory).error(), 0);
   EXPECT_EQ(current_directory(machine, 'C'), "C:" + directory);
   ASSERT_TRUE(create_file(machine, "HERE.TXT"));
   EXPECT_TRUE(temporary.exists("c" + host_form(directory) + "/HERE.TXT"));
@@ -91,7 +93,7 @@ TEST(MachineState, ReadsItsTextLineByLineAndPassesOverWhatItCannotUse) {
 TEST(MachineState, ADriveThatIsGoneFallsBackToTheDefault) {
   TemporaryMachine temporary;
   const Machine machine = temporary.machine();
-  machine.update_state([](MachineState& state) { state.current_drive = 'Q'; });
+  EXPECT_TRUE(machine.update_state([](MachineState& state) { state.current_drive = 'Q'; }));
   EXPECT_EQ(machine.current_drive(), 'C');
 }
 
@@ -100,7 +102,7 @@ TEST(MachineState, AnUnwritableMachineDirectoryIsReported) {
   MachineSettings settings = temporary.machine().settings();
   settings.directory = temporary.path("missing");
   const Machine machine(settings);
-  EXPECT_NE(machine.update_state([](MachineState& state) { state.restarts = 1; }), 0);
+  EXPECT_NE(machine.update_state([](MachineState& state) { state.restarts = 1; }).error(), 0);
 }
 
 TEST(FloppyDisks, SwapInTurnAndEject) {

@@ -15,7 +15,8 @@ class PathTest : public ::testing::Test {
  protected:
   PathTest() : machine_(temporary_.machine()) {
     std::filesystem::create_directories(temporary_.path("c/Qv/bin"));
-    machine_.update_state([](MachineState& state) { state.current_directories['C'] = "\\QV"; });
+    EXPECT_TRUE(machine_.update_state(
+        [](MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   }
 
   TemporaryMachine temporary_{TemporaryMachine::fixed_and_floppy};

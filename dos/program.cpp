@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/path.h"
 
@@ -26,7 +27,6 @@ namespace {
 // DOS_MACHINE is set anew to the machine's directory.
 constexpr std::array<std::string_view, 3> private_variables = {"DOS_KEYS", "DOS_TRANSCRIPT",
                                                                "DOS_MACHINE"};
-constexpr std::array<std::string_view, 3> program_extensions = {".COM", ".EXE", ".BAT"};
 
 bool is_plain_file(const std::filesystem::path& path) {
   struct stat status {};
@@ -65,14 +65,15 @@ class StreamDescriptor {
   int get() const { return descriptor_; }
 
   // Opens PATH with FLAGS above the standard descriptors (so that moving it onto one never
-  // meets itself). The DOS error code; 0 when open.
-  int open(const std::filesystem::path& path, int flags) {
+  // meets itself).
+  Status open(const std::filesystem::path& path, int flags) {
     const int opened = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-    if (opened < 0) return error_from_errno(errno);
+    if (opened < 0) return Failure{error_from_errno(errno)};
     descriptor_ = fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const int duplicate_errno = errno;
     ::close(opened);
-    return descriptor_ >= 0 ? error::none : error_from_errno(duplicate_errno);
+    if (descriptor_ < 0) return Failure{error_from_errno(duplicate_errno)};
+    return {};
   }
 
  private:
@@ -113,19 +114,19 @@ std::uint16_t exit_word(int status) {
   return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
 }
 
-ProgramOutcome spawn_and_wait(const Machine& machine, const std::filesystem::path& host,
-                              std::string_view tail, const StandardStreams& streams) {
+Result<std::uint16_t> spawn_and_wait(const Machine& machine, const std::filesystem::path& host,
+                                     std::string_view tail, const StandardStreams& streams) {
   SpawnSettings settings;
   StreamDescriptor input;
   StreamDescriptor output;
   if (streams.input) {
-    if (const int failure = input.open(*streams.input, O_RDONLY)) return {failure, 0};
+    if (Status opened = input.open(*streams.input, O_RDONLY); !opened) return opened.failure();
     settings.redirect(input.get(), STDIN_FILENO);
   }
   if (streams.output) {
     const int mode = streams.append_output ? O_APPEND : O_TRUNC;
-    if (const int failure = output.open(*streams.output, O_WRONLY | O_CREAT | mode)) {
-      return {failure, 0};
+    if (Status opened = output.open(*streams.output, O_WRONLY | O_CREAT | mode); !opened) {
+      return opened.failure();
     }
     settings.redirect(output.get(), STDOUT_FILENO);
   }
@@ -140,12 +141,12 @@ ProgramOutcome spawn_and_wait(const Machine& machine, const std::filesystem::pat
   pid_t child = 0;
   const int started = posix_spawn(&child, host.c_str(), settings.actions(), settings.attributes(),
                                   argument_pointers.data(), environment_pointers.data());
-  if (started != 0) return {error_from_errno(started), 0};
+  if (started != 0) return Failure{error_from_errno(started)};
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return {error_from_errno(errno), 0};
+    if (errno != EINTR) return Failure{error_from_errno(errno)};
   }
-  return {error::none, exit_word(status)};
+  return exit_word(status);
 }
 
 }  // namespace
@@ -154,33 +155,32 @@ Result<ProgramFile> find_program(const Machine& machine, std::string_view progra
   Result<ResolvedPath> resolved = resolve_path(machine, program);
   if (!resolved) return Failure{resolved.error()};
   if (resolved->device != Device::none) return Failure{error::file_not_found};
-  const std::string name = resolved->dos.substr(resolved->dos.rfind('\\') + 1);
-  if (name.find('.') != std::string::npos) {
+  if (name_fields(split_last_name(resolved->dos).name).has_dot) {
     if (!resolved->exists || !is_plain_file(resolved->host)) {
       return Failure{error::file_not_found};
     }
-    return ProgramFile{resolved->dos, resolved->host, name.ends_with(".BAT")};
+    return ProgramFile{resolved->dos, resolved->host, is_batch_name(resolved->dos)};
   }
-  for (std::string_view extension : program_extensions) {
+  for (std::string_view extension : runnable_extensions) {
     Result<ResolvedPath> candidate = resolve_path(machine, resolved->dos + std::string(extension));
     if (candidate && candidate->exists && is_plain_file(candidate->host)) {
-      return ProgramFile{candidate->dos, candidate->host, extension == ".BAT"};
+      return ProgramFile{candidate->dos, candidate->host, is_batch_name(candidate->dos)};
     }
   }
   return Failure{error::file_not_found};
 }
 
-ProgramOutcome run_program(const Machine& machine, std::string_view program, std::string_view tail,
-                           const StandardStreams& streams) {
+Result<std::uint16_t> run_program(const Machine& machine, std::string_view program,
+                                  std::string_view tail, const StandardStreams& streams) {
   Result<ProgramFile> found = find_program(machine, program);
-  if (!found) return {found.error(), 0};
+  if (!found) return found.failure();
   if (!found->batch) return spawn_and_wait(machine, found->host, tail, streams);
 
   // A batch file is run by the command interpreter: "/C C:\SETUP.BAT tail".
   const char* interpreter = std::getenv("COMSPEC");
-  if (interpreter == nullptr || *interpreter == '\0') return {error::file_not_found, 0};
+  if (interpreter == nullptr || *interpreter == '\0') return Failure{error::file_not_found};
   Result<ProgramFile> command = find_program(machine, interpreter);
-  if (!command) return {command.error(), 0};
+  if (!command) return command.failure();
   const std::size_t first = tail.find_first_not_of(' ');
   const std::string_view arguments = first == std::string_view::npos ? "" : tail.substr(first);
   std::string batch_tail = "/C ";

@@ -22,12 +22,6 @@ struct ProgramFile {
 // extension. Errors: 2 not found, 3 path not found, 15 invalid drive, 152 drive not ready.
 Result<ProgramFile> find_program(const Machine& machine, std::string_view program);
 
-// How a program ended: exit status in the low byte, 0 (normal) or 1 (signal) in the high byte.
-struct ProgramOutcome {
-  int error = 0;  // DOS error code when it could not be started; 0 when it ran
-  std::uint16_t exit_word = 0;
-};
-
 // Host files for a child's standard streams (NUL is /dev/null); none: inherited.
 struct StandardStreams {
   std::optional<std::filesystem::path> input;
@@ -36,11 +30,13 @@ struct StandardStreams {
 };
 
 // Starts PROGRAM with its command tail as the one argument (none when the tail is empty) and
-// waits for it. The child sees the machine through DOS_MACHINE, and does not inherit DOS_KEYS
-// or DOS_TRANSCRIPT. Nothing passes through a host shell. The caller hands the terminal over
-// (Console::run_program does).
-ProgramOutcome run_program(const Machine& machine, std::string_view program, std::string_view tail,
-                           const StandardStreams& streams = {});
+// waits for it. Its exit word tells how it ended: the exit status in the low byte, 0 (normal)
+// or 1 (ended by a signal) in the high byte; the DOS error code when it could not be started. The
+// child sees the machine through DOS_MACHINE, and does not inherit DOS_KEYS or DOS_TRANSCRIPT.
+// Nothing passes through a host shell. The caller hands the terminal over (Console::run_program
+// does).
+Result<std::uint16_t> run_program(const Machine& machine, std::string_view program,
+                                  std::string_view tail, const StandardStreams& streams = {});
 
 // The command tail of the running program: its arguments joined with blanks.
 std::string command_tail(int argc, char** argv);

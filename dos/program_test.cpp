@@ -45,16 +45,17 @@ TEST_F(ProgramTest, FindErrors) {
   EXPECT_EQ(find_program(machine_, "C:\\BIN\\DIR.EXE").error(), 2);
   EXPECT_EQ(find_program(machine_, "C:\\NOPE\\TOOL").error(), 3);
   EXPECT_EQ(find_program(machine_, "Q:\\TOOL").error(), 15);
-  EXPECT_EQ(run_program(machine_, "C:\\BIN\\NONE", "").error, 2);
+  EXPECT_EQ(run_program(machine_, "C:\\BIN\\NONE", "").error(), 2);
 }
 
 TEST_F(ProgramTest, PassesTheTailAsOneArgument) {
   temporary_.write_program("c/TOOL.EXE", argument_recorder);
-  const ProgramOutcome outcome = run_program(machine_, "C:\\TOOL", " /x  two \"three four\"");
-  EXPECT_EQ(outcome.error, 0);
-  EXPECT_EQ(outcome.exit_word, 0);
+  const Result<std::uint16_t> exit_word =
+      run_program(machine_, "C:\\TOOL", " /x  two \"three four\"");
+  EXPECT_EQ(exit_word.error(), 0);
+  EXPECT_EQ(exit_word.value_or(0xFFFF), 0);
   EXPECT_EQ(temporary_.read_file("arguments.txt"), "1\n /x  two \"three four\"\n");
-  run_program(machine_, "C:\\TOOL.EXE", "");
+  EXPECT_TRUE(run_program(machine_, "C:\\TOOL.EXE", ""));
   EXPECT_EQ(temporary_.read_file("arguments.txt"), "0\n\n");
 }
 
@@ -62,30 +63,30 @@ TEST_F(ProgramTest, RunsBatchFilesThroughTheCommandInterpreter) {
   temporary_.write_program("c/COMMAND.COM", argument_recorder);
   temporary_.write_file("c/qv/setup.bat", "@echo off\r\n");  // run by COMSPEC, not by the host
   ScopedVariable comspec("COMSPEC", "C:\\COMMAND.COM");
-  EXPECT_EQ(run_program(machine_, "C:\\QV\\SETUP", "one two").error, 0);
+  EXPECT_EQ(run_program(machine_, "C:\\QV\\SETUP", "one two").error(), 0);
   EXPECT_EQ(temporary_.read_file("arguments.txt"), "1\n/C C:\\QV\\SETUP.BAT one two\n");
-  EXPECT_EQ(run_program(machine_, "c:\\qv\\setup.bat", "").error, 0);
+  EXPECT_EQ(run_program(machine_, "c:\\qv\\setup.bat", "").error(), 0);
   EXPECT_EQ(temporary_.read_file("arguments.txt"), "1\n/C C:\\QV\\SETUP.BAT\n");
 
   ScopedVariable no_comspec("COMSPEC", std::nullopt);
-  EXPECT_EQ(run_program(machine_, "C:\\QV\\SETUP", "").error, 2);
+  EXPECT_EQ(run_program(machine_, "C:\\QV\\SETUP", "").error(), 2);
 }
 
 TEST_F(ProgramTest, ExitWordHoldsStatusAndHowTheProgramEnded) {
   temporary_.write_program("c/SEVEN.EXE", "#!/bin/sh\nexit 7\n");
   temporary_.write_program("c/KILLED.EXE", "#!/bin/sh\nkill -TERM $$\n");
-  EXPECT_EQ(run_program(machine_, "C:\\SEVEN", "").exit_word, 7);
-  const ProgramOutcome killed = run_program(machine_, "C:\\KILLED", "");
-  EXPECT_EQ(killed.error, 0);
-  EXPECT_EQ(killed.exit_word, 0x100 | 15);  // ended by a signal; the low byte names it
+  EXPECT_EQ(run_program(machine_, "C:\\SEVEN", "").value_or(0), 7);
+  const Result<std::uint16_t> killed = run_program(machine_, "C:\\KILLED", "");
+  EXPECT_EQ(killed.error(), 0);
+  EXPECT_EQ(killed.value_or(0), 0x100 | 15);  // ended by a signal; the low byte names it
 }
 
 TEST_F(ProgramTest, AProgramThatCannotStartIsAnError) {
   temporary_.write_file("c/PLAIN.EXE", "#!/bin/sh\nexit 0\n");  // no execute permission
   temporary_.write_program("c/GARBAGE.EXE", "MZ this is no host program\n");
-  EXPECT_EQ(run_program(machine_, "C:\\PLAIN", "").error, 5);
+  EXPECT_EQ(run_program(machine_, "C:\\PLAIN", "").error(), 5);
   // Never handed to a host shell instead.
-  EXPECT_EQ(run_program(machine_, "C:\\GARBAGE", "").error, 11);
+  EXPECT_EQ(run_program(machine_, "C:\\GARBAGE", "").error(), 11);
 }
 
 TEST_F(ProgramTest, TheChildSeesTheMachineButNotTheKeysOrTranscript) {
@@ -99,7 +100,7 @@ TEST_F(ProgramTest, TheChildSeesTheMachineButNotTheKeysOrTranscript) {
   ScopedVariable other("OTHER_SETTING", "kept");
   StandardStreams streams;
   streams.output = temporary_.path("out.txt");
-  EXPECT_EQ(run_program(machine_, "C:\\ENV", "", streams).error, 0);
+  EXPECT_EQ(run_program(machine_, "C:\\ENV", "", streams).error(), 0);
   EXPECT_EQ(temporary_.read_file("out.txt"), "keys=none transcript=none machine=" +
                                                  temporary_.directory().string() + " other=kept\n");
 }
@@ -111,14 +112,14 @@ TEST_F(ProgramTest, RedirectsTheStandardStreams) {
   streams.input = temporary_.path("in.txt");
   streams.output = temporary_.path("out.txt");
   temporary_.write_file("out.txt", "old contents that are longer\n");
-  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error, 0);
+  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error(), 0);
   EXPECT_EQ(temporary_.read_file("out.txt"), "first\n");
   streams.append_output = true;
-  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error, 0);
+  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error(), 0);
   EXPECT_EQ(temporary_.read_file("out.txt"), "first\nfirst\n");
 
   streams.input = temporary_.path("missing.txt");
-  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error, 2);
+  EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error(), 2);
 }
 
 TEST(CommandTail, JoinsTheArgumentsWithBlanks) {

@@ -64,7 +64,7 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
 }
 
 int commit_replacement(File& file, const ReplacementNames& names) {
-  const int closed = file.close();
+  const int closed = file.close().error();
   int error = closed == error::invalid_handle ? error::none : closed;
   if (error == error::none) {
     // The target may have been made read-only or a directory since: it is left alone then.
@@ -82,7 +82,7 @@ int commit_replacement(File& file, const ReplacementNames& names) {
 }
 
 void discard_replacement(File& file, const ReplacementNames& names) {
-  file.close();
+  (void)file.close();  // the new file goes in any case
   unlink(names.host.c_str());
 }
 

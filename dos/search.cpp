@@ -15,13 +15,6 @@ namespace dos {
 
 namespace {
 
-// A name's two fields as DOS keeps them: "TBLSCAN.DAT" is TBLSCAN and DAT.
-std::pair<std::string_view, std::string_view> name_fields(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {name, {}};
-  return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
 // One field against its pattern: "*" matches the rest of the field, "?" one character or the
 // end of the field, anything else itself without regard to case.
 bool field_matches(std::string_view pattern, std::string_view field) {
@@ -45,15 +38,15 @@ struct SearchScope {
 
 // "C:\QV\*.*" searches C:\QV for "*.*"; "C:*.*" and "*.*" the current directory.
 SearchScope search_scope(std::string_view pattern) {
-  const std::size_t separator = pattern.find_last_of("\\/");
-  if (separator == std::string_view::npos) {
-    const bool drive = pattern.size() >= 2 && pattern[1] == ':';
-    return {drive ? std::string(pattern.substr(0, 2)) + "." : ".",
-            std::string(pattern.substr(drive ? 2 : 0))};
+  DirectoryAndName parts = split_last_name(pattern);
+  std::string& directory = parts.directory;
+  const bool root = directory.size() == 1 || (directory.size() == 3 && directory[1] == ':');
+  if (directory.empty() || directory.back() == ':') {
+    directory += '.';
+  } else if (!root) {
+    directory.pop_back();  // "C:\QV\" searches C:\QV
   }
-  std::string directory(pattern.substr(0, separator));
-  if (directory.empty() || directory.back() == ':') directory += '\\';
-  return {directory, std::string(pattern.substr(separator + 1))};
+  return {std::move(directory), std::move(parts.name)};
 }
 
 Result<std::vector<DirectoryEntry>> find_volume_label(const Machine& machine,
@@ -75,9 +68,9 @@ Result<std::vector<DirectoryEntry>> find_volume_label(const Machine& machine,
 }  // namespace
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
-  const auto [pattern_base, pattern_extension] = name_fields(pattern);
-  const auto [name_base, name_extension] = name_fields(name);
-  return field_matches(pattern_base, name_base) && field_matches(pattern_extension, name_extension);
+  const NameFields wanted = name_fields(pattern);
+  const NameFields given = name_fields(name);
+  return field_matches(wanted.base, given.base) && field_matches(wanted.extension, given.extension);
 }
 
 Result<std::vector<DirectoryEntry>> find_files(const Machine& machine, std::string_view pattern,

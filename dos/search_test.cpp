@@ -90,7 +90,7 @@ TEST_F(SearchTest, DirectoriesOnlyWhenAsked) {
 }
 
 TEST_F(SearchTest, RelativePatternsSearchTheCurrentDirectory) {
-  ASSERT_EQ(change_directory(machine_, "C:\\QV"), 0);
+  ASSERT_EQ(change_directory(machine_, "C:\\QV").error(), 0);
   EXPECT_EQ(names_of(find_files(machine_, "VERS.*", 0)), std::vector<std::string>{"VERS.DAT"});
   EXPECT_EQ(names_of(find_files(machine_, "C:V*.*", 0)), std::vector<std::string>{"VERS.DAT"});
   EXPECT_EQ(names_of(find_files(machine_, "..\\QV\\V*.*", 0)),
@@ -98,7 +98,7 @@ TEST_F(SearchTest, RelativePatternsSearchTheCurrentDirectory) {
 }
 
 TEST_F(SearchTest, ShowsReadOnlyFiles) {
-  ASSERT_EQ(set_read_only(machine_, "C:\\QV\\VERS.DAT", true), 0);
+  ASSERT_EQ(set_read_only(machine_, "C:\\QV\\VERS.DAT", true).error(), 0);
   const auto found = find_files(machine_, "C:\\QV\\VERS.DAT", 0);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->front().attributes, attribute::archive | attribute::read_only);

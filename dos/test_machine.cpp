@@ -42,9 +42,9 @@ std::string read_host_file(const std::filesystem::path& file) {
 TemporaryMachine::TemporaryMachine(std::string_view machine_ini) : directory_("dos-machine") {
   if (machine_ini.empty()) return;
   write_file("machine.ini", machine_ini);
-  auto settings = load_machine_settings(directory());
-  if (const auto* loaded = std::get_if<MachineSettings>(&settings)) {
-    for (const auto& [letter, drive] : loaded->drives) {
+  Result<MachineSettings> settings = load_machine_settings(directory());
+  if (settings) {
+    for (const auto& [letter, drive] : settings->drives) {
       for (const std::filesystem::path& disk : drive.disks) {
         std::filesystem::create_directories(disk);
       }
@@ -52,13 +52,19 @@ TemporaryMachine::TemporaryMachine(std::string_view machine_ini) : directory_("d
   }
 }
 
+TemporaryMachine::TemporaryMachine(std::string_view machine_ini,
+                                   std::initializer_list<std::string_view> directories)
+    : TemporaryMachine(machine_ini) {
+  for (std::string_view relative : directories) std::filesystem::create_directories(path(relative));
+}
+
 Machine TemporaryMachine::machine() const {
-  auto opened = Machine::open(directory());
-  if (const auto* error = std::get_if<ConfigError>(&opened)) {
-    std::fprintf(stderr, "test machine: %s\n", error->message.c_str());
+  Result<Machine> opened = Machine::open(directory());
+  if (!opened) {
+    std::fprintf(stderr, "test machine: %s\n", opened.message().c_str());
     std::abort();
   }
-  return std::get<Machine>(std::move(opened));
+  return std::move(opened).value();
 }
 
 std::filesystem::path TemporaryMachine::path(std::string_view relative) const {

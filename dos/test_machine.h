@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class TemporaryMachine {
 
   // An empty MACHINE_INI text writes no machine.ini at all.
   explicit TemporaryMachine(std::string_view machine_ini = one_fixed_drive);
+  // The same with DIRECTORIES made too, named relative to the machine directory ("c/QV").
+  TemporaryMachine(std::string_view machine_ini,
+                   std::initializer_list<std::string_view> directories);
   TemporaryMachine(const TemporaryMachine&) = delete;
   TemporaryMachine& operator=(const TemporaryMachine&) = delete;
 

@@ -25,6 +25,13 @@ std::vector<std::string> environment_texts(const ProgramEnvironment& environment
       const std::string name(variable.substr(0, variable.find('=')));
       if (!environment.changes.contains(name)) texts.emplace_back(variable);
     }
+  } else {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      const char* value = std::getenv(name);
+      if (value != nullptr && !environment.changes.contains(name)) {
+        texts.push_back(std::string(name) + "=" + value);
+      }
+    }
   }
   for (const auto& [name, value] : environment.changes) {
     if (value) texts.push_back(name + "=" + *value);
@@ -42,10 +49,10 @@ std::vector<char*> null_terminated(std::vector<std::string>& texts) {
 
 }  // namespace
 
-HostProgramRun run_host_program(const std::filesystem::path& program,
-                                const std::vector<std::string>& arguments,
-                                const ProgramEnvironment& environment,
-                                std::string_view standard_input) {
+ProgramRun run_host_program(const std::filesystem::path& program,
+                            const std::vector<std::string>& arguments,
+                            const ProgramEnvironment& environment,
+                            std::string_view standard_input) {
   // The streams are files, never pipes, so that no amount of output can stall the program.
   const TemporaryDirectory streams("program-run");
   const std::filesystem::path input_file = streams.path() / "input";
@@ -72,7 +79,7 @@ HostProgramRun run_host_program(const std::filesystem::path& program,
       posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
 
-  HostProgramRun run;
+  ProgramRun run;
   if (started != 0) return run;
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
@@ -84,9 +91,9 @@ HostProgramRun run_host_program(const std::filesystem::path& program,
   return run;
 }
 
-HostProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
-                              const std::filesystem::path& machine_directory,
-                              const VariableChanges& variables, std::string_view standard_input) {
+ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
+                          const std::filesystem::path& machine_directory,
+                          const VariableChanges& variables, std::string_view standard_input) {
   VariableChanges changes = {{"DOS_MACHINE", machine_directory.string()},
                              {"DOS_KEYS", std::nullopt},
                              {"DOS_TRANSCRIPT", std::nullopt}};

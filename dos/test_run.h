@@ -14,6 +14,9 @@ namespace dos::test_support {
 using VariableChanges = std::map<std::string, std::optional<std::string>>;
 
 // The environment that a test gives a program: the test's own or an empty one, then changes.
+// An empty one still carries the sanitizer settings (ASAN_OPTIONS, UBSAN_OPTIONS,
+// LSAN_OPTIONS) unless the changes name them, so that a sanitized build checks its programs
+// as it checks itself.
 struct ProgramEnvironment {
   enum class Base { this_test, empty };
 
@@ -28,28 +31,33 @@ struct ProgramEnvironment {
   VariableChanges changes;
 };
 
-// What a program that a test ran left behind.
-struct HostProgramRun {
+// What a program that a test ran left behind. The one record of a program run for the tests
+// of every folder.
+struct ProgramRun {
   int exit_status = -1;  // -1 when the program could not start or a signal ended it
   int signal = 0;        // the signal that ended it; 0 when it exited
   std::string standard_output;
   std::string standard_error;
+
+  // The status as a shell reports it: the exit status, or 128 + n when signal n ended it.
+  int status() const { return signal != 0 ? 128 + signal : exit_status; }
 };
+using HostProgramRun = ProgramRun;
 
 // Runs the host program PROGRAM (looked up in PATH when the name has no "/") with ARGUMENTS,
 // waits for it, and captures its output streams. STANDARD_INPUT is all that it can read.
-HostProgramRun run_host_program(const std::filesystem::path& program,
-                                const std::vector<std::string>& arguments,
-                                const ProgramEnvironment& environment = {},
-                                std::string_view standard_input = {});
+ProgramRun run_host_program(const std::filesystem::path& program,
+                            const std::vector<std::string>& arguments,
+                            const ProgramEnvironment& environment = {},
+                            std::string_view standard_input = {});
 
 // Runs the host file of a DOS program on the machine in MACHINE_DIRECTORY with its command tail
 // as the one argument (none when empty), in the test's environment less its DOS_KEYS and
 // DOS_TRANSCRIPT (they belong to the test's own program), changed by VARIABLES.
-HostProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
-                              const std::filesystem::path& machine_directory,
-                              const VariableChanges& variables = {},
-                              std::string_view standard_input = {});
+ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
+                          const std::filesystem::path& machine_directory,
+                          const VariableChanges& variables = {},
+                          std::string_view standard_input = {});
 
 // A program of the suite's build: SUITE_BIN/NAME (./NAME when SUITE_BIN is unset).
 std::filesystem::path built_program(std::string_view name);

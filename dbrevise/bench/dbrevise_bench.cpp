@@ -138,20 +138,23 @@ int main(int argument_count, char** arguments) {
   if (rows < 1) fail("the row count must be a positive number");
   const std::filesystem::path program =
       std::filesystem::absolute(arguments[0]).parent_path() / "dbrevise";
-  dbservices::testing::TestMachine machine;
-  const std::string made = dbrevise::testing::make_old_database(machine.quorvane_file());
+  const dos::test_support::TemporaryMachine machine = dbservices::testing::quorvane_machine();
+  const std::filesystem::path quorvane = dbservices::testing::quorvane_file(machine);
+  const std::string made = dbrevise::testing::make_old_database(quorvane);
   if (!made.empty()) fail(made);
   std::printf("making an old database with %ld app_def rows...\n", rows);
   std::fflush(stdout);
-  add_app_def_rows(machine.quorvane_file(), rows);
+  add_app_def_rows(quorvane, rows);
   const std::filesystem::path by_hand = machine.directory() / "by_hand.dbs";
-  std::filesystem::copy_file(machine.quorvane_file(), by_hand);
+  std::filesystem::copy_file(quorvane, by_hand);
 
   const Clock::time_point dbrevise_start = Clock::now();
-  const dbservices::testing::ProgramRun run =
-      dbservices::testing::run_program(program, {}, machine.environment());
+  const dos::test_support::ProgramRun run =
+      dos::test_support::run_host_program(program, {},
+                                          dos::test_support::ProgramEnvironment::only(
+                                              dbservices::testing::quorvane_environment(machine)));
   const double dbrevise_seconds = seconds_since(dbrevise_start);
-  if (run.exit_status != 0) fail("dbrevise failed:\n" + run.out + run.errors);
+  if (run.exit_status != 0) fail("dbrevise failed:\n" + run.standard_output + run.standard_error);
 
   const Clock::time_point hand_start = Clock::now();
   revise_by_hand(by_hand);
@@ -160,7 +163,7 @@ int main(int argument_count, char** arguments) {
   std::printf("dbrevise:        %8.3f s\n", dbrevise_seconds);
   std::printf("by hand, SQLite: %8.3f s\n", hand_seconds);
   std::printf("ratio:           %8.2f\n", dbrevise_seconds / hand_seconds);
-  const bool same = table_layouts(machine.quorvane_file()) == table_layouts(by_hand);
+  const bool same = table_layouts(quorvane) == table_layouts(by_hand);
   std::printf("same tables and columns: %s\n", same ? "yes" : "no");
   if (!same) return 1;
   return 0;

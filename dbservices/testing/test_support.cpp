@@ -13,13 +13,18 @@
 
 namespace dbservices::testing {
 
-TestMachine::TestMachine() {
-  std::filesystem::create_directories(qv_directory());
-  std::ofstream(directory() / "machine.ini") << "[drives]\nc = c\n";
+dos::test_support::TemporaryMachine quorvane_machine() {
+  return dos::test_support::TemporaryMachine(dos::test_support::TemporaryMachine::one_fixed_drive,
+                                             {"c/QV"});
 }
 
-std::map<std::string, std::string> TestMachine::environment() const {
-  return {{"DOS_MACHINE", directory().string()}, {"DBPATH", "C:\\QV"}};
+std::filesystem::path quorvane_file(const dos::test_support::TemporaryMachine& machine) {
+  return machine.path("c/QV/QUORVANE.DBS");
+}
+
+dos::test_support::VariableChanges quorvane_environment(
+    const dos::test_support::TemporaryMachine& machine) {
+  return {{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", "C:\\QV"}};
 }
 
 bool kill_child_inside(const std::function<void(const std::function<void()>& stop_here)>& work) {
@@ -44,19 +49,6 @@ bool kill_child_inside(const std::function<void(const std::function<void()>& sto
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
   return stopped && WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGKILL;
-}
-
-ProgramRun run_program(const std::filesystem::path& program,
-                       const std::vector<std::string>& arguments,
-                       const std::map<std::string, std::string>& environment) {
-  dos::test_support::VariableChanges variables(environment.begin(), environment.end());
-  // Sanitizer settings carry over, so that a sanitized build checks its programs too.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) variables.emplace(name, value);
-  }
-  const dos::test_support::HostProgramRun finished = dos::test_support::run_host_program(
-      program, arguments, dos::test_support::ProgramEnvironment::only(std::move(variables)));
-  return {finished.exit_status, finished.signal, finished.standard_output, finished.standard_error};
 }
 
 namespace {

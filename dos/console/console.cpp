@@ -13,6 +13,7 @@
 #include "dos/console/console_session.h"
 #include "dos/console/key_script.h"
 #include "dos/console/terminal.h"
+#include "dos/errors.h"
 
 namespace dos {
 
@@ -29,44 +30,42 @@ std::optional<std::string> environment(const char* name) {
   return std::string(value);
 }
 
-Console::StartResult refused(std::string message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  Console::StartResult result;
-  result.error = std::move(message);
-  return result;
+Failure refused(const Failure& failure) {
+  std::fprintf(stderr, "%s\n", failure.message.c_str());
+  return failure;
 }
 
 // DOS_TRANSCRIPT, opened for appending; none when it is unset or empty.
-std::variant<std::unique_ptr<std::ostream>, std::string> open_transcript() {
+Result<std::unique_ptr<std::ostream>> open_transcript() {
   const std::optional<std::string> path = environment("DOS_TRANSCRIPT");
   if (!path || path->empty()) return std::unique_ptr<std::ostream>();
   auto file = std::make_unique<std::ofstream>(*path, std::ios::app | std::ios::binary);
-  if (!*file) return "cannot open the transcript " + *path + ": " + std::strerror(errno);
+  if (!*file) {
+    return Failure{error::invalid_data,
+                   "cannot open the transcript " + *path + ": " + std::strerror(errno)};
+  }
   return std::unique_ptr<std::ostream>(std::move(file));
 }
 
 // The key script of DOS_KEYS when it is set or when there is no terminal to read; else the
 // terminal.
-std::variant<std::unique_ptr<ConsoleDevice>, std::string> open_device() {
+Result<std::unique_ptr<ConsoleDevice>> open_device() {
   const std::optional<std::string> keys = environment("DOS_KEYS");
   if (!keys && isatty(STDOUT_FILENO) == 1) return open_terminal_device();
-  KeyScript script = load_key_script(keys.value_or(""));
-  if (!script.error.empty()) return script.error;
-  return std::unique_ptr<ConsoleDevice>(std::make_unique<KeyScriptDevice>(std::move(script.steps)));
+  Result<KeyScript> script = load_key_script(keys.value_or(""));
+  if (!script) return script.failure();
+  return std::unique_ptr<ConsoleDevice>(
+      std::make_unique<KeyScriptDevice>(std::move(script->steps)));
 }
 
 }  // namespace
 
-Console::StartResult Console::start(const Machine& machine) {
-  auto transcript = open_transcript();
-  if (auto* error = std::get_if<std::string>(&transcript)) return refused(*error);
-  auto device = open_device();
-  if (auto* error = std::get_if<std::string>(&device)) return refused(*error);
-  StartResult result;
-  result.console.reset(new Console(machine,
-                                   std::move(std::get<std::unique_ptr<ConsoleDevice>>(device)),
-                                   std::move(std::get<std::unique_ptr<std::ostream>>(transcript))));
-  return result;
+Result<std::unique_ptr<Console>> Console::start(const Machine& machine) {
+  Result<std::unique_ptr<std::ostream>> transcript = open_transcript();
+  if (!transcript) return refused(transcript.failure());
+  Result<std::unique_ptr<ConsoleDevice>> device = open_device();
+  if (!device) return refused(device.failure());
+  return std::unique_ptr<Console>(new Console(machine, std::move(*device), std::move(*transcript)));
 }
 
 Console::Console(const Machine& machine, std::unique_ptr<ConsoleDevice> device,
@@ -117,13 +116,13 @@ void Console::refresh() {
   session_->refresh();
 }
 
-ProgramOutcome Console::run_program(std::string_view program, std::string_view tail,
-                                    const StandardStreams& streams) {
+Result<std::uint16_t> Console::run_program(std::string_view program, std::string_view tail,
+                                           const StandardStreams& streams) {
   session_->begin_program(program, tail);
   std::fflush(nullptr);
-  const ProgramOutcome outcome = dos::run_program(machine_, program, tail, streams);
+  Result<std::uint16_t> exit_word = dos::run_program(machine_, program, tail, streams);
   session_->end_program();
-  return outcome;
+  return exit_word;
 }
 
 void Console::finish(int exit_code) {

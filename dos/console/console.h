@@ -9,6 +9,7 @@
 #include "dos/console/screen.h"
 #include "dos/machine.h"
 #include "dos/program.h"
+#include "dos/result.h"
 
 namespace dos {
 
@@ -20,15 +21,11 @@ class ConsoleSession;
 // receives screens, keys, tone runs, delays, program runs and the exit in either case.
 class Console {
  public:
-  // Refused when a terminal is smaller than 80x25, a key script cannot be read or the
-  // transcript cannot be opened: start has written the message to standard error, the error
-  // text holds it too, and the console is null.
-  struct StartResult {
-    std::unique_ptr<Console> console;
-    std::string error;
-  };
-  // MACHINE must outlive the console: host keys and programs act on it.
-  static StartResult start(const Machine& machine);
+  // Refused (error 13) when a terminal is smaller than 80x25, a key script cannot be read or
+  // the transcript cannot be opened: start has written the message to standard error, and
+  // the failure's message holds it too. MACHINE must outlive the console: host keys and
+  // programs act on it.
+  static Result<std::unique_ptr<Console>> start(const Machine& machine);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   virtual ~Console();
@@ -51,9 +48,10 @@ class Console {
   // Shows the screen as it is now (the terminal is refreshed before key waits on its own).
   void refresh();
 
-  // Runs a program with the operator's normal terminal, then redraws the screen.
-  ProgramOutcome run_program(std::string_view program, std::string_view tail,
-                             const StandardStreams& streams = {});
+  // Runs a program with the operator's normal terminal, then redraws the screen. Its exit
+  // word, as dos::run_program gives it.
+  Result<std::uint16_t> run_program(std::string_view program, std::string_view tail,
+                                    const StandardStreams& streams = {});
 
   // Writes the exit screen and "@ exit CODE" to the transcript and gives the terminal back.
   // Safe to call more than once; the destructor does it with code 0 if nobody did.

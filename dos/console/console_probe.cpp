@@ -4,8 +4,8 @@
 // "run PROGRAM TAIL" runs a program.
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <variant>
 
 #include "dos/console/console.h"
 #include "dos/machine.h"
@@ -69,14 +69,14 @@ void sweep(dos::Console& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto machine = dos::Machine::from_environment();
-  if (const auto* error = std::get_if<dos::ConfigError>(&machine)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
+  dos::Result<dos::Machine> machine = dos::Machine::from_environment();
+  if (!machine) {
+    std::fprintf(stderr, "%s\n", machine.message().c_str());
     return 2;
   }
-  auto started = dos::Console::start(std::get<dos::Machine>(machine));
-  if (!started.console) return 2;
-  dos::Console& console = *started.console;
+  dos::Result<std::unique_ptr<dos::Console>> started = dos::Console::start(*machine);
+  if (!started) return 2;
+  dos::Console& console = **started;
   dos::Screen& screen = console.screen();
   draw(screen);
   const std::string tail = dos::command_tail(argc, argv);
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     const std::size_t blank = command.find(' ');
     const std::string program = command.substr(0, blank);
     const std::string program_tail = blank == std::string::npos ? "" : command.substr(blank + 1);
-    const dos::ProgramOutcome outcome = console.run_program(program, program_tail);
-    screen.write("ran " + std::to_string(outcome.error) + " " + std::to_string(outcome.exit_word) +
-                 "\r\n");
+    const dos::Result<std::uint16_t> exit_word = console.run_program(program, program_tail);
+    screen.write("ran " + std::to_string(exit_word.error()) + " " +
+                 std::to_string(exit_word.value_or(0)) + "\r\n");
   }
   for (;;) {
     const std::uint8_t code = console.read_key();

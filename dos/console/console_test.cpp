@@ -26,7 +26,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-using ProbeRun = test_support::HostProgramRun;
+using ProbeRun = test_support::ProgramRun;
 
 // Runs console_probe on MACHINE with its standard streams in files (so with no terminal),
 // the environment's DOS_ variables replaced by VARIABLES.
@@ -128,11 +128,11 @@ TEST(ConsoleStart, RunsProgramsAndWritesThemToTheTranscript) {
   const ScopedVariable transcript("DOS_TRANSCRIPT", machine.path("transcript.txt").string());
   const Machine opened = machine.machine();
   {
-    const Console::StartResult started = Console::start(opened);
-    ASSERT_NE(started.console, nullptr);
-    const ProgramOutcome outcome = started.console->run_program("C:\\HELLO.COM", "a  b");
-    EXPECT_EQ(outcome.error, 0);
-    EXPECT_EQ(outcome.exit_word, 3);
+    const Result<std::unique_ptr<Console>> started = Console::start(opened);
+    ASSERT_TRUE(started) << started.message();
+    const Result<std::uint16_t> exit_word = (*started)->run_program("C:\\HELLO.COM", "a  b");
+    EXPECT_EQ(exit_word.error(), 0);
+    EXPECT_EQ(exit_word.value_or(0), 3);
   }
   const std::vector<std::string> lines = lines_of(machine.read_file("transcript.txt"));
   ASSERT_FALSE(lines.empty());
@@ -146,12 +146,12 @@ TEST(ConsoleStart, RefusesATranscriptThatCannotBeOpened) {
   const ScopedVariable transcript("DOS_TRANSCRIPT", machine.directory().string());
   const Machine opened = machine.machine();
   testing::internal::CaptureStderr();
-  const Console::StartResult started = Console::start(opened);
+  const Result<std::unique_ptr<Console>> started = Console::start(opened);
   const std::string standard_error = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(started.console, nullptr);
-  EXPECT_EQ(started.error,
+  EXPECT_FALSE(started);
+  EXPECT_EQ(started.message(),
             "cannot open the transcript " + machine.directory().string() + ": Is a directory");
-  EXPECT_EQ(standard_error, started.error + "\n");
+  EXPECT_EQ(standard_error, started.message() + "\n");
 }
 
 TEST(ConsoleStart, VideoSegmentFollowsTheVideoMode) {
@@ -161,9 +161,9 @@ TEST(ConsoleStart, VideoSegmentFollowsTheVideoMode) {
                               std::pair{"[machine]\nvideo_mode = 3\n", 0xB800}}) {
     const TemporaryMachine machine(ini);
     const Machine opened = machine.machine();
-    const Console::StartResult started = Console::start(opened);
-    ASSERT_NE(started.console, nullptr);
-    EXPECT_EQ(started.console->video_segment(), segment);
+    const Result<std::unique_ptr<Console>> started = Console::start(opened);
+    ASSERT_TRUE(started) << started.message();
+    EXPECT_EQ((*started)->video_segment(), segment);
   }
 }
 

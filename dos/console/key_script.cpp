@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "dos/console/cp437.h"
+#include "dos/errors.h"
 
 namespace dos {
 
@@ -34,8 +35,12 @@ std::optional<HostCommand> host_command_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-std::string error_at(std::string_view what, std::size_t position) {
-  return std::string(what) + " at character " + std::to_string(position + 1);
+Failure unusable(std::string message) {
+  return Failure{error::invalid_data, std::move(message)};
+}
+
+Failure error_at(std::string_view what, std::size_t position) {
+  return unusable(std::string(what) + " at character " + std::to_string(position + 1));
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ std::string host_command_notation(HostCommand command) {
   return std::string("{") + word + " " + command.drive + "}";
 }
 
-KeyScript parse_key_script(std::string_view text) {
+Result<KeyScript> parse_key_script(std::string_view text) {
   KeyScript script;
   std::size_t position = 0;
   while (position < text.size()) {
@@ -62,8 +67,7 @@ KeyScript parse_key_script(std::string_view text) {
       }
       const std::size_t close = text.find('}', position);
       if (close == std::string_view::npos) {
-        script.error = error_at("key script: \"{\" without \"}\"", position);
-        return script;
+        return error_at("key script: \"{\" without \"}\"", position);
       }
       const std::string_view name = text.substr(position + 1, close - position - 1);
       if (auto key = key_from_name(name)) {
@@ -71,8 +75,7 @@ KeyScript parse_key_script(std::string_view text) {
       } else if (auto command = host_command_from_name(name)) {
         script.steps.emplace_back(*command);
       } else {
-        script.error = "key script: unknown key name {" + std::string(name) + "}";
-        return script;
+        return unusable("key script: unknown key name {" + std::string(name) + "}");
       }
       position = close + 1;
       continue;
@@ -80,20 +83,18 @@ KeyScript parse_key_script(std::string_view text) {
     const std::size_t start = position;
     const std::optional<char32_t> decoded = decode_utf8(text, position);
     if (!decoded) {
-      script.error = error_at("key script: not UTF-8", start);
-      return script;
+      return error_at("key script: not UTF-8", start);
     }
     const std::optional<std::uint8_t> code = unicode_to_cp437(*decoded);
     if (!code || *code == 0) {
-      script.error = error_at("key script: no such character in code page 437", start);
-      return script;
+      return error_at("key script: no such character in code page 437", start);
     }
     script.steps.emplace_back(BiosKey{*code});
   }
   return script;
 }
 
-KeyScript load_key_script(std::string_view dos_keys) {
+Result<KeyScript> load_key_script(std::string_view dos_keys) {
   if (!dos_keys.starts_with('@')) return parse_key_script(dos_keys);
   const std::string file_name(dos_keys.substr(1));
   std::error_code error;
@@ -102,15 +103,13 @@ KeyScript load_key_script(std::string_view dos_keys) {
   if (readable) file.open(file_name, std::ios::binary);
   const int open_errno = errno;
   if (!readable || !file) {
-    KeyScript script;
-    script.error = "cannot read the key script " + file_name + ": " +
-                   std::strerror(readable ? open_errno : EISDIR);
-    return script;
+    return unusable("cannot read the key script " + file_name + ": " +
+                    std::strerror(readable ? open_errno : EISDIR));
   }
   std::ostringstream text;
   text << file.rdbuf();
-  KeyScript script = parse_key_script(text.str());
-  if (!script.error.empty()) script.error = file_name + ": " + script.error;
+  Result<KeyScript> script = parse_key_script(text.str());
+  if (!script) return unusable(file_name + ": " + script.message());
   return script;
 }
 

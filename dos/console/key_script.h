@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/console/keys.h"
+#include "dos/result.h"
 
 namespace dos {
 
@@ -25,18 +26,19 @@ using OperatorInput = std::variant<BiosKey, HostCommand>;
 // "{swap A}" or "{eject A}", as key scripts and the transcript write host commands.
 std::string host_command_notation(HostCommand command);
 
-// The steps of a key script, or the reason it cannot be used (naming the bad part).
+// The steps of a key script.
 struct KeyScript {
   std::vector<OperatorInput> steps;
-  std::string error;  // empty: the script is good
 };
 
 // Reads a key script: UTF-8 characters stand for their CP437 keys, names in braces for keys
 // or host commands (any case), "{{" for a brace. Line ends are not keys, so that a script
-// file may be split into lines and end with a line end; Enter is written {Enter}.
-KeyScript parse_key_script(std::string_view text);
+// file may be split into lines and end with a line end; Enter is written {Enter}. One that
+// cannot be used is error 13 with a message that names the bad part.
+Result<KeyScript> parse_key_script(std::string_view text);
 
-// The script that DOS_KEYS gives: its text, or "@FILE" for the text of a host file.
-KeyScript load_key_script(std::string_view dos_keys);
+// The script that DOS_KEYS gives: its text, or "@FILE" for the text of a host file (whose
+// name a failure's message then begins with).
+Result<KeyScript> load_key_script(std::string_view dos_keys);
 
 }  // namespace dos

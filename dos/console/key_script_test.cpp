@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/errors.h"
+
 namespace dos {
 namespace {
 
@@ -24,9 +26,9 @@ void PrintTo(const ParseCase& parse, std::ostream* stream) {
 class KeyScriptParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(KeyScriptParse, Steps) {
-  const KeyScript script = parse_key_script(GetParam().text);
-  EXPECT_EQ(script.error, "");
-  EXPECT_EQ(script.steps, GetParam().steps);
+  const Result<KeyScript> script = parse_key_script(GetParam().text);
+  ASSERT_EQ(script.message(), "");
+  EXPECT_EQ(script->steps, GetParam().steps);
 }
 
 constexpr HostCommand swap_a{HostAction::swap_disk, 'A'};
@@ -67,8 +69,9 @@ TEST(KeyScript, ErrorsNameTheBadPart) {
            ErrorCase{"\xE2\x82\xAC",
                      "key script: no such character in code page 437 at character 1"},
        }) {
-    const KeyScript script = parse_key_script(bad.text);
-    EXPECT_EQ(script.error, bad.error) << bad.text;
+    const Result<KeyScript> script = parse_key_script(bad.text);
+    EXPECT_EQ(script.message(), bad.error) << bad.text;
+    EXPECT_EQ(script.error(), error::invalid_data) << bad.text;
   }
 }
 
@@ -98,25 +101,25 @@ std::string at_file(const std::filesystem::path& file) {
 TEST_F(KeyScriptFile, AtReadsTheScriptFromAFile) {
   const auto file = directory_ / "keys.txt";
   std::ofstream(file) << "n{Enter}\n";
-  const KeyScript script = load_key_script(at_file(file));
-  EXPECT_EQ(script.error, "");
-  EXPECT_EQ(script.steps, (std::vector<OperatorInput>{BiosKey{'n'}, keys::enter}));
+  const Result<KeyScript> script = load_key_script(at_file(file));
+  ASSERT_EQ(script.message(), "");
+  EXPECT_EQ(script->steps, (std::vector<OperatorInput>{BiosKey{'n'}, keys::enter}));
 }
 
 TEST_F(KeyScriptFile, ErrorsNameTheFile) {
   const auto file = directory_ / "keys.txt";
   std::ofstream(file) << "{Nope}";
-  EXPECT_EQ(load_key_script(at_file(file)).error,
+  EXPECT_EQ(load_key_script(at_file(file)).message(),
             file.string() + ": key script: unknown key name {Nope}");
   const auto missing = directory_ / "missing.txt";
-  EXPECT_EQ(load_key_script(at_file(missing)).error,
+  EXPECT_EQ(load_key_script(at_file(missing)).message(),
             "cannot read the key script " + missing.string() + ": No such file or directory");
-  EXPECT_EQ(load_key_script(at_file(directory_)).error,
+  EXPECT_EQ(load_key_script(at_file(directory_)).message(),
             "cannot read the key script " + directory_.string() + ": Is a directory");
 }
 
 TEST(KeyScript, TextWithoutAtIsTheScript) {
-  EXPECT_EQ(load_key_script("q").steps, std::vector<OperatorInput>{BiosKey{'q'}});
+  EXPECT_EQ(load_key_script("q")->steps, std::vector<OperatorInput>{BiosKey{'q'}});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "dos/console/cp437.h"
 #include "dos/console/terminal_colours.h"
 #include "dos/console/terminal_keys.h"
+#include "dos/errors.h"
 
 namespace dos {
 
@@ -29,6 +30,10 @@ namespace {
 constexpr int escape_delay_ms = 25;  // tells a lone Esc from the start of a key's sequence
 constexpr const char* ctrl_f4_sequence = "\033[1;5S";
 constexpr const char* ctrl_f3_sequence = "\033[1;5R";
+
+Failure unusable_terminal(std::string message) {
+  return Failure{error::invalid_data, std::move(message)};
+}
 
 std::string too_small_message(int columns, int rows) {
   return "terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
@@ -215,17 +220,17 @@ void TerminalDevice::close() {
 
 }  // namespace
 
-std::variant<std::unique_ptr<ConsoleDevice>, std::string> open_terminal_device() {
+Result<std::unique_ptr<ConsoleDevice>> open_terminal_device() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
       too_small(size.ws_col, size.ws_row))
-    return too_small_message(size.ws_col, size.ws_row);
+    return unusable_terminal(too_small_message(size.ws_col, size.ws_row));
   choose_utf8_character_type();
   const char* terminal_type = std::getenv("TERM");
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
-    return std::string("cannot use the terminal \"") +
-           (terminal_type != nullptr ? terminal_type : "") + "\"";
+    return unusable_terminal(std::string("cannot use the terminal \"") +
+                             (terminal_type != nullptr ? terminal_type : "") + "\"");
   }
   set_term(terminal);
   std::string refusal;
@@ -238,7 +243,7 @@ std::variant<std::unique_ptr<ConsoleDevice>, std::string> open_terminal_device()
   if (!refusal.empty()) {
     endwin();
     delscreen(terminal);
-    return refusal;
+    return unusable_terminal(std::move(refusal));
   }
   cbreak();
   noecho();

@@ -62,20 +62,20 @@ HostStart start_host(int argc, char** argv) {
 }
 
 DosHost::StartResult DosHost::start(int argc, char** argv) {
-  auto machine = dos::Machine::from_environment();
-  if (auto* error = std::get_if<dos::ConfigError>(&machine)) return refused(error->message);
-  return start(std::move(std::get<dos::Machine>(machine)), dos::command_tail(argc, argv));
+  dos::Result<dos::Machine> machine = dos::Machine::from_environment();
+  if (!machine) return refused(machine.message());
+  return start(std::move(machine).value(), dos::command_tail(argc, argv));
 }
 
 DosHost::StartResult DosHost::start(dos::Machine machine, std::string command_tail) {
   std::unique_ptr<DosHost> host(new DosHost(std::move(machine), std::move(command_tail)));
-  dos::Console::StartResult console = dos::Console::start(host->machine_);
-  if (!console.console) {
+  dos::Result<std::unique_ptr<dos::Console>> console = dos::Console::start(host->machine_);
+  if (!console) {
     StartResult result;
-    result.error = std::move(console.error);  // the console has written it already
+    result.error = console.message();  // the console has written it already
     return result;
   }
-  host->console_ = std::move(console.console);
+  host->console_ = std::move(console).value();
   StartResult result;
   result.host = std::move(host);
   return result;
@@ -168,9 +168,9 @@ std::string DosHost::get_environment(std::string_view name) {
 }
 
 void DosHost::run_program(std::string_view program, std::string_view tail) {
-  const dos::ProgramOutcome outcome = console_->run_program(program, tail);
-  last_host_error_ = outcome.error;
-  program_exit_code_ = outcome.error == 0 ? outcome.exit_word : 0;
+  const dos::Result<std::uint16_t> exit_word = console_->run_program(program, tail);
+  last_host_error_ = exit_word.error();
+  program_exit_code_ = exit_word.value_or(0);
 }
 
 std::optional<FoundFile> DosHost::find_first(std::string_view pattern, std::uint8_t attributes) {
@@ -189,17 +189,17 @@ std::optional<FoundFile> DosHost::find_first(std::string_view pattern, std::uint
 }
 
 std::int32_t DosHost::free_space(int drive_number) {
-  return dos::free_space(machine_, drive_number);
+  return dos::free_space(machine_, drive_number).value_or(-1);
 }
 
 // ---- directories ----
 
 int DosHost::make_directory(std::string_view path) {
-  return dos::make_directory(machine_, path);
+  return dos::make_directory(machine_, path).error();
 }
 
 int DosHost::change_directory(std::string_view path) {
-  return dos::change_directory(machine_, path);
+  return dos::change_directory(machine_, path).error();
 }
 
 std::string DosHost::current_directory() {
@@ -243,13 +243,13 @@ void DosHost::close_file(int handle) {
     discard_replacement(handle);
     return;
   }
-  const int error = open.file.close();
+  const int error = open.file.close().error();
   open_files_.erase(handle);
   if (error != 0) io_error_stop(error);
 }
 
 int DosHost::delete_file(std::string_view name) {
-  return dos::delete_file(machine_, name);
+  return dos::delete_file(machine_, name).error();
 }
 
 bool DosHost::file_present(std::string_view name) {
@@ -310,7 +310,7 @@ DosHost::OpenFile& DosHost::open_file_for(int handle) {
 // ---- heap and command line ----
 
 std::optional<HeapBlock> DosHost::take_heap(std::size_t bytes) {
-  std::optional<dos::HeapBudget::Block> block = heap_.take(bytes);
+  dos::Result<dos::HeapBudget::Block> block = heap_.take(bytes);
   if (!block) return std::nullopt;
   const std::optional<std::uint32_t> address = heap_placement_.place(bytes);
   if (!address) return std::nullopt;
@@ -340,9 +340,9 @@ void DosHost::swap_interrupt_vectors() {
 
 int DosHost::swap_spawn(std::string_view program, std::string_view tail, int) {
   if (!swap_spawn_ready_) return -1;
-  const dos::ProgramOutcome outcome = console_->run_program(program, tail);
-  if (outcome.error != 0) return -1;
-  return outcome.exit_word & 0xFF;
+  const dos::Result<std::uint16_t> exit_word = console_->run_program(program, tail);
+  if (!exit_word) return -1;
+  return *exit_word & 0xFF;
 }
 
 // ---- ends ----

@@ -8,15 +8,15 @@
 
 #include "dos/path.h"
 #include "dos/test_machine.h"
-#include "kit/command/kit_test_run.h"
+#include "dos/test_run.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace {
 
+using dos::test_support::built_program;
+using dos::test_support::ProgramRun;
+using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
-using kit::test_support::built_program;
-using kit::test_support::ProgramRun;
-using kit::test_support::run_for_test;
 
 constexpr std::string_view floppy_and_fixed = "[drives]\na = disks/one\nc = c\n";
 
@@ -43,8 +43,8 @@ class CommandTest : public testing::Test {
                      std::string_view input = {}) {
     variables.emplace("COMSPEC", "C:\\COMMAND.COM");
     variables.emplace("PATH", std::nullopt);
-    return run_for_test(machine_.path("c/COMMAND.COM"), tail, machine_.directory(), variables,
-                        input);
+    return run_on_machine(machine_.path("c/COMMAND.COM"), tail, machine_.directory(), variables,
+                          input);
   }
 
   TemporaryMachine machine_;
@@ -52,27 +52,27 @@ class CommandTest : public testing::Test {
 
 TEST_F(CommandTest, ADriveChangeHoldsForTheProgramThatRanIt) {
   const ProgramRun run = command("/cA:");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(machine_.machine().current_drive(), 'A');
-  EXPECT_EQ(command("/cC:").status, 0);
+  EXPECT_EQ(command("/cC:").status(), 0);
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
 TEST_F(CommandTest, AnInvalidDriveIsRefusedAndLeavesTheDriveAsItWas) {
   const ProgramRun run = command("/c Z:");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "Invalid drive specification\r\n");
+  EXPECT_EQ(run.status(), 1);
+  EXPECT_EQ(run.standard_output, "Invalid drive specification\r\n");
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
 TEST_F(CommandTest, RunsTheRebootUtility) {
   install("warmboot", "c/QV/BIN/WARMBOOT.COM");
-  machine_.machine().update_state(
-      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  ASSERT_TRUE(machine_.machine().update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   const ProgramRun run = command("/cC:\\qv\\bin\\warmboot");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "Restarting the DOS machine...\r\n");
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.standard_output, "Restarting the DOS machine...\r\n");
   const dos::MachineState state = machine_.machine().state();
   EXPECT_EQ(state.restarts, 1u);
   EXPECT_TRUE(state.current_directories.empty());
@@ -85,8 +85,8 @@ TEST_F(CommandTest, UnpacksWithTheArchiveToolOutputDiscarded) {
       {{"tblscanb.bat", "@echo off\r\n"}, {"tblscan.exe", "program"}}));
   std::filesystem::create_directories(machine_.path("c/QV"));
   const ProgramRun run = command("/cA:\\pkunzip -o A:\\tblscan.dvn C:\\QV > nul");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(machine_.read_file("c/QV/TBLSCANB.BAT"), "@echo off\r\n");
   EXPECT_EQ(machine_.read_file("c/QV/TBLSCAN.EXE"), "program");
 }
@@ -94,7 +94,7 @@ TEST_F(CommandTest, UnpacksWithTheArchiveToolOutputDiscarded) {
 TEST_F(CommandTest, PassesOnTheArchiveToolsExitCode) {
   install("pkunzip", "disks/one/PKUNZIP.EXE");
   const ProgramRun run = command("/cA:\\pkunzip -o A:\\missing.dvn C:\\QV > nul");
-  EXPECT_EQ(run.status, 9);
+  EXPECT_EQ(run.status(), 9);
 }
 
 TEST_F(CommandTest, DeletesByWildcardWithItsOutputDiscarded) {
@@ -102,15 +102,15 @@ TEST_F(CommandTest, DeletesByWildcardWithItsOutputDiscarded) {
   machine_.write_file("c/QV/TBLSCANB.BAT", "");
   machine_.write_file("c/QV/DVN.DAT", "kept");
   const ProgramRun run = command("/cdel C:\\qv\\tblscan*.* > nul ");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.standard_output, "");
   EXPECT_FALSE(machine_.exists("c/QV/tblscan.dat"));
   EXPECT_FALSE(machine_.exists("c/QV/TBLSCANB.BAT"));
   EXPECT_TRUE(machine_.exists("c/QV/DVN.DAT"));
   // Nothing left to delete: DOS says so, and only the output is discarded.
   const ProgramRun again = command("/cdel C:\\qv\\tblscan*.*");
-  EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.output, "File not found\r\n");
+  EXPECT_EQ(again.status(), 1);
+  EXPECT_EQ(again.standard_output, "File not found\r\n");
 }
 
 struct ResultCase {
@@ -138,7 +138,7 @@ TEST_P(BatchResultTest, WritesTheResultLineByErrorlevel) {
                       ":end\r\n\x1a"
                       "echo after the end of the file> tblscan.dat\r\n");
   const ProgramRun run = command("/cC:\\QV\\tblscanb.bat > nul");
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(machine_.read_file("c/QV/TBLSCAN.DAT"), std::string(GetParam().first_line) + "\r\n");
 }
 
@@ -171,7 +171,7 @@ TEST_P(OutputRedirectionTest, SendsOutputWhereTheLineSays) {
   machine_.write_file("c/IN.TXT", "y\r\n");
   machine_.write_file("c/T/A.TMP", "");
   const ProgramRun run = command(GetParam().tail);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(machine_.read_file(GetParam().file), GetParam().contents);
 }
 
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandTest, ReturnsTheLastProgramsExitCode) {
   program("c/THREE.COM", "", 3);
-  EXPECT_EQ(command("/cthree").status, 3);
-  EXPECT_EQ(command("/cver > nul").status, 0);
+  EXPECT_EQ(command("/cthree").status(), 3);
+  EXPECT_EQ(command("/cver > nul").status(), 0);
 }
 
 TEST_F(CommandTest, ABatchEndsWithItsLastProgramsExitCode) {
@@ -207,13 +207,13 @@ TEST_F(CommandTest, ABatchEndsWithItsLastProgramsExitCode) {
   };
   for (const BatchCase& batch : {BatchCase{"/ct1 3", 3}, BatchCase{"/ct1 0", 0},
                                  BatchCase{"/ct2", 0}, BatchCase{"/ct3", 4}}) {
-    EXPECT_EQ(command(batch.tail).status, batch.status) << batch.tail;
+    EXPECT_EQ(command(batch.tail).status(), batch.status) << batch.tail;
   }
 }
 
 TEST_F(CommandTest, RunsBatchFilesWhoseLinesEndWithLineFeedsAlone) {
   machine_.write_file("c/UNIX.BAT", "@echo off\necho one\necho two\n");
-  EXPECT_EQ(command("/cunix").output, "one\r\ntwo\r\n");
+  EXPECT_EQ(command("/cunix").standard_output, "one\r\ntwo\r\n");
 }
 
 TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
@@ -227,8 +227,8 @@ TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
                                    SearchCase{"/cA:noprog", "Not ready reading drive A\r\n"},
                                    SearchCase{"/cZ:noprog", "Invalid drive specification\r\n"}}) {
     const ProgramRun run = command(search.tail, path);
-    EXPECT_EQ(run.status, 1) << search.tail;
-    EXPECT_EQ(run.output, search.output) << search.tail;
+    EXPECT_EQ(run.status(), 1) << search.tail;
+    EXPECT_EQ(run.standard_output, search.output) << search.tail;
   }
 }
 
@@ -236,14 +236,17 @@ TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
 TEST_F(CommandTest, ARestartOrStartThatIsNotRecordedFailsAndSaysWhy) {
   install("warmboot", "c/WARMBOOT.COM");
   std::filesystem::create_directories(machine_.path(".state/taken"));
-  const ProgramRun reboot = run_for_test(machine_.path("c/WARMBOOT.COM"), "", machine_.directory());
-  EXPECT_EQ(reboot.status, 1);
-  EXPECT_EQ(reboot.output, "");
-  EXPECT_NE(reboot.errors.find("The restart was not recorded"), std::string::npos) << reboot.errors;
+  const ProgramRun reboot =
+      run_on_machine(machine_.path("c/WARMBOOT.COM"), "", machine_.directory());
+  EXPECT_EQ(reboot.status(), 1);
+  EXPECT_EQ(reboot.standard_output, "");
+  EXPECT_NE(reboot.standard_error.find("The restart was not recorded"), std::string::npos)
+      << reboot.standard_error;
   const ProgramRun boot = command("/P /C echo started");
-  EXPECT_EQ(boot.status, 1);
-  EXPECT_NE(boot.output.find("The start was not recorded"), std::string::npos) << boot.output;
-  EXPECT_EQ(boot.output.find("started"), std::string::npos) << boot.output;
+  EXPECT_EQ(boot.status(), 1);
+  EXPECT_NE(boot.standard_output.find("The start was not recorded"), std::string::npos)
+      << boot.standard_output;
+  EXPECT_EQ(boot.standard_output.find("started"), std::string::npos) << boot.standard_output;
 }
 
 struct MessageCase {
@@ -257,8 +260,8 @@ TEST_P(MessageTest, SaysWhatWentWrongAsDosDoes) {
   machine_.write_file("c/QV/RO.TXT", "");
   std::filesystem::permissions(machine_.path("c/QV/RO.TXT"), std::filesystem::perms::owner_read);
   const ProgramRun run = command(GetParam().tail);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, GetParam().output);
+  EXPECT_EQ(run.status(), 1);
+  EXPECT_EQ(run.standard_output, GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandTest, AnEmptyFloppyDriveIsNotReady) {
   machine_.machine().eject_disk('A');
   const ProgramRun run = command("/cA:");
-  EXPECT_EQ(run.output, "Not ready reading drive A\r\n");
+  EXPECT_EQ(run.standard_output, "Not ready reading drive A\r\n");
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
@@ -290,11 +293,11 @@ TEST_F(CommandTest, FindsProgramsInTheCurrentDirectoryThenAlongPath) {
   const std::map<std::string, std::optional<std::string>> path = {
       {"PATH", "C:\\NOWHERE;Z:\\;C:\\TOOLS;C:\\BIN"}};
   // .COM before .EXE before .BAT, in the first directory that has any.
-  EXPECT_EQ(command("/chello", path).output, "com in tools\r\n");
-  EXPECT_EQ(command("/cbye", path).output, "exe in bin\r\n");
-  EXPECT_EQ(command("/chello.bat", path).output, "batch in tools\r\n");
+  EXPECT_EQ(command("/chello", path).standard_output, "com in tools\r\n");
+  EXPECT_EQ(command("/cbye", path).standard_output, "exe in bin\r\n");
+  EXPECT_EQ(command("/chello.bat", path).standard_output, "batch in tools\r\n");
   program("c/HELLO.COM", "printf 'com in the current directory\\r\\n'");
-  EXPECT_EQ(command("/chello", path).output, "com in the current directory\r\n");
+  EXPECT_EQ(command("/chello", path).standard_output, "com in the current directory\r\n");
 }
 
 TEST_F(CommandTest, RunsBatchFilesWithParametersCallAndShift) {
@@ -321,7 +324,7 @@ TEST_F(CommandTest, RunsBatchFilesWithParametersCallAndShift) {
   machine_.write_file("c/SUB.BAT", "set RESULT=sub got %1\r\n");
   std::filesystem::create_directories(machine_.path("c/T"));
   const ProgramRun run = command("/cmain first second");
-  EXPECT_EQ(run.output,
+  EXPECT_EQ(run.standard_output,
             "main [first] [second] machine\r\n"
             "first given\r\n"
             "main exists\r\n"
@@ -337,33 +340,34 @@ TEST_F(CommandTest, RunsBatchFilesWithParametersCallAndShift) {
 
 TEST_F(CommandTest, EchoesBatchLinesWithThePromptWhileEchoIsOn) {
   machine_.write_file("c/SHOW.BAT", "echo one\r\n@echo two\r\n");
-  EXPECT_EQ(command("/cshow").output, "\r\nC:\\>echo one\r\none\r\ntwo\r\n");
+  EXPECT_EQ(command("/cshow").standard_output, "\r\nC:\\>echo one\r\none\r\ntwo\r\n");
 }
 
 TEST_F(CommandTest, ABatchNamedWithoutCallTakesThePlaceOfTheRunningOne) {
   machine_.write_file("c/FIRST.BAT", "@echo off\r\nsecond\r\necho not reached\r\n");
   machine_.write_file("c/SECOND.BAT", "echo in second\r\n");
-  EXPECT_EQ(command("/cfirst").output, "in second\r\n");
+  EXPECT_EQ(command("/cfirst").standard_output, "in second\r\n");
 }
 
 TEST_F(CommandTest, EndlessCallsStopWithAMessage) {
   machine_.write_file("c/LOOP.BAT", "@call loop\r\n");
   const ProgramRun run = command("/cloop");
-  EXPECT_NE(run.output.find("Insufficient memory"), std::string::npos);
+  EXPECT_NE(run.standard_output.find("Insufficient memory"), std::string::npos);
 }
 
 TEST_F(CommandTest, AsksBeforeDeletingEveryFile) {
   machine_.write_file("c/T/A.TMP", "");
   machine_.write_file("c/T/B.TMP", "");
   ProgramRun run = command("/cdel C:\\T", {}, "n");
-  EXPECT_EQ(run.output, "All files in directory will be deleted!\r\nAre you sure (Y/N)?N\r\n");
+  EXPECT_EQ(run.standard_output,
+            "All files in directory will be deleted!\r\nAre you sure (Y/N)?N\r\n");
   EXPECT_TRUE(machine_.exists("c/T/A.TMP"));
   run = command("/cdel C:\\T\\*.*", {}, "xy");
   EXPECT_FALSE(machine_.exists("c/T/A.TMP"));
   EXPECT_FALSE(machine_.exists("c/T/B.TMP"));
   // With no keys left the interpreter ends as every program of the machine does.
   machine_.write_file("c/T/C.TMP", "");
-  EXPECT_EQ(command("/cdel C:\\T\\*.*").status, 125);
+  EXPECT_EQ(command("/cdel C:\\T\\*.*").status(), 125);
   EXPECT_TRUE(machine_.exists("c/T/C.TMP"));
 }
 
@@ -371,20 +375,21 @@ TEST_F(CommandTest, CopiesAndRenamesFiles) {
   machine_.write_file("c/A.TXT", "alpha");
   machine_.write_file("c/B.TXT", "beta");
   std::filesystem::create_directories(machine_.path("c/D"));
-  EXPECT_EQ(command("/ccopy a.txt c.txt").output, "        1 file(s) copied\r\n");
+  EXPECT_EQ(command("/ccopy a.txt c.txt").standard_output, "        1 file(s) copied\r\n");
   EXPECT_EQ(machine_.read_file("c/C.TXT"), "alpha");
-  EXPECT_EQ(command("/ccopy *.txt d").output,
+  EXPECT_EQ(command("/ccopy *.txt d").standard_output,
             "A.TXT\r\nB.TXT\r\nC.TXT\r\n        3 file(s) copied\r\n");
   EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "beta");
-  EXPECT_EQ(command("/ccopy d\\*.txt d\\*.bak").status, 0);
+  EXPECT_EQ(command("/ccopy d\\*.txt d\\*.bak").status(), 0);
   EXPECT_EQ(machine_.read_file("c/D/A.BAK"), "alpha");
-  EXPECT_EQ(command("/ccopy a.txt a.txt").output,
+  EXPECT_EQ(command("/ccopy a.txt a.txt").standard_output,
             "File cannot be copied onto itself\r\n        0 file(s) copied\r\n");
-  EXPECT_EQ(command("/cren c.txt e.txt").status, 0);
+  EXPECT_EQ(command("/cren c.txt e.txt").status(), 0);
   EXPECT_TRUE(machine_.exists("c/E.TXT"));
-  EXPECT_EQ(command("/cren d\\*.bak *.old").status, 0);
+  EXPECT_EQ(command("/cren d\\*.bak *.old").status(), 0);
   EXPECT_TRUE(machine_.exists("c/D/B.OLD"));
-  EXPECT_EQ(command("/cren e.txt a.txt").output, "Duplicate file name or file not found\r\n");
+  EXPECT_EQ(command("/cren e.txt a.txt").standard_output,
+            "Duplicate file name or file not found\r\n");
 }
 
 TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChanged) {
@@ -395,9 +400,10 @@ TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChang
   std::filesystem::create_symlink("A.TXT", machine.path("c/LINK.TXT"));
   for (const char* tail : {"/ccopy a.txt d:a.txt", "/ccopy d:\\a.txt c:\\", "/ccopy a.txt link.txt",
                            "/ccopy link.txt a.txt"}) {
-    const ProgramRun run = run_for_test(machine.path("c/COMMAND.COM"), tail, machine.directory());
-    EXPECT_EQ(run.status, 1) << tail;
-    EXPECT_EQ(run.output, "File cannot be copied onto itself\r\n        0 file(s) copied\r\n")
+    const ProgramRun run = run_on_machine(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_EQ(run.status(), 1) << tail;
+    EXPECT_EQ(run.standard_output,
+              "File cannot be copied onto itself\r\n        0 file(s) copied\r\n")
         << tail;
     EXPECT_EQ(machine.read_file("c/A.TXT"), "alpha") << tail;
   }
@@ -408,45 +414,46 @@ TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
   std::filesystem::copy_file(built_program("command"), small.path("c/COMMAND.COM"));
   small.write_file("c/BIG.DAT", std::string(6000, 'x'));
   const ProgramRun run =
-      run_for_test(small.path("c/COMMAND.COM"), "/ccopy big.dat copy.dat", small.directory());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("Insufficient disk space"), std::string::npos);
+      run_on_machine(small.path("c/COMMAND.COM"), "/ccopy big.dat copy.dat", small.directory());
+  EXPECT_EQ(run.status(), 1);
+  EXPECT_NE(run.standard_output.find("Insufficient disk space"), std::string::npos);
   EXPECT_FALSE(small.exists("c/COPY.DAT"));
 }
 
 TEST_F(CommandTest, ChangesDirectoriesWithoutChangingTheDrive) {
   std::filesystem::create_directories(machine_.path("disks/one/SUB"));
   std::filesystem::create_directories(machine_.path("c/QV/BIN"));
-  EXPECT_EQ(command("/ccd A:\\sub").status, 0);
+  EXPECT_EQ(command("/ccd A:\\sub").status(), 0);
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
-  EXPECT_EQ(command("/ccd a:").output, "A:\\SUB\r\n");
-  EXPECT_EQ(command("/ccd \\qv\\bin").status, 0);
-  EXPECT_EQ(command("/ccd..").status, 0);
-  EXPECT_EQ(command("/ccd").output, "C:\\QV\r\n");
-  EXPECT_EQ(command("/crd \\qv").output, "Attempt to remove current directory - C:\\QV\r\n");
-  EXPECT_EQ(command("/ccd \\").status, 0);
-  EXPECT_EQ(command("/crd \\qv").output,
+  EXPECT_EQ(command("/ccd a:").standard_output, "A:\\SUB\r\n");
+  EXPECT_EQ(command("/ccd \\qv\\bin").status(), 0);
+  EXPECT_EQ(command("/ccd..").status(), 0);
+  EXPECT_EQ(command("/ccd").standard_output, "C:\\QV\r\n");
+  EXPECT_EQ(command("/crd \\qv").standard_output,
+            "Attempt to remove current directory - C:\\QV\r\n");
+  EXPECT_EQ(command("/ccd \\").status(), 0);
+  EXPECT_EQ(command("/crd \\qv").standard_output,
             "Invalid path, not directory,\r\nor directory not empty\r\n");
-  EXPECT_EQ(command("/crd qv\\bin").status, 0);
+  EXPECT_EQ(command("/crd qv\\bin").status(), 0);
   EXPECT_FALSE(machine_.exists("c/QV/BIN"));
 }
 
 TEST_F(CommandTest, SetChangesTheEnvironmentOfLaterPrograms) {
   program("c/SHOWENV.COM", "printf '%s\\r\\n' \"$QV_D\"");
   machine_.write_file("c/GO.BAT", "@set qv_d=C\r\n@showenv\r\n");
-  EXPECT_EQ(command("/cgo").output, "C\r\n");
+  EXPECT_EQ(command("/cgo").standard_output, "C\r\n");
 }
 
 TEST_F(CommandTest, BootsFromAutoexecWithP) {
   machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\npath C:\\QV\\BIN\r\n");
-  machine_.machine().update_state([](dos::MachineState& state) {
+  ASSERT_TRUE(machine_.machine().update_state([](dos::MachineState& state) {
     state.current_drive = 'A';
     state.current_directories['C'] = "\\QV";
-  });
+  }));
   std::filesystem::create_directories(machine_.path("c/QV"));
   program("c/QV/BIN/SHOWENV.COM", "printf '%s %s\\r\\n' \"$QV_D\" \"$PATH\"");
   const ProgramRun run = command("/P /C showenv");
-  EXPECT_EQ(run.output, "C C:\\QV\\BIN\r\n");
+  EXPECT_EQ(run.standard_output, "C C:\\QV\\BIN\r\n");
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
   EXPECT_EQ(dos::current_directory(machine_.machine(), 'C'), "C:\\");
 }

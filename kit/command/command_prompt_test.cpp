@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "dos/test_machine.h"
-#include "kit/command/kit_test_run.h"
+#include "dos/test_run.h"
 
 namespace {
 
+using dos::test_support::built_program;
+using dos::test_support::ProgramRun;
+using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
-using kit::test_support::built_program;
-using kit::test_support::ProgramRun;
-using kit::test_support::run_for_test;
 
 // The screens of a transcript, each as its 25 lines with the blanks at their ends cut off.
 std::vector<std::vector<std::string>> transcript_screens(const std::filesystem::path& file) {
@@ -57,11 +57,11 @@ class PromptTest : public testing::Test {
   }
 
   ProgramRun prompt(std::string_view keys, std::string_view tail = {}) {
-    return run_for_test(machine_.path("c/COMMAND.COM"), tail, machine_.directory(),
-                        {{"DOS_KEYS", std::string(keys)},
-                         {"DOS_TRANSCRIPT", transcript().string()},
-                         {"COMSPEC", "C:\\COMMAND.COM"},
-                         {"PATH", std::nullopt}});
+    return run_on_machine(machine_.path("c/COMMAND.COM"), tail, machine_.directory(),
+                          {{"DOS_KEYS", std::string(keys)},
+                           {"DOS_TRANSCRIPT", transcript().string()},
+                           {"COMSPEC", "C:\\COMMAND.COM"},
+                           {"PATH", std::nullopt}});
   }
 
   std::filesystem::path transcript() const { return machine_.path("transcript.txt"); }
@@ -74,8 +74,8 @@ TEST_F(PromptTest, RunsTypedCommandsOnTheScreen) {
   machine_.write_file("disks/one/.label", "QV DISK 1\n");
   std::filesystem::create_directories(machine_.path("c/QV"));
   const ProgramRun run = prompt("vol a:{Enter}cd qv{Enter}echo hi{Enter}exit{Enter}");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(last_screen(),
             "C:\\>vol a:\n"
             "\n"
@@ -95,7 +95,7 @@ TEST_F(PromptTest, EditsTheLineAsDosDoes) {
   const ProgramRun run = prompt(
       "ecx{Backspace}ho one{Enter}{F3}{Backspace}{Backspace}{Backspace}two{Enter}"
       "junk{Esc}echo three{Enter}exit{Enter}");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(last_screen(),
             "C:\\>echo one\n"
             "one\n"
@@ -128,14 +128,14 @@ TEST_F(PromptTest, EchoOffHidesThePromptAndPromptChangesIt) {
 
 TEST_F(PromptTest, EndsWithStatus125WhenTheKeysRunOut) {
   const ProgramRun run = prompt("dir");
-  EXPECT_EQ(run.status, 125);
+  EXPECT_EQ(run.status(), 125);
 }
 
 TEST_F(PromptTest, ProgramsStartedFromThePromptGetTheEnvironmentOfAutoexec) {
   machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\n");
   machine_.write_program("c/SHOWENV.COM", "#!/bin/sh\nprintf '%s\\r\\n' \"$QV_D\"\n");
   const ProgramRun run = prompt("showenv > env.txt{Enter}exit{Enter}", "/P");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(machine_.read_file("c/ENV.TXT"), "C\r\n");
   // After AUTOEXEC.BAT a blank line comes before the first prompt.
   EXPECT_EQ(last_screen(), "\nC:\\>showenv > env.txt\n\nC:\\>exit\n");

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "dos/dos_names.h"
+
 namespace shell {
 namespace {
 
@@ -32,13 +34,11 @@ std::string format_count(std::uint64_t number) {
 
 std::string format_listing_line(std::string_view name, bool directory, std::uint32_t size,
                                 const ListingTime& time) {
-  std::string_view base = name;
-  std::string_view extension;
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && name.front() != '.') {
-    base = name.substr(0, dot);
-    extension = name.substr(dot + 1);
-  }
+  // "." and ".." are shown whole, as names without an extension.
+  const dos::NameFields fields =
+      name.starts_with('.') ? dos::NameFields{name, {}, false} : dos::name_fields(name);
+  const std::string_view base = fields.base;
+  const std::string_view extension = fields.extension;
   const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d-%02d-%02d %2d:%02d%c", time.month % 100, time.day % 100,

@@ -50,12 +50,15 @@ int change_directory_command(Interpreter& interpreter, std::string_view argument
   }
   // CD changes the directory of the path's drive, never which drive is current.
   const char current = machine.current_drive();
-  const int error = dos::change_directory(machine, path);
-  if (error != dos::error::none) {
-    interpreter.say(directory_error(error, drive, message::invalid_directory));
+  const dos::Status changed = dos::change_directory(machine, path);
+  if (!changed) {
+    interpreter.say(directory_error(changed.error(), drive, message::invalid_directory));
     return failed;
   }
-  if (machine.current_drive() != current) dos::set_current_drive(machine, current);
+  if (machine.current_drive() != current) {
+    // The drive was current a moment ago, so putting it back cannot meet a missing drive.
+    static_cast<void>(dos::set_current_drive(machine, current));
+  }
   return done;
 }
 
@@ -63,9 +66,9 @@ int make_directory_command(Interpreter& interpreter, std::string_view arguments)
   const Words words = take_words(arguments);
   if (!has_one_name(interpreter, words)) return failed;
   const std::string& path = words.names.front();
-  const int error = dos::make_directory(interpreter.machine(), path);
-  if (error == dos::error::none) return done;
-  interpreter.say(directory_error(error, drive_of(interpreter.machine(), path),
+  const dos::Status made = dos::make_directory(interpreter.machine(), path);
+  if (made) return done;
+  interpreter.say(directory_error(made.error(), drive_of(interpreter.machine(), path),
                                   message::unable_to_create_directory));
   return failed;
 }
@@ -75,7 +78,7 @@ int remove_directory_command(Interpreter& interpreter, std::string_view argument
   if (!has_one_name(interpreter, words)) return failed;
   const std::string& path = words.names.front();
   const dos::Machine& machine = interpreter.machine();
-  const int error = dos::remove_directory(machine, path);
+  const int error = dos::remove_directory(machine, path).error();
   if (error == dos::error::none) return done;
   if (error == dos::error::current_directory) {
     dos::Result<std::string> full = dos::full_dos_path(machine, path);
@@ -111,7 +114,7 @@ int directory_command(Interpreter& interpreter, std::string_view arguments) {
   if (!given.empty() && !dos::has_wildcards(given) && is_directory(machine, given)) {
     directory = given;
   } else if (!given.empty()) {
-    const PathParts parts = split_path(given);
+    const dos::DirectoryAndName parts = dos::split_last_name(given);
     directory = parts.directory;
     if (!parts.name.empty()) {
       pattern = parts.name.find('.') == std::string::npos ? parts.name + ".*" : parts.name;
@@ -126,7 +129,7 @@ int directory_command(Interpreter& interpreter, std::string_view arguments) {
     return failed;
   }
   dos::Result<std::vector<dos::DirectoryEntry>> found =
-      dos::find_files(machine, join_path(*shown, pattern), dos::attribute::directory);
+      dos::find_files(machine, dos::join_dos_path(*shown, pattern), dos::attribute::directory);
   if (!bare) {
     interpreter.say("");
     interpreter.output().write(format_listing_head(drive, machine.volume_label(drive), *shown));
@@ -164,8 +167,8 @@ int directory_command(Interpreter& interpreter, std::string_view arguments) {
   }
   if (!wide_line.empty()) interpreter.say(trim_blanks(wide_line));
   if (!bare) {
-    interpreter.output().write(
-        format_listing_foot(file_count, byte_count, dos::free_space(machine, drive - 'A' + 1)));
+    interpreter.output().write(format_listing_foot(
+        file_count, byte_count, dos::free_space(machine, drive - 'A' + 1).value_or(0)));
   }
   return done;
 }

@@ -5,18 +5,6 @@
 namespace shell {
 namespace {
 
-struct NameParts {
-  std::string_view base;
-  std::string_view extension;
-  bool has_dot = false;
-};
-
-NameParts split_name(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {name, {}, false};
-  return {name.substr(0, dot), name.substr(dot + 1), true};
-}
-
 std::string apply_to_part(std::string_view pattern, std::string_view source) {
   std::string result;
   for (std::size_t index = 0; index < pattern.size(); ++index) {
@@ -35,27 +23,14 @@ std::string apply_to_part(std::string_view pattern, std::string_view source) {
 
 }  // namespace
 
-PathParts split_path(std::string_view path) {
-  const std::size_t cut = path.find_last_of("\\:");
-  if (cut == std::string_view::npos) return {{}, std::string(path)};
-  return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
-}
-
-std::string join_path(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-  path += name;
-  return path;
-}
-
 bool is_all_files_pattern(std::string_view name) {
-  const NameParts parts = split_name(name);
+  const dos::NameFields parts = dos::name_fields(name);
   return parts.base == "*" && (!parts.has_dot || parts.extension.empty() || parts.extension == "*");
 }
 
 std::string apply_wildcard_name(std::string_view pattern, std::string_view name) {
-  const NameParts pattern_parts = split_name(pattern);
-  const NameParts name_parts = split_name(name);
+  const dos::NameFields pattern_parts = dos::name_fields(pattern);
+  const dos::NameFields name_parts = dos::name_fields(name);
   std::string result = apply_to_part(pattern_parts.base, name_parts.base);
   const std::string extension = apply_to_part(pattern_parts.extension, name_parts.extension);
   if (!extension.empty()) result += "." + extension;
@@ -63,14 +38,12 @@ std::string apply_wildcard_name(std::string_view pattern, std::string_view name)
 }
 
 std::vector<std::string> program_candidates(std::string_view name, std::string_view path_list) {
-  const std::string file_name = split_path(name).name;
-  const std::size_t dot = file_name.rfind('.');
-  if (dot != std::string::npos) {
-    const std::string extension = dos::upper_case(file_name.substr(dot));
-    if (extension != ".COM" && extension != ".EXE" && extension != ".BAT") return {};
+  if (dos::name_fields(dos::split_last_name(name).name).has_dot &&
+      !dos::has_runnable_extension(name)) {
+    return {};
   }
   std::vector<std::string> candidates{std::string(name)};
-  if (name.find_first_of("\\:") != std::string_view::npos) return candidates;
+  if (!dos::split_last_name(name).directory.empty()) return candidates;
   while (!path_list.empty()) {
     const std::size_t separator = path_list.find(';');
     const std::string_view entry = path_list.substr(0, separator);
@@ -79,7 +52,7 @@ std::vector<std::string> program_candidates(std::string_view name, std::string_v
     std::string_view directory = entry;
     while (!directory.empty() && directory.front() == ' ') directory.remove_prefix(1);
     while (!directory.empty() && directory.back() == ' ') directory.remove_suffix(1);
-    if (!directory.empty()) candidates.push_back(join_path(directory, name));
+    if (!directory.empty()) candidates.push_back(dos::join_dos_path(directory, name));
   }
   return candidates;
 }

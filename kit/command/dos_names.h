@@ -6,17 +6,6 @@
 
 namespace shell {
 
-// A DOS path cut before its last name: "C:\QV\" and "TBLSCAN*.*"; "C:" and "*.*"; "" and "A".
-struct PathParts {
-  std::string directory;  // with its trailing "\" or ":" when there is one
-  std::string name;
-};
-PathParts split_path(std::string_view path);
-
-// DIRECTORY and NAME joined with one "\" where needed ("C:\QV" + "A" = "C:\QV\A", "C:" + "A" =
-// "C:A").
-std::string join_path(std::string_view directory, std::string_view name);
-
 // Whether a DEL of NAME must ask first: its name part is "*" and its extension missing or "*".
 bool is_all_files_pattern(std::string_view name);
 

@@ -5,18 +5,6 @@
 namespace shell {
 namespace {
 
-TEST(SplitPathTest, CutsBeforeTheLastName) {
-  EXPECT_EQ(split_path("C:\\qv\\tblscan*.*").directory, "C:\\qv\\");
-  EXPECT_EQ(split_path("C:\\qv\\tblscan*.*").name, "tblscan*.*");
-  EXPECT_EQ(split_path("C:*.*").directory, "C:");
-  EXPECT_EQ(split_path("A").directory, "");
-  EXPECT_EQ(split_path("A").name, "A");
-  EXPECT_EQ(join_path("C:\\QV", "A"), "C:\\QV\\A");
-  EXPECT_EQ(join_path("C:\\", "A"), "C:\\A");
-  EXPECT_EQ(join_path("C:", "A"), "C:A");
-  EXPECT_EQ(join_path("", "A"), "A");
-}
-
 TEST(AllFilesPatternTest, AsksOnlyForStarWithoutOrWithStarExtension) {
   for (const char* name : {"*", "*.*", "*."}) EXPECT_TRUE(is_all_files_pattern(name)) << name;
   for (const char* name : {"*.BAT", "TBLSCAN*.*", "?.*", "A"}) {

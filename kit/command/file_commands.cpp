@@ -58,8 +58,8 @@ int delete_command(Interpreter& interpreter, std::string_view arguments) {
   const dos::Machine& machine = interpreter.machine();
   std::string pattern = words.names.front();
   if (!dos::has_wildcards(pattern) && is_directory(machine, pattern))
-    pattern = join_path(pattern, "*.*");
-  PathParts parts = split_path(pattern);
+    pattern = dos::join_dos_path(pattern, "*.*");
+  dos::DirectoryAndName parts = dos::split_last_name(pattern);
   if (parts.name.empty()) parts.name = "*.*";
   if (is_all_files_pattern(parts.name)) {
     interpreter.say(message::all_files_deleted);
@@ -67,7 +67,7 @@ int delete_command(Interpreter& interpreter, std::string_view arguments) {
     if (!confirmed(interpreter)) return done;
   }
   dos::Result<std::vector<dos::DirectoryEntry>> found =
-      dos::find_files(machine, join_path(parts.directory, parts.name), 0);
+      dos::find_files(machine, dos::join_dos_path(parts.directory, parts.name), 0);
   if (!found) {
     const int error = found.error();
     interpreter.say(error == dos::error::no_more_files
@@ -77,9 +77,10 @@ int delete_command(Interpreter& interpreter, std::string_view arguments) {
   }
   int status = done;
   for (const dos::DirectoryEntry& entry : *found) {
-    const int error = dos::delete_file(machine, join_path(parts.directory, entry.name));
-    if (error != dos::error::none) {
-      interpreter.say(error_message(error, drive_of(machine, pattern)));
+    const dos::Status deleted =
+        dos::delete_file(machine, dos::join_dos_path(parts.directory, entry.name));
+    if (!deleted) {
+      interpreter.say(error_message(deleted.error(), drive_of(machine, pattern)));
       status = failed;
     }
   }
@@ -130,9 +131,9 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
   const std::string target = words.names.size() > 1 ? words.names[1] : std::string(".");
   const bool many = dos::has_wildcards(source) || is_directory(machine, source);
   if (!dos::has_wildcards(source) && is_directory(machine, source)) {
-    source = join_path(source, "*.*");
+    source = dos::join_dos_path(source, "*.*");
   }
-  const PathParts source_parts = split_path(source);
+  const dos::DirectoryAndName source_parts = dos::split_last_name(source);
 
   std::vector<std::string> names;
   if (many) {
@@ -144,7 +145,7 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
     names.push_back(source_parts.name);
   }
   const bool into_directory = is_directory(machine, target);
-  const PathParts target_parts = split_path(target);
+  const dos::DirectoryAndName target_parts = dos::split_last_name(target);
   const bool renaming = !into_directory && dos::has_wildcards(target_parts.name);
   // Several files into one file are joined, one after the other.
   const bool joining = many && !into_directory && !renaming;
@@ -153,11 +154,12 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
   int status = done;
   dos::File joined;
   for (const std::string& name : names) {
-    const std::string from = join_path(source_parts.directory, name);
-    const std::string to =
-        into_directory ? join_path(target, name)
-        : renaming ? join_path(target_parts.directory, apply_wildcard_name(target_parts.name, name))
-                   : target;
+    const std::string from = dos::join_dos_path(source_parts.directory, name);
+    const std::string to = into_directory ? dos::join_dos_path(target, name)
+                           : renaming
+                               ? dos::join_dos_path(target_parts.directory,
+                                                    apply_wildcard_name(target_parts.name, name))
+                               : target;
     dos::Result<std::string> full_from = dos::full_dos_path(machine, from);
     dos::Result<std::string> full_to = dos::full_dos_path(machine, to);
     if ((full_from && full_to && *full_from == *full_to) || same_host_file(machine, from, to)) {
@@ -190,9 +192,9 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
     }
     const CopyResult result = copy_bytes(*input, *output);
     if (result != CopyResult::done) {
-      // Nothing half-written stays behind.
-      output->close();
-      dos::delete_file(machine, to);
+      // Nothing half-written stays behind; the copy has failed already, whatever these say.
+      static_cast<void>(output->close());
+      static_cast<void>(dos::delete_file(machine, to));
       interpreter.say(result == CopyResult::disk_full ? message::insufficient_disk_space
                                                       : std::string_view("Read fault"));
       copied = 0;
@@ -225,7 +227,7 @@ int rename_command(Interpreter& interpreter, std::string_view arguments) {
     return failed;
   }
   const dos::Machine& machine = interpreter.machine();
-  const PathParts old_parts = split_path(words.names[0]);
+  const dos::DirectoryAndName old_parts = dos::split_last_name(words.names[0]);
   std::vector<std::string> names;
   if (dos::has_wildcards(old_parts.name)) {
     dos::Result<std::vector<dos::DirectoryEntry>> found =
@@ -238,17 +240,17 @@ int rename_command(Interpreter& interpreter, std::string_view arguments) {
   }
   int status = names.empty() ? failed : done;
   for (const std::string& name : names) {
-    const int error =
-        dos::rename_file(machine, join_path(old_parts.directory, name),
-                         join_path(old_parts.directory, apply_wildcard_name(new_name, name)));
-    if (error != dos::error::none) status = failed;
+    const dos::Status renamed = dos::rename_file(
+        machine, dos::join_dos_path(old_parts.directory, name),
+        dos::join_dos_path(old_parts.directory, apply_wildcard_name(new_name, name)));
+    if (!renamed) status = failed;
   }
   if (status != done) interpreter.say(message::duplicate_or_not_found);
   return status;
 }
 
 bool file_exists(const dos::Machine& machine, std::string_view path) {
-  if (dos::has_wildcards(split_path(path).name)) {
+  if (dos::has_wildcards(dos::split_last_name(path).name)) {
     return static_cast<bool>(dos::find_files(machine, path, 0));
   }
   dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, path);

@@ -200,9 +200,9 @@ void Interpreter::execute(std::string_view command, Call call) {
 }
 
 void Interpreter::drive_change(char drive) {
-  const int error = dos::set_current_drive(machine_, drive);
-  if (error != dos::error::none) {
-    fail(error_message(error, drive));
+  const dos::Status changed = dos::set_current_drive(machine_, drive);
+  if (!changed) {
+    fail(error_message(changed.error(), drive));
     return;
   }
   status_ = 0;
@@ -242,14 +242,14 @@ void Interpreter::run_program_command(std::string_view name, std::string_view ar
     run_batch(program->dos, name, tail);
     return;
   }
-  const dos::ProgramOutcome outcome = start_program_(program->dos, tail, streams_.program);
-  if (outcome.error != dos::error::none) {
-    fail(outcome.error == dos::error::insufficient_memory
+  const dos::Result<std::uint16_t> exit_word = start_program_(program->dos, tail, streams_.program);
+  if (!exit_word) {
+    fail(exit_word.error() == dos::error::insufficient_memory
              ? std::string(message::insufficient_memory)
              : std::string(message::bad_command));
     return;
   }
-  errorlevel_ = outcome.exit_word & 0xFF;
+  errorlevel_ = *exit_word & 0xFF;
   status_ = errorlevel_;
 }
 

@@ -17,8 +17,9 @@
 namespace shell {
 
 // How the interpreter starts a program: straight for /C, through the console at the prompt (so
-// that the operator's terminal is handed over and the transcript records the run).
-using ProgramStarter = std::function<dos::ProgramOutcome(
+// that the operator's terminal is handed over and the transcript records the run). The exit
+// word, as dos::run_program gives it.
+using ProgramStarter = std::function<dos::Result<std::uint16_t>(
     std::string_view program, std::string_view tail, const dos::StandardStreams& streams)>;
 
 // The streams that commands use at one moment: where text goes, where keys come from, and

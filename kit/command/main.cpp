@@ -3,7 +3,6 @@
 // interpreter and runs C:\AUTOEXEC.BAT.
 
 #include <cstdio>
-#include <variant>
 
 #include "dos/machine.h"
 #include "dos/program.h"
@@ -11,11 +10,10 @@
 #include "kit/command/session.h"
 
 int main(int argc, char** argv) {
-  std::variant<dos::Machine, dos::ConfigError> machine = dos::Machine::from_environment();
-  if (auto* error = std::get_if<dos::ConfigError>(&machine)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
+  const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
+  if (!machine) {
+    std::fprintf(stderr, "%s\n", machine.message().c_str());
     return 1;
   }
-  return shell::run_session(std::get<dos::Machine>(machine),
-                            shell::parse_invocation(dos::command_tail(argc, argv)));
+  return shell::run_session(*machine, shell::parse_invocation(dos::command_tail(argc, argv)));
 }

@@ -1,6 +1,7 @@
 #include "kit/command/session.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "dos/console/console.h"
 #include "dos/program.h"
@@ -26,9 +27,9 @@ void report_invalid_switches(Interpreter& interpreter, const Invocation& invocat
 // first fixed drive current, then AUTOEXEC.BAT. False, after saying why, when the machine's
 // state could not be stored: then the machine has not started.
 bool boot(const dos::Machine& machine, Interpreter& interpreter) {
-  const int error = machine.update_state(reboot::start_afresh);
-  if (error != 0) {
-    interpreter.say(reboot::state_failure_message("start", machine.directory(), error));
+  const dos::Status started = machine.update_state(reboot::start_afresh);
+  if (!started) {
+    interpreter.say(reboot::state_failure_message("start", machine.directory(), started.error()));
     return false;
   }
   if (file_exists(machine, autoexec_path)) {
@@ -68,9 +69,9 @@ int run_prompt(const dos::Machine& machine, const Invocation& invocation) {
                  machine.directory().c_str());
     return 1;
   }
-  dos::Console::StartResult started = dos::Console::start(machine);
-  if (!started.console) return 1;  // the console has said why
-  dos::Console& console = *started.console;
+  dos::Result<std::unique_ptr<dos::Console>> started = dos::Console::start(machine);
+  if (!started) return 1;  // the console has said why
+  dos::Console& console = **started;
   ScreenOutput output(console.screen());
   ConsoleKeys keys(console);
   Interpreter interpreter(machine, Streams{&output, &keys, {}},

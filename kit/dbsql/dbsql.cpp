@@ -66,7 +66,8 @@ void write_row(std::ostream& out, const std::vector<std::optional<std::string>>&
 
 std::string failure_text(const SqliteServices& services) {
   return "status " + std::to_string(services.status_code()) + ": " +
-         dbservices::engine_message(services.status_code(), services.status_detail());
+         dbservices::engine_message(services.status_code(), services.status_detail(),
+                                    services.status_reason());
 }
 
 void open(SqliteServices& services, const CommandLine& line,
@@ -81,7 +82,8 @@ void open(SqliteServices& services, const CommandLine& line,
   if (services.status_code() != dbservices::status::database_not_found || !line.create) return;
   auto place = dbservices::new_database_place(line.database, environment);
   if (std::holds_alternative<std::filesystem::path>(place)) {
-    services.open_database_file(std::get<std::filesystem::path>(place), creation);
+    services.open_database_file(std::get<std::filesystem::path>(place), creation, {},
+                                line.database);
   }
 }
 

@@ -11,8 +11,14 @@
 namespace dbsql {
 namespace {
 
+using dbservices::testing::quorvane_environment;
+using dbservices::testing::quorvane_machine;
 using dbservices::testing::TemporaryDirectory;
-using dbservices::testing::TestMachine;
+using dos::test_support::ProgramEnvironment;
+using dos::test_support::ProgramRun;
+using dos::test_support::run_host_program;
+using dos::test_support::TemporaryMachine;
+using dos::test_support::VariableChanges;
 
 // One run of the tool in this process.
 struct ToolRun {
@@ -22,7 +28,7 @@ struct ToolRun {
 };
 
 ToolRun run(const std::vector<std::string>& arguments, const std::string& input,
-            const std::map<std::string, std::string>& environment = {}) {
+            const VariableChanges& environment = {}) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream errors;
@@ -81,12 +87,12 @@ TEST(Dbsql, StopsAtAFailingStatementAndNamesItsLine) {
 }
 
 TEST(Dbsql, FindsANamedDatabaseAsTheProgramsDoAndCreatesOneInTheCurrentDosDirectory) {
-  TestMachine machine;
-  const std::map<std::string, std::string> environment = machine.environment();
+  const TemporaryMachine machine = quorvane_machine();
+  const VariableChanges environment = quorvane_environment(machine);
   EXPECT_EQ(run({"quorvane"}, "select 1", environment).exit_status, 1);
   EXPECT_EQ(run({"--create", "quorvane"}, "create table t ( a integer )", environment).exit_status,
             0);
-  EXPECT_TRUE(std::filesystem::exists(machine.drive_c() / "QUORVANE.DBS"));
+  EXPECT_TRUE(std::filesystem::exists(machine.path("c/QUORVANE.DBS")));
   EXPECT_EQ(run({"quorvane"}, "select count ( * ) from t", environment).out, "0\n");
 }
 
@@ -104,11 +110,12 @@ TEST(DbsqlProgram, RunsAScriptFile) {
   const std::filesystem::path script = directory.path() / "make.sql";
   std::ofstream(script) << "create table t ( d date ) ; insert into t values ( \"1995/03/07\" ) ;"
                            "select d from t";
-  const auto run = dbservices::testing::run_program(
-      dbservices::testing::built_program("dbsql"),
-      {"--create", (directory.path() / "x.dbs").string(), script.string()}, {{"DBDATE", "Y4MD-"}});
-  EXPECT_EQ(run.exit_status, 0) << run.errors;
-  EXPECT_EQ(run.out, "1995-03-07\n");
+  const ProgramRun run =
+      run_host_program(dbservices::testing::built_program("dbsql"),
+                       {"--create", (directory.path() / "x.dbs").string(), script.string()},
+                       ProgramEnvironment::only({{"DBDATE", "Y4MD-"}}));
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(run.standard_output, "1995-03-07\n");
 }
 
 }  // namespace

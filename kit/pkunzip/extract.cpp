@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
@@ -21,13 +22,6 @@ namespace unzip {
 namespace {
 
 constexpr std::size_t read_block_bytes = 32768;
-
-std::string join(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-  path += name;
-  return path;
-}
 
 // The full DOS form of PATH for messages; PATH itself when it has none.
 std::string shown(const dos::Machine& machine, std::string_view path) {
@@ -158,7 +152,7 @@ std::vector<std::string> entry_directories(const std::string& target, const Entr
   if (arguments.directories != Directories::recreate) return directories;
   std::string directory = target;
   for (const std::string& name : path.directories) {
-    directory = join(directory, name);
+    directory = dos::join_dos_path(directory, name);
     directories.push_back(directory);
   }
   return directories;
@@ -168,7 +162,8 @@ std::vector<std::string> entry_directories(const std::string& target, const Entr
 std::vector<std::string> written_paths(const std::string& target, const EntryPath& path,
                                        const Arguments& arguments) {
   std::vector<std::string> paths = entry_directories(target, path, arguments);
-  if (!path.is_directory) paths.push_back(join(paths.empty() ? target : paths.back(), path.file));
+  if (!path.is_directory)
+    paths.push_back(dos::join_dos_path(paths.empty() ? target : paths.back(), path.file));
   return paths;
 }
 
@@ -190,9 +185,10 @@ std::optional<std::string> entry_directory(const dos::Machine& machine,
       return std::nullopt;
     }
     if (is_directory(machine, directory)) continue;
-    const int error = dos::make_directory(machine, directory);
-    if (error != dos::error::none) {
-      report("  Cannot create directory " + shown(machine, directory) + ": " + dos_message(error));
+    const dos::Status made = dos::make_directory(machine, directory);
+    if (!made) {
+      report("  Cannot create directory " + shown(machine, directory) + ": " +
+             dos_message(made.error()));
       code = std::max(code, exit_code::warning);
       return std::nullopt;
     }
@@ -212,7 +208,7 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
     const std::optional<std::string> directory = entry_directory(
         machine, target_root, target, entry_directories(target, path, arguments), report, code);
     if (!directory || path.is_directory) continue;
-    const std::string file = join(*directory, path.file);
+    const std::string file = dos::join_dos_path(*directory, path.file);
     if (leaves_target(machine, target_root, file)) {
       report_outside(machine, file, report);
       code = std::max(code, exit_code::damaged_entry);

@@ -24,9 +24,9 @@ constexpr std::string_view usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::variant<dos::Machine, dos::ConfigError> machine = dos::Machine::from_environment();
-  if (auto* error = std::get_if<dos::ConfigError>(&machine)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
+  const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
+  if (!machine) {
+    std::fprintf(stderr, "%s\n", machine.message().c_str());
     return unzip::exit_code::bad_option;
   }
   auto arguments = unzip::parse_arguments(dos::command_tail(argc, argv));
@@ -35,6 +35,5 @@ int main(int argc, char** argv) {
     say(usage);
     return unzip::exit_code::bad_option;
   }
-  return unzip::run_archive_tool(std::get<dos::Machine>(machine),
-                                 std::get<unzip::Arguments>(arguments), say);
+  return unzip::run_archive_tool(*machine, std::get<unzip::Arguments>(arguments), say);
 }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "dos/dos_names.h"
+
 namespace unzip {
 namespace {
 
@@ -74,11 +76,8 @@ Selection select_target(const std::vector<std::string>& rest,
 }
 
 std::string with_default_extension(std::string_view archive) {
-  const std::size_t last_name = archive.find_last_of("\\:");
-  const std::string_view name =
-      last_name == std::string_view::npos ? archive : archive.substr(last_name + 1);
   std::string result(archive);
-  if (name.find('.') == std::string_view::npos) result += ".ZIP";
+  if (!dos::name_fields(dos::split_last_name(archive).name).has_dot) result += ".ZIP";
   return result;
 }
 

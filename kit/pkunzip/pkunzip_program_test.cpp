@@ -8,18 +8,18 @@
 #include <fstream>
 
 #include "dos/test_machine.h"
-#include "kit/command/kit_test_run.h"
+#include "dos/test_run.h"
 #include "kit/pkunzip/exit_codes.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace unzip {
 namespace {
 
+using dos::test_support::built_program;
+using dos::test_support::ProgramRun;
 using dos::test_support::read_host_file;
+using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
-using kit::test_support::built_program;
-using kit::test_support::ProgramRun;
-using kit::test_support::run_for_test;
 using test_support::TestEntry;
 using test_support::write_test_zip;
 
@@ -41,7 +41,7 @@ class PkunzipTest : public testing::Test {
   }
 
   ProgramRun pkunzip(std::string_view tail) {
-    return run_for_test(built_program("pkunzip"), tail, machine_.directory());
+    return run_on_machine(built_program("pkunzip"), tail, machine_.directory());
   }
 
   std::filesystem::path archive(std::string_view name = "TEST.ZIP") {
@@ -59,22 +59,23 @@ TEST_F(PkunzipTest, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
                                          {"data/empty/", ""},
                                          {"bin/warmboot.com", std::string(100000, 'w')}}));
   const ProgramRun run = pkunzip("-d A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::success) << run.output;
+  EXPECT_EQ(run.status(), exit_code::success) << run.standard_output;
   // DOS creates every name in upper case.
   EXPECT_EQ(files_below(machine_.path("c/QV")),
             (std::vector<std::string>{"BIN", "BIN/WARMBOOT.COM", "DATA", "DATA/EMPTY",
                                       "DATA/USERS.DBS", "README.TXT"}));
   EXPECT_EQ(machine_.read_file("c/QV/DATA/USERS.DBS"), binary);
   EXPECT_EQ(machine_.read_file("c/QV/BIN/WARMBOOT.COM"), std::string(100000, 'w'));
-  EXPECT_NE(run.output.find("  Extracting: C:\\QV\\DATA\\USERS.DBS\r\n"), std::string::npos);
+  EXPECT_NE(run.standard_output.find("  Extracting: C:\\QV\\DATA\\USERS.DBS\r\n"),
+            std::string::npos);
 }
 
 TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
   ASSERT_TRUE(write_test_zip(archive(), {{"data/users.dbs", "u"}, {"go.bat", "g"}}));
-  machine_.machine().update_state(
-      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; });
+  ASSERT_TRUE(machine_.machine().update_state(
+      [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
   // No target: the current directory; only the names asked for.
-  EXPECT_EQ(pkunzip("A:\\TEST *.DBS").status, exit_code::success);
+  EXPECT_EQ(pkunzip("A:\\TEST *.DBS").status(), exit_code::success);
   EXPECT_EQ(files_below(machine_.path("c/QV")), (std::vector<std::string>{"USERS.DBS"}));
 }
 
@@ -82,12 +83,13 @@ TEST_F(PkunzipTest, KeepsExistingFilesUnlessToldToOverwrite) {
   ASSERT_TRUE(write_test_zip(archive(), {{"vers.dat", "new"}, {"other.dat", "other"}}));
   machine_.write_file("c/QV/vers.dat", "old");
   ProgramRun run = pkunzip("A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::warning);
-  EXPECT_NE(run.output.find("Kept: C:\\QV\\VERS.DAT"), std::string::npos) << run.output;
+  EXPECT_EQ(run.status(), exit_code::warning);
+  EXPECT_NE(run.standard_output.find("Kept: C:\\QV\\VERS.DAT"), std::string::npos)
+      << run.standard_output;
   EXPECT_EQ(machine_.read_file("c/QV/vers.dat"), "old");
   EXPECT_EQ(machine_.read_file("c/QV/OTHER.DAT"), "other");
   run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::success);
+  EXPECT_EQ(run.status(), exit_code::success);
   EXPECT_EQ(machine_.read_file("c/QV/vers.dat"), "new");
 }
 
@@ -96,8 +98,8 @@ TEST_F(PkunzipTest, AReadOnlyFileIsNotOverwritten) {
   machine_.write_file("c/QV/VERS.DAT", "old");
   std::filesystem::permissions(machine_.path("c/QV/VERS.DAT"), std::filesystem::perms::owner_read);
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::warning);
-  EXPECT_NE(run.output.find("access denied"), std::string::npos) << run.output;
+  EXPECT_EQ(run.status(), exit_code::warning);
+  EXPECT_NE(run.standard_output.find("access denied"), std::string::npos) << run.standard_output;
   EXPECT_EQ(machine_.read_file("c/QV/VERS.DAT"), "old");
 }
 
@@ -108,8 +110,9 @@ TEST_P(HostileArchiveTest, IsRefusedWithNothingWritten) {
   const std::vector<std::string> before = files_below(machine_.directory());
   for (const char* options : {"-o", "-o -d"}) {
     const ProgramRun run = pkunzip(std::string(options) + " A:\\TEST.ZIP C:\\QV");
-    EXPECT_EQ(run.status, exit_code::damaged_entry);
-    EXPECT_NE(run.output.find("Refused: " + GetParam().name), std::string::npos) << run.output;
+    EXPECT_EQ(run.status(), exit_code::damaged_entry);
+    EXPECT_NE(run.standard_output.find("Refused: " + GetParam().name), std::string::npos)
+        << run.standard_output;
     EXPECT_EQ(files_below(machine_.directory()), before);
   }
 }
@@ -152,9 +155,10 @@ TEST_F(LinkedTargetTest, NothingIsWrittenOutsideTheTarget) {
     ASSERT_TRUE(write_test_zip(archive(), {{"first.txt", "harmless"}, link.entry}));
     const std::vector<std::string> before = files_below(machine_.directory());
     const ProgramRun run = pkunzip(std::string(link.options) + " A:\\TEST.ZIP C:\\T2");
-    EXPECT_EQ(run.status, exit_code::damaged_entry) << link.entry.name << "\n" << run.output;
-    EXPECT_NE(run.output.find(std::string("Refused: ") + link.refused), std::string::npos)
-        << run.output;
+    EXPECT_EQ(run.status(), exit_code::damaged_entry) << link.entry.name << "\n"
+                                                      << run.standard_output;
+    EXPECT_NE(run.standard_output.find(std::string("Refused: ") + link.refused), std::string::npos)
+        << run.standard_output;
     EXPECT_EQ(files_below(machine_.directory()), before) << link.entry.name;
     EXPECT_EQ(machine_.read_file("c/VICTIM.TXT"), "victim");
   }
@@ -167,7 +171,7 @@ TEST_F(PkunzipTest, AFailedReplacementKeepsTheOldFile) {
   std::ofstream(archive(), std::ios::binary | std::ios::trunc) << bytes;
   machine_.write_file("c/QV/A.TXT", "old");
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::damaged_entry) << run.output;
+  EXPECT_EQ(run.status(), exit_code::damaged_entry) << run.standard_output;
   EXPECT_EQ(machine_.read_file("c/QV/A.TXT"), "old");
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{"A.TXT"});
 }
@@ -194,9 +198,9 @@ TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
                        "No matching files"},
        }) {
     const ProgramRun run = pkunzip(failure.tail);
-    EXPECT_EQ(run.status, failure.code) << failure.tail << "\n" << run.output;
-    EXPECT_NE(run.output.find(failure.message), std::string::npos) << failure.tail << "\n"
-                                                                   << run.output;
+    EXPECT_EQ(run.status(), failure.code) << failure.tail << "\n" << run.standard_output;
+    EXPECT_NE(run.standard_output.find(failure.message), std::string::npos) << failure.tail << "\n"
+                                                                            << run.standard_output;
   }
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{});
 }
@@ -208,9 +212,9 @@ TEST_F(PkunzipTest, ADamagedEntryIsReportedAndNotLeftBehind) {
   bytes[30 + 5 + 2] ^= 0x55;
   std::ofstream(archive(), std::ios::binary | std::ios::trunc) << bytes;
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::damaged_entry) << run.output;
+  EXPECT_EQ(run.status(), exit_code::damaged_entry) << run.standard_output;
   EXPECT_FALSE(machine_.exists("c/QV/A.TXT"));
-  EXPECT_EQ(pkunzip("-t A:\\TEST.ZIP").status, exit_code::damaged_entry);
+  EXPECT_EQ(pkunzip("-t A:\\TEST.ZIP").status(), exit_code::damaged_entry);
 }
 
 class FullDiskTest : public PkunzipTest {
@@ -222,8 +226,8 @@ TEST_F(FullDiskTest, StopsWithDiskFullAndLeavesNoPartialFile) {
   ASSERT_TRUE(
       write_test_zip(archive(), {{"small.txt", "s"}, {"big.dat", std::string(50000, 'b')}}));
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::disk_full) << run.output;
-  EXPECT_NE(run.output.find("Disk full writing C:\\QV\\BIG.DAT"), std::string::npos);
+  EXPECT_EQ(run.status(), exit_code::disk_full) << run.standard_output;
+  EXPECT_NE(run.standard_output.find("Disk full writing C:\\QV\\BIG.DAT"), std::string::npos);
   EXPECT_TRUE(machine_.exists("c/QV/SMALL.TXT"));
   EXPECT_FALSE(machine_.exists("c/QV/BIG.DAT"));
 }
@@ -232,7 +236,7 @@ TEST_F(FullDiskTest, AReplacementThatDoesNotFitKeepsTheOldFile) {
   ASSERT_TRUE(write_test_zip(archive(), {{"big.dat", std::string(50000, 'b')}}));
   machine_.write_file("c/QV/BIG.DAT", "old");
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
-  EXPECT_EQ(run.status, exit_code::disk_full) << run.output;
+  EXPECT_EQ(run.status(), exit_code::disk_full) << run.standard_output;
   EXPECT_EQ(machine_.read_file("c/QV/BIG.DAT"), "old");
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{"BIG.DAT"});
 }
@@ -240,12 +244,13 @@ TEST_F(FullDiskTest, AReplacementThatDoesNotFitKeepsTheOldFile) {
 TEST_F(PkunzipTest, ListsAndTestsWithoutWriting) {
   ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", "abc"}, {"sub/b.txt", "de"}}));
   ProgramRun run = pkunzip("-v A:\\TEST.ZIP");
-  EXPECT_EQ(run.status, exit_code::success);
-  EXPECT_NE(run.output.find("         3  a.txt\r\n         2  sub/b.txt\r\n"), std::string::npos)
-      << run.output;
+  EXPECT_EQ(run.status(), exit_code::success);
+  EXPECT_NE(run.standard_output.find("         3  a.txt\r\n         2  sub/b.txt\r\n"),
+            std::string::npos)
+      << run.standard_output;
   run = pkunzip("-t A:\\TEST.ZIP");
-  EXPECT_EQ(run.status, exit_code::success);
-  EXPECT_NE(run.output.find("Testing: sub/b.txt  OK"), std::string::npos);
+  EXPECT_EQ(run.status(), exit_code::success);
+  EXPECT_NE(run.standard_output.find("Testing: sub/b.txt  OK"), std::string::npos);
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{});
 }
 

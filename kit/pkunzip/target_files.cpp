@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/path.h"
 #include "dos/search.h"
@@ -23,12 +24,6 @@ std::string temporary_name(unsigned number) {
   std::string digits = std::to_string(number % 100000);
   digits.insert(0, 5 - digits.size(), '0');
   return "~PK" + digits + ".TMP";
-}
-
-std::string join(const std::string& directory, const std::string& name) {
-  std::string path = directory;
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-  return path + name;
 }
 
 // Whether anything, even a dangling host link, has the host name of PATH.
@@ -76,7 +71,7 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   std::string temporary;
   dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
   for (unsigned attempt = 0; attempt < temporary_names_tried && !file; ++attempt) {
-    temporary = join(directory, temporary_name(seed + attempt));
+    temporary = dos::join_dos_path(directory, temporary_name(seed + attempt));
     const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, temporary);
     if (!resolved) return ReplaceOutcome{ReplaceResult::no_temporary, resolved.error()};
     if (name_taken(*resolved)) continue;
@@ -86,11 +81,11 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   if (!file) return ReplaceOutcome{ReplaceResult::no_temporary, dos::error::access_denied};
 
   ReplaceResult filled = fill(*file);
-  const int closed = file->close();
-  if (filled == ReplaceResult::done && closed != dos::error::none)
-    filled = ReplaceResult::disk_full;
+  const dos::Status closed = file->close();
+  if (filled == ReplaceResult::done && !closed) filled = ReplaceResult::disk_full;
+  // The temporary file is removed on every failure; a failing removal adds nothing to report.
   if (filled != ReplaceResult::done) {
-    dos::delete_file(machine, temporary);
+    static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{filled, dos::error::none};
   }
   // The machine's rename refuses an existing target and would give a new name in upper case,
@@ -99,12 +94,12 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, temporary);
   const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, path);
   if (!source || !target) {
-    dos::delete_file(machine, temporary);
+    static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{ReplaceResult::not_replaced, !target ? target.error() : source.error()};
   }
   if (std::rename(source->host.c_str(), target->host.c_str()) != 0) {
     const int error = dos::error_from_errno(errno);
-    dos::delete_file(machine, temporary);
+    static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{ReplaceResult::not_replaced, error};
   }
   return ReplaceOutcome{ReplaceResult::done, dos::error::none};

@@ -84,9 +84,9 @@ void FakeHost::press_extended(std::uint8_t scan_code) {
 }
 
 void FakeHost::press_script(std::string_view key_script) {
-  const dos::KeyScript script = dos::parse_key_script(key_script);
-  if (!script.error.empty()) stop_test("key script: " + script.error);
-  for (const dos::OperatorInput& step : script.steps) {
+  const dos::Result<dos::KeyScript> script = dos::parse_key_script(key_script);
+  if (!script) stop_test("key script: " + script.message());
+  for (const dos::OperatorInput& step : script->steps) {
     const auto* key = std::get_if<dos::BiosKey>(&step);
     if (key == nullptr) stop_test("key script: host commands need a real machine");
     if (key->extended()) {

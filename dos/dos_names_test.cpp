@@ -1,0 +1,66 @@
+#include "dos/dos_names.h"
+
+#include <gtest/gtest.h>
+
+namespace dos {
+namespace {
+
+TEST(SplitLastName, CutsBeforeTheLastName) {
+  struct Case {
+    const char* path;
+    const char* directory;
+    const char* name;
+  };
+  for (const Case& cut : {
+           Case{"C:\\qv\\tblscan*.*", "C:\\qv\\", "tblscan*.*"},
+           Case{"C:*.*", "C:", "*.*"},
+           Case{"C:\\", "C:\\", ""},
+           Case{"\\AUTOEXEC.BAT", "\\", "AUTOEXEC.BAT"},
+           Case{"A", "", "A"},
+           Case{"QV/BIN/WARMBOOT", "QV/BIN/", "WARMBOOT"},  // "/" separates as "\" does
+           Case{"C:QV\\X.DAT", "C:QV\\", "X.DAT"},
+       }) {
+    const DirectoryAndName parts = split_last_name(cut.path);
+    EXPECT_EQ(parts.directory, cut.directory) << cut.path;
+    EXPECT_EQ(parts.name, cut.name) << cut.path;
+    EXPECT_EQ(parts.directory + parts.name, cut.path) << cut.path;
+  }
+}
+
+TEST(JoinDosPath, PutsOneBackslashWhereNeeded) {
+  EXPECT_EQ(join_dos_path("C:\\QV", "A"), "C:\\QV\\A");
+  EXPECT_EQ(join_dos_path("C:\\QV\\", "A"), "C:\\QV\\A");
+  EXPECT_EQ(join_dos_path("C:\\", "A"), "C:\\A");
+  EXPECT_EQ(join_dos_path("C:", "A"), "C:A");
+  EXPECT_EQ(join_dos_path("", "A"), "A");
+}
+
+TEST(NameFields, CutsAtTheLastDot) {
+  const NameFields data = name_fields("TBLSCAN.DAT");
+  EXPECT_EQ(data.base, "TBLSCAN");
+  EXPECT_EQ(data.extension, "DAT");
+  EXPECT_TRUE(data.has_dot);
+  const NameFields bare = name_fields("README");
+  EXPECT_EQ(bare.base, "README");
+  EXPECT_FALSE(bare.has_dot);
+  const NameFields dot_only = name_fields("A.");
+  EXPECT_EQ(dot_only.base, "A");
+  EXPECT_EQ(dot_only.extension, "");
+  EXPECT_TRUE(dot_only.has_dot);
+  EXPECT_EQ(name_fields("A.B.C").base, "A.B");
+}
+
+TEST(RunnableExtensions, AreComExeBatInThatOrder) {
+  EXPECT_EQ(runnable_extensions, (std::array<std::string_view, 3>{".COM", ".EXE", ".BAT"}));
+  for (const char* runs : {"X.COM", "c:\\qv\\bin\\warmboot.exe", "go.Bat"}) {
+    EXPECT_TRUE(has_runnable_extension(runs)) << runs;
+  }
+  for (const char* stays : {"README", "readme.txt", "A.", "C:\\QV.EXE\\TOOL", "X.COMX"}) {
+    EXPECT_FALSE(has_runnable_extension(stays)) << stays;
+  }
+  EXPECT_TRUE(is_batch_name("C:\\QV\\tblscanb.bat"));
+  EXPECT_FALSE(is_batch_name("C:\\BAT\\TOOL.EXE"));
+}
+
+}  // namespace
+}  // namespace dos
