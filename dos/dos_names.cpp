@@ -1,5 +1,7 @@
 #include "dos/dos_names.h"
 
+#include <algorithm>
+
 #include "dos/errors.h"
 
 namespace dos {
@@ -36,16 +38,23 @@ bool is_forbidden(char character) {
   }
 }
 
-// One name of a path as DOS takes it: trailing dots dropped ("NAME." is NAME); the empty
-// string when the name is not allowed.
+constexpr std::size_t base_length = 8;
+constexpr std::size_t extension_length = 3;
+
+// One name of a path as DOS takes it: trailing dots dropped ("NAME." is NAME), cut to 8.3, and
+// only then judged, so that what the cut drops does not count; the empty string when the name
+// is not allowed.
 std::string clean_name(std::string_view name) {
   if (name == "." || name == "..") return std::string(name);
-  for (char character : name) {
-    if (is_forbidden(character)) return {};
-  }
   if (name.front() == '.') return {};
   while (!name.empty() && name.back() == '.') name.remove_suffix(1);
-  return std::string(name);
+  std::string kept = eight_dot_three(name);
+  const std::size_t dot = kept.find('.');
+  for (std::size_t index = 0; index < kept.size(); ++index) {
+    // The first dot parts the name from its extension; a second one is no part of a name.
+    if (is_forbidden(kept[index]) || (kept[index] == '.' && index != dot)) return {};
+  }
+  return kept;
 }
 
 // ".EXE" for "C:\QV\tool.exe", in upper case; empty without an extension.
@@ -58,6 +67,16 @@ std::string extension_of(std::string_view path) {
 }
 
 }  // namespace
+
+std::string eight_dot_three(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  std::string cut(name.substr(0, std::min(dot, base_length)));
+  if (dot != std::string_view::npos) {
+    cut += '.';
+    cut += name.substr(dot + 1, extension_length);
+  }
+  return cut;
+}
 
 std::string upper_case(std::string_view text) {
   std::string upper(text);

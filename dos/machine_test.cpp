@@ -71,7 +71,7 @@ TEST(MachineState, ADeepCurrentDirectoryComesBackWhole) {
   TemporaryMachine temporary;
   const Machine machine = temporary.machine();
   std::string directory = "\\ABCD";
-  for (int level = 0; level < 30; ++level) directory += "\\DIRECTORY";
+  for (int level = 0; level < 30; ++level) directory += "\\DIRECTRY";
   ASSERT_GT(directory.size(), 255u);
   ASSERT_EQ(make_directories_for_test(temporary, directory), "");
   ASSERT_EQ(change_directory(machine, directory).error(), 0);

@@ -48,6 +48,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FullPathCase{"C:\\a:b", "3"}, FullPathCase{"C:\\.label", "3"},
                       FullPathCase{"C:\\...", "3"}));
 
+// Each name is cut to 8.3 first; only what the cut keeps is judged.
+INSTANTIATE_TEST_SUITE_P(
+    EightDotThree, FullDosPath,
+    ::testing::Values(FullPathCase{"12345678AAAAABBBB.BAT", "C:\\QV\\12345678.BAT"},
+                      FullPathCase{"\\12345678AAAA.BATX", "C:\\12345678.BAT"},
+                      FullPathCase{"\\LONGDIRECTORY\\LONGERFILENAME", "C:\\LONGDIRE\\LONGERFI"},
+                      FullPathCase{"\\ABCDEFGH|IJ.TXT", "C:\\ABCDEFGH.TXT"},
+                      FullPathCase{"\\A.TXT;1", "C:\\A.TXT"},
+                      FullPathCase{"\\A.BCD.E", "C:\\A.BCD"},
+                      FullPathCase{"\\TBLSCANXX*.*", "C:\\TBLSCANX.*"},
+                      FullPathCase{"\\ABCDEFGHIJ.", "C:\\ABCDEFGH"},
+                      FullPathCase{"\\AB|C.TXT", "3"}, FullPathCase{"\\A.T|X", "3"},
+                      FullPathCase{"\\A.B.C", "3"}));
+
+TEST_F(PathTest, ALongNameCreatesItsEightDotThreeFileAndFindsItAgain) {
+  ASSERT_TRUE(create_file(machine_, "C:\\12345678AAAAABBBB.BAT"));
+  EXPECT_TRUE(temporary_.exists("c/12345678.BAT"));
+  EXPECT_FALSE(temporary_.exists("c/12345678AAAAABBBB.BAT"));
+  const Result<ResolvedPath> found = resolve_path(machine_, "C:\\12345678.BATCH");
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->exists);
+  EXPECT_EQ(found->dos, "C:\\12345678.BAT");
+}
+
 TEST_F(PathTest, FindsNamesWithoutRegardToCase) {
   temporary_.write_file("c/Qv/bin/Tool.Exe", "");
   const Result<ResolvedPath> resolved = resolve_path(machine_, "bin\\TOOL.exe");

@@ -33,7 +33,7 @@ bool field_matches(std::string_view pattern, std::string_view field) {
 
 struct SearchScope {
   std::string directory;  // DOS path of the directory searched
-  std::string pattern;    // the last name, wildcards and all
+  std::string pattern;    // the last name, wildcards and all, cut to 8.3
 };
 
 // "C:\QV\*.*" searches C:\QV for "*.*"; "C:*.*" and "*.*" the current directory.
@@ -46,7 +46,8 @@ SearchScope search_scope(std::string_view pattern) {
   } else if (!root) {
     directory.pop_back();  // "C:\QV\" searches C:\QV
   }
-  return {std::move(directory), std::move(parts.name)};
+  // The pattern is cut to 8.3 as every name is: "TBLSCANXX*.*" looks for TBLSCANX.*.
+  return {std::move(directory), eight_dot_three(parts.name)};
 }
 
 Result<std::vector<DirectoryEntry>> find_volume_label(const Machine& machine,

@@ -82,6 +82,14 @@ TEST_F(SearchTest, ListsMatchingFilesInUpperCase) {
             (std::vector<std::string>{"TBLSCAN.DAT", "TBLSCANB.BAT"}));
 }
 
+TEST_F(SearchTest, APatternIsCutToEightDotThreeAsEveryName) {
+  EXPECT_EQ(names_of(find_files(machine_, "C:\\QV\\TBLSCANBATCH.BATCH", 0)),
+            std::vector<std::string>{"TBLSCANB.BAT"});
+  EXPECT_EQ(names_of(find_files(machine_, "C:\\QV\\VERSIONSX*.*", 0)), std::vector<std::string>{});
+  EXPECT_EQ(names_of(find_files(machine_, "C:\\QV\\*.DATA", 0)),
+            (std::vector<std::string>{"TBLSCAN.DAT", "VERS.DAT"}));
+}
+
 TEST_F(SearchTest, DirectoriesOnlyWhenAsked) {
   const auto found = find_files(machine_, "C:\\QV\\*.*", attribute::directory);
   EXPECT_EQ(names_of(found),

@@ -175,4 +175,62 @@ std::optional<IfCommand> parse_if(std::string_view arguments) {
   return parsed;
 }
 
+namespace {
+
+void skip_delimiters(std::string_view text, std::size_t& position) {
+  while (position < text.size() && is_delimiter(text[position])) ++position;
+}
+
+// Whether KEYWORD (upper case) stands at POSITION, in any case; POSITION moves past it.
+bool take_keyword(std::string_view text, std::size_t& position, std::string_view keyword) {
+  if (dos::upper_case(text.substr(position, keyword.size())) != keyword) return false;
+  position += keyword.size();
+  return true;
+}
+
+}  // namespace
+
+std::optional<ForCommand> parse_for(std::string_view arguments) {
+  ForCommand parsed;
+  std::size_t position = 0;
+  skip_delimiters(arguments, position);
+  if (position + 1 >= arguments.size() || arguments[position] != '%') return std::nullopt;
+  parsed.variable = arguments[position + 1];
+  if (is_delimiter(parsed.variable) || parsed.variable == '%') return std::nullopt;
+  position += 2;
+  skip_delimiters(arguments, position);
+  if (!take_keyword(arguments, position, "IN")) return std::nullopt;
+  skip_delimiters(arguments, position);
+  if (position >= arguments.size() || arguments[position] != '(') return std::nullopt;
+  const std::size_t closing = arguments.find(')', position);
+  if (closing == std::string_view::npos) return std::nullopt;
+  const std::string_view set = arguments.substr(position + 1, closing - position - 1);
+  for (std::size_t word = 0; word < set.size();) {
+    std::string item = next_word(set, word);
+    if (!item.empty()) parsed.set.push_back(std::move(item));
+  }
+  position = closing + 1;
+  skip_delimiters(arguments, position);
+  if (!take_keyword(arguments, position, "DO")) return std::nullopt;
+  if (position < arguments.size() && !is_delimiter(arguments[position])) return std::nullopt;
+  skip_delimiters(arguments, position);
+  parsed.command = std::string(arguments.substr(position));
+  if (trim_blanks(parsed.command).empty()) return std::nullopt;
+  return parsed;
+}
+
+std::string substitute_for_variable(std::string_view command, char variable,
+                                    std::string_view value) {
+  std::string result;
+  for (std::size_t index = 0; index < command.size(); ++index) {
+    if (command[index] == '%' && index + 1 < command.size() && command[index + 1] == variable) {
+      result += value;
+      ++index;
+      continue;
+    }
+    result += command[index];
+  }
+  return result;
+}
+
 }  // namespace shell

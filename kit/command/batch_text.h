@@ -55,6 +55,22 @@ struct IfCommand {
 // number, an empty side of "==").
 std::optional<IfCommand> parse_if(std::string_view arguments);
 
+// A FOR command taken apart: FOR %V IN (set) DO command. In a batch file it is written with
+// %%V, which the batch's expansion has made %V by the time it runs.
+struct ForCommand {
+  char variable = 0;
+  std::vector<std::string> set;  // the words between the parentheses
+  std::string command;           // with %V where each word goes
+};
+
+// Parses the arguments of FOR; none for a syntax error (no variable, no IN, no parentheses, no
+// DO or no command).
+std::optional<ForCommand> parse_for(std::string_view arguments);
+
+// COMMAND with every %V (VARIABLE, its case as written) replaced by VALUE.
+std::string substitute_for_variable(std::string_view command, char variable,
+                                    std::string_view value);
+
 // Whether "IF ERRORLEVEL n" holds: the last exit code is n or more.
 inline bool errorlevel_holds(int errorlevel, int level) {
   return errorlevel >= level;

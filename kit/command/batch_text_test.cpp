@@ -135,3 +135,30 @@ TEST(ErrorlevelTest, HoldsForTheLevelAndAbove) {
 
 }  // namespace
 }  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(ParseForTest, TakesTheVariableTheSetAndTheCommand) {
+  const std::optional<ForCommand> parsed = parse_for(" %f IN (a.txt,*.dat; b) DO type %f > nul");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->variable, 'f');
+  EXPECT_EQ(parsed->set, (std::vector<std::string>{"a.txt", "*.dat", "b"}));
+  EXPECT_EQ(parsed->command, "type %f > nul");
+  const std::optional<ForCommand> tight = parse_for(" %a in(1 2)do echo %a");
+  ASSERT_TRUE(tight.has_value());
+  EXPECT_EQ(tight->set, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(tight->command, "echo %a");
+  for (const char* arguments :
+       {"", " f in (a) do x", " %f (a) do x", " %f in a do x", " %f in (a do x", " %f in (a) x",
+        " %f in (a) do", " %f in (a) dox"}) {
+    EXPECT_FALSE(parse_for(arguments).has_value()) << arguments;
+  }
+}
+
+TEST(ParseForTest, SubstitutesOnlyItsOwnVariable) {
+  EXPECT_EQ(substitute_for_variable("copy %f %F.bak %1", 'f', "A.TXT"), "copy A.TXT %F.bak %1");
+}
+
+}  // namespace
+}  // namespace shell

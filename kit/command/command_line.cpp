@@ -20,10 +20,11 @@ bool ends_file_name(char character) {
 constexpr std::array<std::string_view, 7> path_commands = {"CD", "CHDIR", "MD", "MKDIR",
                                                            "RD", "RMDIR", "DIR"};
 
-constexpr std::array<std::string_view, 27> internal_commands = {
-    "CD",  "CHDIR",  "MD",   "MKDIR", "RD",   "RMDIR", "DEL",   "ERASE", "COPY",
-    "REN", "RENAME", "TYPE", "DIR",   "ECHO", "REM",   "SET",   "PATH",  "PROMPT",
-    "CLS", "VER",    "VOL",  "PAUSE", "EXIT", "GOTO",  "SHIFT", "IF",    "CALL"};
+constexpr std::array<std::string_view, 34> internal_commands = {
+    "CD",  "CHDIR",  "MD",       "MKDIR", "RD",   "RMDIR", "DEL",   "ERASE", "COPY",
+    "REN", "RENAME", "TYPE",     "DIR",   "ECHO", "REM",   "SET",   "PATH",  "PROMPT",
+    "CLS", "VER",    "VOL",      "PAUSE", "EXIT", "GOTO",  "SHIFT", "IF",    "CALL",
+    "FOR", "LH",     "LOADHIGH", "DATE",  "TIME", "CHCP",  "MOVE"};
 
 bool is_internal(std::string_view upper_name) {
   for (std::string_view name : internal_commands) {
@@ -64,6 +65,8 @@ RedirectedLine extract_redirections(std::string_view line) {
       redirection.append = true;
       ++position;
     }
+    // "<<" is one input redirection.
+    if (character == '<' && position < line.size() && line[position] == '<') ++position;
     while (position < line.size() && is_blank(line[position])) ++position;
     while (position < line.size() && !ends_file_name(line[position])) {
       redirection.name += line[position++];
@@ -72,9 +75,37 @@ RedirectedLine extract_redirections(std::string_view line) {
       result.syntax_error = true;
       continue;
     }
+    // A device may be written with its colon ("NUL:"); a drive alone ("A:") keeps it.
+    if (redirection.name.size() > 2 && redirection.name.back() == ':') {
+      redirection.name.pop_back();
+    }
+    // A name ended by the next redirection leaves a blank in its place: "echo a>x>y" echoes
+    // "a ".
+    if (position < line.size() && (line[position] == '<' || line[position] == '>')) {
+      result.command += ' ';
+    }
     (character == '>' ? result.output : result.input) = std::move(redirection);
   }
   return result;
+}
+
+Pipeline split_pipeline(std::string_view line) {
+  Pipeline pipeline;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = line.find('|', start);
+    pipeline.commands.emplace_back(line.substr(start, bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  if (pipeline.commands.size() == 1) return pipeline;
+  for (const std::string& command : pipeline.commands) {
+    const RedirectedLine redirected = extract_redirections(command);
+    if (redirected.syntax_error || trim_blanks(redirected.command).empty()) {
+      pipeline.syntax_error = true;
+    }
+  }
+  return pipeline;
 }
 
 ParsedCommand parse_command(std::string_view line) {
@@ -82,7 +113,7 @@ ParsedCommand parse_command(std::string_view line) {
   while (start < line.size() && (is_blank(line[start]) || line[start] == '@')) ++start;
   std::size_t end = start;
   while (end < line.size() && !is_delimiter(line[end]) && line[end] != '/' && line[end] != '+' &&
-         line[end] != '|') {
+         line[end] != '|' && line[end] != '"') {
     ++end;
   }
   ParsedCommand parsed;
@@ -149,8 +180,8 @@ std::vector<std::string> split_words(std::string_view arguments) {
 }
 
 std::string echo_text(std::string_view arguments) {
-  if (!arguments.empty() &&
-      (is_delimiter(arguments.front()) || arguments.front() == '.' || arguments.front() == '/')) {
+  if (!arguments.empty() && (is_delimiter(arguments.front()) || arguments.front() == '.' ||
+                             arguments.front() == '/' || arguments.front() == '"')) {
     arguments.remove_prefix(1);
   }
   return std::string(arguments);

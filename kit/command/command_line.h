@@ -22,9 +22,19 @@ struct RedirectedLine {
   bool syntax_error = false;  // a ">" or "<" without a file name
 };
 
-// Takes ">", ">>" and "<" with their file names out of LINE, as DOS does before it runs a
-// command: "del X > nul " becomes "del X  " with its output going to NUL.
+// Takes ">", ">>" and "<" ("<<" too) with their file names out of LINE, as DOS does before it
+// runs a command: "del X > nul " becomes "del X  " with its output going to NUL. A colon after
+// a file name is dropped ("NUL:" is NUL).
 RedirectedLine extract_redirections(std::string_view line);
+
+// The commands of a line that "|" joins, each with its own redirections. A pipe with nothing
+// on one side ("dir |", "dir || more", "dir|>more") is a syntax error, as is a redirection
+// without a file name.
+struct Pipeline {
+  std::vector<std::string> commands;  // one for a line without "|"
+  bool syntax_error = false;
+};
+Pipeline split_pipeline(std::string_view line);
 
 // What the first word of a line names.
 enum class CommandKind { empty, drive_change, internal, program };
@@ -37,7 +47,8 @@ struct ParsedCommand {
 };
 
 // Splits LINE into its command and arguments. "cd..", "cd\", "md\x" and "echo." name the
-// internal command, as at a DOS prompt; "X:" alone is a drive change; a leading "@" is dropped.
+// internal command, as at a DOS prompt, and a double quote ends the name ("if\"%1\"==..");
+// "X:" alone is a drive change; a leading "@" is dropped.
 ParsedCommand parse_command(std::string_view line);
 
 // The names that parse_command takes for internal commands, in upper case.
@@ -47,7 +58,8 @@ std::span<const std::string_view> internal_command_names();
 // equals signs; a switch ("/W") is a word of its own even when written against another.
 std::vector<std::string> split_words(std::string_view arguments);
 
-// The text ECHO writes: its arguments without the one delimiter after the word ECHO.
+// The text ECHO writes: its arguments without the one delimiter after the word ECHO (a
+// double quote counts as one: ECHO" writes an empty line).
 std::string echo_text(std::string_view arguments);
 
 // Whether CHARACTER ends a command name or separates words on a DOS command line.

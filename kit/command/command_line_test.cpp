@@ -42,7 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         // No blank before ">": the echoed text has no trailing blank either.
         RedirectionCase{"echo OK> tblscan.dat", "echo OK", nullptr, "tblscan.dat", false},
         RedirectionCase{"echo a>>log.txt", "echo a", nullptr, "log.txt", true},
-        RedirectionCase{"sort<in.txt>out.txt", "sort", "in.txt", "out.txt", false},
+        // A file name that the next redirection ends leaves a blank in the command.
+        RedirectionCase{"sort<in.txt>out.txt", "sort ", "in.txt", "out.txt", false},
+        RedirectionCase{"echo a>x>y", "echo a ", nullptr, "y", false},
+        // A colon after a device or file name is dropped; a drive alone keeps it.
+        RedirectionCase{"echo x>NUL:", "echo x", nullptr, "NUL", false},
+        RedirectionCase{"dir < in.txt > OUT:", "dir  ", "in.txt", "OUT", false},
+        RedirectionCase{"dir > A:", "dir ", nullptr, "A:", false},
+        // "<<" is one input redirection.
+        RedirectionCase{"type << in.txt", "type ", "in.txt", nullptr, false},
         // The last redirection of a kind wins.
         RedirectionCase{"dir > a > b", "dir  ", nullptr, "b", false},
         RedirectionCase{"type < a < b", "type  ", "b", nullptr, false}));
@@ -71,24 +79,28 @@ TEST_P(ParseCommandTest, NamesTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseCommandTest,
-    testing::Values(ParseCase{"", CommandKind::empty, "", ""},
-                    ParseCase{"   ", CommandKind::empty, "", ""},
-                    ParseCase{"C:", CommandKind::drive_change, "C:", ""},
-                    ParseCase{"a:  ", CommandKind::drive_change, "A:", "  "},
-                    ParseCase{"del C:\\qv\\tblscan*.*  ", CommandKind::internal, "DEL",
-                              " C:\\qv\\tblscan*.*  "},
-                    ParseCase{"@echo off", CommandKind::internal, "ECHO", " off"},
-                    ParseCase{"cd..", CommandKind::internal, "CD", ".."},
-                    ParseCase{"CD\\QV", CommandKind::internal, "CD", "\\QV"},
-                    ParseCase{"echo.", CommandKind::internal, "ECHO", "."},
-                    ParseCase{"dir/w", CommandKind::internal, "DIR", "/w"},
-                    ParseCase{"C:\\qv\\bin\\warmboot", CommandKind::program,
-                              "C:\\qv\\bin\\warmboot", ""},
-                    ParseCase{"A:\\pkunzip -o x", CommandKind::program, "A:\\pkunzip", " -o x"},
-                    ParseCase{"tblscan", CommandKind::program, "tblscan", ""},
-                    // A name that only begins with an internal command is a program.
-                    ParseCase{"dirty.bat", CommandKind::program, "dirty.bat", ""},
-                    ParseCase{"C:foo", CommandKind::program, "C:foo", ""}));
+    testing::Values(
+        ParseCase{"", CommandKind::empty, "", ""}, ParseCase{"   ", CommandKind::empty, "", ""},
+        ParseCase{"C:", CommandKind::drive_change, "C:", ""},
+        ParseCase{"a:  ", CommandKind::drive_change, "A:", "  "},
+        ParseCase{"del C:\\qv\\tblscan*.*  ", CommandKind::internal, "DEL",
+                  " C:\\qv\\tblscan*.*  "},
+        ParseCase{"@echo off", CommandKind::internal, "ECHO", " off"},
+        ParseCase{"cd..", CommandKind::internal, "CD", ".."},
+        ParseCase{"CD\\QV", CommandKind::internal, "CD", "\\QV"},
+        ParseCase{"echo.", CommandKind::internal, "ECHO", "."},
+        ParseCase{"dir/w", CommandKind::internal, "DIR", "/w"},
+        ParseCase{"C:\\qv\\bin\\warmboot", CommandKind::program, "C:\\qv\\bin\\warmboot", ""},
+        ParseCase{"A:\\pkunzip -o x", CommandKind::program, "A:\\pkunzip", " -o x"},
+        ParseCase{"tblscan", CommandKind::program, "tblscan", ""},
+        // A name that only begins with an internal command is a program.
+        ParseCase{"dirty.bat", CommandKind::program, "dirty.bat", ""},
+        ParseCase{"C:foo", CommandKind::program, "C:foo", ""},
+        // A double quote ends the name and stays with the arguments.
+        ParseCase{"ECHO\"", CommandKind::internal, "ECHO", "\""},
+        ParseCase{"IF\"1\"==\"1\" echo", CommandKind::internal, "IF", "\"1\"==\"1\" echo"},
+        ParseCase{"PATH\"ARG", CommandKind::internal, "PATH", "\"ARG"},
+        ParseCase{"prog\"arg", CommandKind::program, "prog", "\"arg"}));
 
 TEST(SplitWordsTest, SplitsAtDelimitersAndBeforeSwitches) {
   EXPECT_EQ(split_words(" a,b;c=d\te "), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
@@ -100,6 +112,24 @@ TEST(EchoTextTest, DropsOnlyTheFirstDelimiter) {
   EXPECT_EQ(echo_text("  two"), " two");
   EXPECT_EQ(echo_text("."), "");
   EXPECT_EQ(echo_text(""), "");
+  EXPECT_EQ(echo_text("\""), "");
+  EXPECT_EQ(echo_text("\"\""), "\"");
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(PipelineTest, SplitsAtBarsAndRefusesAnEmptySide) {
+  EXPECT_EQ(split_pipeline("dir").commands, (std::vector<std::string>{"dir"}));
+  const Pipeline pipe = split_pipeline("type a.txt < in|sort > out| more");
+  EXPECT_FALSE(pipe.syntax_error);
+  EXPECT_EQ(pipe.commands, (std::vector<std::string>{"type a.txt < in", "sort > out", " more"}));
+  for (const char* line : {"dir || more", "dir| < more", "dir|>more", "| more", "dir |", "dir|>"}) {
+    EXPECT_TRUE(split_pipeline(line).syntax_error) << line;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "kit/command/environment.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 extern char** environ;
@@ -21,7 +23,23 @@ void set_environment_value(std::string_view name, std::string_view value) {
   }
 }
 
-std::vector<std::string> environment_listing() {
+namespace {
+
+constexpr std::string_view default_comspec = "C:\\COMMAND.COM";
+
+// Variables that the host needs for the machine to run (its terminal, its locale, where the
+// machine is), as opposed to the DOS environment.
+bool is_host_variable(std::string_view name) {
+  static constexpr std::array<std::string_view, 8> names = {
+      "TERM", "TERMINFO", "LANG", "DOS_MACHINE", "DOS_KEYS", "DOS_TRANSCRIPT", "TMPDIR", "HOME"};
+  return name.starts_with("LC_") || std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string_view name_of(std::string_view variable) {
+  return variable.substr(0, variable.find('='));
+}
+
+std::vector<std::string> every_variable() {
   std::vector<std::string> variables;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     variables.emplace_back(*entry);
@@ -29,12 +47,30 @@ std::vector<std::string> environment_listing() {
   return variables;
 }
 
+}  // namespace
+
+std::vector<std::string> environment_listing() {
+  std::vector<std::string> variables;
+  for (std::string& variable : every_variable()) {
+    if (!is_host_variable(name_of(variable))) variables.push_back(std::move(variable));
+  }
+  return variables;
+}
+
+void start_dos_environment() {
+  const std::string comspec = environment_value("COMSPEC").value_or(std::string(default_comspec));
+  for (const std::string& variable : environment_listing()) {
+    unsetenv(std::string(name_of(variable)).c_str());
+  }
+  set_environment_value("COMSPEC", comspec);
+}
+
 EnvironmentSnapshot take_environment_snapshot() {
-  return environment_listing();
+  return every_variable();
 }
 
 void restore_environment(const EnvironmentSnapshot& snapshot) {
-  for (const std::string& variable : environment_listing()) {
+  for (const std::string& variable : every_variable()) {
     unsetenv(variable.substr(0, variable.find('=')).c_str());
   }
   for (const std::string& variable : snapshot) {

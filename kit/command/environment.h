@@ -11,8 +11,14 @@ namespace shell {
 // every program that it starts afterwards.
 std::optional<std::string> environment_value(std::string_view name);
 void set_environment_value(std::string_view name, std::string_view value);  // empty: removed
-// Every variable as "NAME=value", in the order the environment holds them.
+// Every DOS variable as "NAME=value", in the order the environment holds them; the host's
+// variables that the machine itself runs on (the terminal's, the locale's, DOS_MACHINE and the
+// like) are not DOS's and are left out.
 std::vector<std::string> environment_listing();
+
+// The environment of a machine that starts: COMSPEC (as given, else C:\COMMAND.COM) and the
+// host's variables that the machine runs on; every other variable of the host is removed.
+void start_dos_environment();
 
 // The whole environment, kept so that a restart of the machine can go back to it.
 using EnvironmentSnapshot = std::vector<std::string>;

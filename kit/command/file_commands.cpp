@@ -1,7 +1,9 @@
 // The internal commands that work with files: DEL, TYPE, COPY and REN, all through the
 // machine's DOS file calls.
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,20 +26,6 @@ namespace {
 constexpr std::size_t copy_block_bytes = 32768;
 constexpr std::uint8_t end_of_file = 26;
 
-// Copies the whole of SOURCE to the end of TARGET; false when the disk is full.
-enum class CopyResult { done, read_failed, disk_full };
-CopyResult copy_bytes(dos::File& source, dos::File& target) {
-  std::vector<std::byte> buffer(copy_block_bytes);
-  while (true) {
-    dos::Result<std::size_t> count = source.read(buffer);
-    if (!count) return CopyResult::read_failed;
-    if (*count == 0) return CopyResult::done;
-    const std::span<const std::byte> block(buffer.data(), *count);
-    dos::Result<std::size_t> written = target.write(block);
-    if (!written || *written < *count) return CopyResult::disk_full;
-  }
-}
-
 // Whether FROM and TO are one file on the host, whatever DOS names lead to it: a drive listed
 // twice, or a host link.
 bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
@@ -49,7 +37,132 @@ bool same_host_file(const dos::Machine& machine, std::string_view from, std::str
   return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
 }
 
+// The bytes of a file before its first Ctrl-Z.
+std::uint32_t text_length(const dos::Machine& machine, std::string_view path) {
+  dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
+  std::uint32_t length = 0;
+  if (!file) return length;
+  std::vector<std::byte> buffer(copy_block_bytes);
+  while (true) {
+    dos::Result<std::size_t> count = file->read(buffer);
+    if (!count || *count == 0) return length;
+    for (std::size_t index = 0; index < *count; ++index) {
+      if (buffer[index] == std::byte{end_of_file}) return length;
+      ++length;
+    }
+  }
+}
+
+// COPY a+b[+...] [target]: the sources one after the other into the target, as text (up to a
+// Ctrl-Z, with one Ctrl-Z at the end) unless /B asks for bytes. Without a target they are added
+// to the first source.
+int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode mode) {
+  const dos::Machine& machine = interpreter.machine();
+  std::string target = operands.target.empty() ? operands.sources.front() : operands.target;
+  if (is_directory(machine, target)) {
+    target = dos::join_dos_path(target, dos::split_last_name(operands.sources.front()).name);
+  }
+  const dos::Result<std::string> full_target = dos::full_dos_path(machine, target);
+  std::vector<std::string> files;
+  for (const std::string& source : operands.sources) {
+    for (std::string& file : source_files(machine, source)) files.push_back(std::move(file));
+  }
+  if (files.empty()) {
+    interpreter.say(std::string(message::file_not_found) + " - " + operands.sources.front());
+    interpreter.say("        0 file(s) copied");
+    return failed;
+  }
+  const auto is_target = [&](const std::string& file) {
+    const dos::Result<std::string> full = dos::full_dos_path(machine, file);
+    return full && full_target && *full == *full_target;
+  };
+  // A target that is the first source keeps its contents and gets the others after them.
+  const bool onto_first = is_target(files.front());
+  dos::Result<dos::File> output = dos::Failure{dos::error::file_not_found};
+  if (onto_first) {
+    output = dos::open_file(machine, target, dos::Access::read_write);
+    // As text, the others go where the first one's Ctrl-Z stood.
+    if (output && mode == CopyMode::text) {
+      (void)output->seek(text_length(machine, target), dos::File::Origin::start);
+    } else if (output) {
+      (void)output->seek(0, dos::File::Origin::end);
+    }
+  } else {
+    output = dos::create_file(machine, target);
+  }
+  if (!output) {
+    interpreter.say(error_message(output.error(), drive_of(machine, target)));
+    interpreter.say("        0 file(s) copied");
+    return failed;
+  }
+  int status = done;
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    const std::string& file = files[index];
+    interpreter.say(file);
+    if (index == 0 && onto_first) continue;
+    if (is_target(file)) {
+      interpreter.say("Content of destination lost before copy");
+      status = failed;
+      continue;
+    }
+    dos::Result<dos::File> input = dos::open_file(machine, file, dos::Access::read);
+    if (!input) {
+      interpreter.say(std::string(message::file_not_found) + " - " + file);
+      status = failed;
+      continue;
+    }
+    if (copy_bytes(*input, *output, mode) != CopyResult::done) {
+      (void)output->close();
+      if (!onto_first) (void)dos::delete_file(machine, target);
+      interpreter.say(message::insufficient_disk_space);
+      interpreter.say("        0 file(s) copied");
+      return failed;
+    }
+  }
+  if (mode == CopyMode::text) {
+    const std::byte end{end_of_file};
+    (void)output->write(std::span(&end, 1));
+  }
+  interpreter.say("        1 file(s) copied");
+  return status;
+}
+
 }  // namespace
+
+std::vector<std::string> source_files(const dos::Machine& machine, std::string_view source) {
+  if (!dos::has_wildcards(source)) return {std::string(source)};
+  std::vector<std::string> files;
+  dos::Result<std::vector<dos::DirectoryEntry>> found = dos::find_files(machine, source, 0);
+  if (!found) return files;
+  const std::string directory = dos::split_last_name(source).directory;
+  for (const dos::DirectoryEntry& entry : *found)
+    files.push_back(dos::join_dos_path(directory, entry.name));
+  return files;
+}
+
+CopyResult copy_bytes(dos::File& source, dos::File& target, CopyMode mode) {
+  std::vector<std::byte> buffer(copy_block_bytes);
+  while (true) {
+    dos::Result<std::size_t> count = source.read(buffer);
+    if (!count) return CopyResult::read_failed;
+    if (*count == 0) return CopyResult::done;
+    std::size_t length = *count;
+    bool ended = false;
+    if (mode == CopyMode::text) {
+      for (std::size_t index = 0; index < length; ++index) {
+        if (buffer[index] == std::byte{end_of_file}) {
+          length = index;
+          ended = true;
+          break;
+        }
+      }
+    }
+    const std::span<const std::byte> block(buffer.data(), length);
+    dos::Result<std::size_t> written = target.write(block);
+    if (!written || *written < length) return CopyResult::disk_full;
+    if (ended) return CopyResult::done;
+  }
+}
 
 int delete_command(Interpreter& interpreter, std::string_view arguments) {
   const Words words = take_words(arguments);
@@ -120,6 +233,16 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
   if (!switches_allowed(interpreter, words, {"/A", "/B", "/V", "/Y", "/-Y"})) return failed;
   if (words.names.empty()) {
     interpreter.say(message::required_parameter);
+    return failed;
+  }
+  if (const std::optional<CopyOperands> operands = split_copy_operands(words.names)) {
+    if (operands->sources.size() > 1) {
+      const bool bytes =
+          std::find(words.switches.begin(), words.switches.end(), "/B") != words.switches.end();
+      return join_files(interpreter, *operands, bytes ? CopyMode::binary : CopyMode::text);
+    }
+  } else {
+    interpreter.say(message::too_many_parameters);
     return failed;
   }
   if (words.names.size() > 2) {

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dos/files.h"
 #include "dos/machine.h"
 
 namespace shell {
@@ -26,6 +28,21 @@ int copy_command(Interpreter& interpreter, std::string_view arguments);
 int rename_command(Interpreter& interpreter, std::string_view arguments);
 int type_command(Interpreter& interpreter, std::string_view arguments);
 int directory_command(Interpreter& interpreter, std::string_view arguments);
+int move_command(Interpreter& interpreter, std::string_view arguments);
+
+// DATE and TIME: show the machine's clock and ask for a new value.
+int date_command(Interpreter& interpreter, std::string_view arguments);
+int time_command(Interpreter& interpreter, std::string_view arguments);
+
+// Copies SOURCE from where it stands to the end of TARGET: all of it, or as text, up to its
+// first Ctrl-Z.
+enum class CopyResult { done, read_failed, disk_full };
+enum class CopyMode { binary, text };
+CopyResult copy_bytes(dos::File& source, dos::File& target, CopyMode mode = CopyMode::binary);
+
+// The files that a source of COPY, MOVE or FOR names: with wildcards, each match with the
+// source's directory (none when nothing matches); without, the name itself.
+std::vector<std::string> source_files(const dos::Machine& machine, std::string_view source);
 
 // IF EXIST: a file (not a directory) of that name, or one matching its wildcards; "DIR\NUL"
 // exists exactly when the directory does.

@@ -24,6 +24,8 @@ constexpr std::size_t batch_line_length = 127;
 // CALL within CALL gives up here, as DOS does when its memory runs out.
 constexpr std::size_t max_batch_depth = 32;
 constexpr std::size_t batch_read_bytes = 4096;
+// How many pipe files may stand in one directory at once (pipes within pipes).
+constexpr int max_pipe_files = 100;
 
 std::string date_text(const std::tm& now) {
   static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -53,6 +55,17 @@ dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machi
     bytes.append(reinterpret_cast<const char*>(block.data()), *count);
   }
   return batch_file_lines(bytes, batch_line_length);
+}
+
+// The values that FOR gives its variable: each word of SET, a word with wildcards giving the
+// files that match it (in directory order, with the word's directory before each name).
+std::vector<std::string> for_values(const dos::Machine& machine,
+                                    const std::vector<std::string>& set) {
+  std::vector<std::string> values;
+  for (const std::string& word : set) {
+    for (std::string& value : source_files(machine, word)) values.push_back(std::move(value));
+  }
+  return values;
 }
 
 }  // namespace
@@ -106,14 +119,68 @@ std::string Interpreter::prompt() const {
 }
 
 void Interpreter::run_line(std::string_view line) {
-  run_redirected(line, Call::no);
+  // REM keeps its text whole, "|" included.
+  const ParsedCommand head = parse_command(line);
+  if (head.kind == CommandKind::internal && head.name == "REM") {
+    execute(line, Call::no);
+    return;
+  }
+  const Pipeline pipeline = split_pipeline(line);
+  if (pipeline.syntax_error) {
+    fail(message::syntax_error);
+    return;
+  }
+  if (pipeline.commands.size() == 1) {
+    run_redirected(line, Call::no);
+    return;
+  }
+  run_pipeline(pipeline.commands);
+}
+
+void Interpreter::run_pipeline(const std::vector<std::string>& commands) {
+  // As DOS does it: each command's output goes to a file in TEMP (or the current directory)
+  // that the next command reads.
+  const std::optional<std::string> temp = environment_value("TEMP");
+  const std::string directory = temp && is_directory(machine_, *temp) ? *temp : std::string();
+  std::vector<std::string> files;
+  for (std::size_t index = 0; index < commands.size(); ++index) {
+    ScopedStreams scope(*this);
+    if (index > 0 && !redirect_input(files.back(), scope)) break;
+    if (index + 1 < commands.size()) {
+      std::optional<std::string> file = create_pipe_file(directory);
+      if (!file) {
+        fail(message::pipe_file_error);
+        break;
+      }
+      files.push_back(std::move(*file));
+      if (!redirect_output(Redirection{files.back(), false}, scope)) break;
+    }
+    run_redirected(commands[index], Call::no);
+    if (exit_requested_) break;
+  }
+  for (const std::string& file : files) (void)dos::delete_file(machine_, file);
+}
+
+std::optional<std::string> Interpreter::create_pipe_file(std::string_view directory) {
+  for (int number = 1; number < max_pipe_files; ++number) {
+    const std::string name =
+        dos::join_dos_path(directory, "%PIPE" + std::to_string(number) + ".$$$");
+    dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, name);
+    if (!resolved) return std::nullopt;
+    if (resolved->exists) continue;
+    if (!dos::create_file(machine_, name)) return std::nullopt;
+    // In full, so that a CD in the pipe does not lose it.
+    return resolved->dos;
+  }
+  return std::nullopt;
 }
 
 void Interpreter::run_redirected(std::string_view line, Call call) {
   const ParsedCommand head = parse_command(line);
-  // REM keeps its text whole; IF redirects only the command it runs, so that a condition that
-  // does not hold creates no file.
-  if (head.kind == CommandKind::internal && (head.name == "REM" || head.name == "IF")) {
+  // REM keeps its text whole; IF and FOR redirect only the command they run, so that a
+  // condition that does not hold creates no file.
+  if (head.kind == CommandKind::internal &&
+      (head.name == "REM" || head.name == "IF" || head.name == "FOR")) {
     execute(line, call);
     return;
   }
@@ -128,55 +195,61 @@ void Interpreter::run_redirected(std::string_view line, Call call) {
 }
 
 bool Interpreter::redirect(const RedirectedLine& line, ScopedStreams& scope) {
-  if (line.input) {
-    dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, line.input->name);
-    dos::Result<dos::File> file = dos::open_file(machine_, line.input->name, dos::Access::read);
-    if (!resolved || !file) {
-      fail(message::file_not_found);
-      return false;
-    }
-    if (resolved->device == dos::Device::nul) {
-      streams_.program.input = "/dev/null";
-    } else if (resolved->device == dos::Device::none) {
-      streams_.program.input = resolved->host;
-    }
-    if (resolved->device != dos::Device::con) {
-      scope.keys = std::make_unique<FileKeys>(std::move(*file));
-      streams_.keys = scope.keys.get();
-    }
+  if (line.input && !redirect_input(line.input->name, scope)) return false;
+  if (line.output && !redirect_output(*line.output, scope)) return false;
+  return true;
+}
+
+bool Interpreter::redirect_input(const std::string& name, ScopedStreams& scope) {
+  dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, name);
+  dos::Result<dos::File> file = dos::open_file(machine_, name, dos::Access::read);
+  if (!resolved || !file) {
+    fail(message::file_not_found);
+    return false;
   }
-  if (line.output) {
-    const std::string& name = line.output->name;
-    dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, name);
-    if (!resolved) {
-      fail(message::file_creation_error);
-      return false;
-    }
-    if (resolved->device == dos::Device::con) {
-      streams_.output = console_output_;
-      streams_.program.output.reset();
-      return true;
-    }
-    dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
-    if (line.output->append && resolved->exists) {
-      file = dos::open_file(machine_, name, dos::Access::write);
-      if (file) (void)file->seek(0, dos::File::Origin::end);
-    } else {
-      file = dos::create_file(machine_, name);
-    }
-    if (!file) {
-      fail(resolved->device == dos::Device::none && file.error() == dos::error::access_denied
-               ? message::access_denied
-               : message::file_creation_error);
-      return false;
-    }
-    // The file is made now; what the command's programs write is added to it.
-    streams_.program.output =
-        resolved->device == dos::Device::nul ? std::filesystem::path("/dev/null") : resolved->host;
-    streams_.program.append_output = true;
-    scope.output = std::make_unique<FileOutput>(std::move(*file));
-    streams_.output = scope.output.get();
+  if (resolved->device == dos::Device::nul) {
+    streams_.program.input = "/dev/null";
+  } else if (resolved->device == dos::Device::none) {
+    streams_.program.input = resolved->host;
   }
+  if (resolved->device != dos::Device::con) {
+    scope.keys = std::make_unique<FileKeys>(std::move(*file));
+    streams_.keys = scope.keys.get();
+  }
+  return true;
+}
+
+bool Interpreter::redirect_output(const Redirection& output, ScopedStreams& scope) {
+  const std::string& name = output.name;
+  dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine_, name);
+  if (!resolved) {
+    fail(message::file_creation_error);
+    return false;
+  }
+  if (resolved->device == dos::Device::con) {
+    streams_.output = console_output_;
+    streams_.program.output.reset();
+    return true;
+  }
+  dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
+  if (output.append && resolved->exists) {
+    file = dos::open_file(machine_, name, dos::Access::write);
+    if (file) (void)file->seek(0, dos::File::Origin::end);
+  } else {
+    file = dos::create_file(machine_, name);
+  }
+  if (!file) {
+    fail(resolved->device == dos::Device::none && file.error() == dos::error::access_denied
+             ? message::access_denied
+             : message::file_creation_error);
+    return false;
+  }
+  // The file is made now; what the command's programs write is added to it.
+  streams_.program.output =
+      resolved->device == dos::Device::nul ? std::filesystem::path("/dev/null") : resolved->host;
+  streams_.program.append_output = true;
+  scope.output = std::make_unique<FileOutput>(std::move(*file));
+  streams_.output = scope.output.get();
   return true;
 }
 
@@ -291,8 +364,10 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     const std::string& raw = current.lines[current.next_line++];
     if (is_label_line(raw)) continue;
     const std::string text = expand_batch_line(raw, current.parameters, environment_value);
-    const std::string_view line = trim_blanks(text);
-    if (line.empty()) continue;
+    // Blanks at the end of a line are part of it ("set X=abc " keeps its blank).
+    std::string_view line = text;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (trim_blanks(line).empty()) continue;
     if (echo_ && line.front() != '@') {
       output().write("\r\n");
       say(prompt() + std::string(line));
@@ -344,6 +419,45 @@ int Interpreter::run_if(std::string_view arguments) {
   if (holds == parsed->negate) return 0;
   status_ = 0;
   run_redirected(parsed->command, Call::no);
+  return status_;
+}
+
+int Interpreter::run_for(std::string_view arguments) {
+  const std::optional<ForCommand> parsed = parse_for(arguments);
+  if (!parsed) {
+    say(message::syntax_error);
+    return failed;
+  }
+  const ParsedCommand inner = parse_command(parsed->command);
+  if (inner.kind == CommandKind::internal && inner.name == "FOR") {
+    say("FOR cannot be nested");
+    return failed;
+  }
+  status_ = 0;
+  const BatchFrame* running = batch();
+  const std::size_t line_after = running != nullptr ? running->next_line : 0;
+  for (const std::string& value : for_values(machine_, parsed->set)) {
+    const std::string command = substitute_for_variable(parsed->command, parsed->variable, value);
+    // Each command is shown as a batch line is, unless it begins with "@".
+    if (echo_ && !trim_blanks(command).starts_with('@')) {
+      output().write("\r\n");
+      say(prompt() + command);
+    }
+    run_redirected(command, Call::no);
+    // EXIT, or a GOTO or a chained batch in the running batch, ends the loop.
+    if (exit_requested_) break;
+    if (running != nullptr &&
+        (running->ended || running->chain || running->next_line != line_after)) {
+      break;
+    }
+  }
+  return status_;
+}
+
+int Interpreter::run_program_line(std::string_view line) {
+  const ParsedCommand parsed = parse_command(line);
+  status_ = 0;
+  run_program_command(parsed.name, parsed.arguments, Call::no);
   return status_;
 }
 

@@ -78,11 +78,14 @@ class Interpreter {
   std::string prompt() const;  // PROMPT expanded, or the default
   BatchFrame* batch() { return frames_.empty() ? nullptr : frames_.back().get(); }
 
-  // The batch commands, which reach into the running batch. IF and CALL give the exit status
-  // of what they ran (0 when IF's condition does not hold).
+  // The batch commands, which reach into the running batch. IF, FOR and CALL give the exit
+  // status of what they ran (0 when IF's condition does not hold).
   bool go_to(std::string_view label);
   void shift();
   int run_if(std::string_view arguments);
+  int run_for(std::string_view arguments);
+  // Runs LINE's first word as a program, even where it names an internal command (LH).
+  int run_program_line(std::string_view line);
   int call(std::string_view arguments);
   void exit_interpreter() { exit_requested_ = true; }
 
@@ -90,11 +93,15 @@ class Interpreter {
   class ScopedStreams;
   enum class Call { no, yes };
   void run_redirected(std::string_view line, Call call);
+  void run_pipeline(const std::vector<std::string>& commands);
+  std::optional<std::string> create_pipe_file(std::string_view directory);
   void execute(std::string_view command, Call call);
   void run_program_command(std::string_view name, std::string_view arguments, Call call);
   void drive_change(char drive);
   void fail(std::string_view message);
   bool redirect(const RedirectedLine& line, ScopedStreams& scope);
+  bool redirect_input(const std::string& name, ScopedStreams& scope);
+  bool redirect_output(const Redirection& output, ScopedStreams& scope);
 
   const dos::Machine& machine_;
   Streams streams_;

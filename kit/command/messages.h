@@ -26,6 +26,7 @@ inline constexpr std::string_view invalid_path_or_not_empty =
 inline constexpr std::string_view duplicate_or_not_found = "Duplicate file name or file not found";
 inline constexpr std::string_view copied_onto_itself = "File cannot be copied onto itself";
 inline constexpr std::string_view file_creation_error = "File creation error";
+inline constexpr std::string_view pipe_file_error = "Intermediate file error during pipe";
 inline constexpr std::string_view press_any_key = "Press any key to continue . . .";
 inline constexpr std::string_view all_files_deleted = "All files in directory will be deleted!";
 inline constexpr std::string_view are_you_sure = "Are you sure (Y/N)?";

@@ -24,14 +24,15 @@ void report_invalid_switches(Interpreter& interpreter, const Invocation& invocat
 }
 
 // What a start of the machine does for the interpreter: every drive back at its root, the
-// first fixed drive current, then AUTOEXEC.BAT. False, after saying why, when the machine's
-// state could not be stored: then the machine has not started.
+// first fixed drive current, a DOS environment, then AUTOEXEC.BAT. False, after saying why, when
+// the machine's state could not be stored: then the machine has not started.
 bool boot(const dos::Machine& machine, Interpreter& interpreter) {
   const dos::Status started = machine.update_state(reboot::start_afresh);
   if (!started) {
     interpreter.say(reboot::state_failure_message("start", machine.directory(), started.error()));
     return false;
   }
+  start_dos_environment();
   if (file_exists(machine, autoexec_path)) {
     interpreter.run_batch(autoexec_path, autoexec_path, "");
   }

@@ -146,7 +146,41 @@ int call_command(Interpreter& interpreter, std::string_view arguments) {
   return interpreter.call(arguments);
 }
 
-constexpr std::array<std::pair<std::string_view, InternalCommand>, 27> commands = {{
+int for_command(Interpreter& interpreter, std::string_view arguments) {
+  return interpreter.run_for(arguments);
+}
+
+// LH and LOADHIGH run the program; the machine has no upper memory to load it into, so the
+// switches that choose its regions (/L:..., /S) change nothing.
+int load_high_command(Interpreter& interpreter, std::string_view arguments) {
+  std::string_view rest = after_delimiters(arguments);
+  while (!rest.empty() && rest.front() == '/') {
+    while (!rest.empty() && !is_blank(rest.front())) rest.remove_prefix(1);
+    rest = after_delimiters(rest);
+  }
+  if (trim_blanks(rest).empty()) {
+    interpreter.say(message::required_parameter);
+    return failed;
+  }
+  return interpreter.run_program_line(rest);
+}
+
+int code_page_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (words.names.size() > 1) {
+    interpreter.say(message::too_many_parameters);
+    return failed;
+  }
+  if (words.names.empty()) {
+    interpreter.say("Active code page: 437");
+    return done;
+  }
+  if (words.names.front() == "437") return done;
+  interpreter.say("Invalid code page");
+  return failed;
+}
+
+constexpr std::array<std::pair<std::string_view, InternalCommand>, 34> commands = {{
     {"CD", change_directory_command}, {"CHDIR", change_directory_command},
     {"MD", make_directory_command},   {"MKDIR", make_directory_command},
     {"RD", remove_directory_command}, {"RMDIR", remove_directory_command},
@@ -160,7 +194,10 @@ constexpr std::array<std::pair<std::string_view, InternalCommand>, 27> commands 
     {"VOL", volume_command},          {"PAUSE", pause_command},
     {"EXIT", exit_command},           {"GOTO", goto_command},
     {"SHIFT", shift_command},         {"IF", if_command},
-    {"CALL", call_command},
+    {"CALL", call_command},           {"FOR", for_command},
+    {"LH", load_high_command},        {"LOADHIGH", load_high_command},
+    {"DATE", date_command},           {"TIME", time_command},
+    {"CHCP", code_page_command},      {"MOVE", move_command},
 }};
 
 int unknown_command(Interpreter& interpreter, std::string_view) {

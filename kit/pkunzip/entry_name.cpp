@@ -57,7 +57,8 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
     if (current.front() == '.') return refused(Refusal::invalid_name);
     // A device name is no file: writing "NUL.TXT" or "CON" would reach the device.
     if (dos::device_named(current) != dos::Device::none) return refused(Refusal::invalid_name);
-    for (char character : current) {
+    // The machine cuts each name to 8.3 before it judges it; what the cut drops does not count.
+    for (char character : dos::eight_dot_three(current)) {
       if (is_forbidden(character)) return refused(Refusal::invalid_name);
     }
     names.push_back(std::move(current));

@@ -28,7 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SafeCase{"data/qv/users.dbs", {"data", "qv"}, "users.dbs", false},
                     SafeCase{"data\\x.dat", {"data"}, "x.dat", false},
                     SafeCase{"data/", {"data"}, "", true},
-                    SafeCase{"./a//b.txt", {"a"}, "b.txt", false}));
+                    SafeCase{"./a//b.txt", {"a"}, "b.txt", false},
+                    // Beyond the 8.3 cut a character does not count: this is ABCDEFGH.TXT.
+                    SafeCase{"abcdefgh[1].txt", {}, "abcdefgh[1].txt", false}));
 
 struct RefusedCase {
   const char* name;
@@ -58,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryTest,
                                          RefusedCase{"a/.state", false, Refusal::invalid_name},
                                          RefusedCase{"what?.txt", false, Refusal::invalid_name},
                                          RefusedCase{"a|b", false, Refusal::invalid_name},
+                                         RefusedCase{"ab[1].txt", false, Refusal::invalid_name},
                                          RefusedCase{"con", false, Refusal::invalid_name},
                                          RefusedCase{"NUL.TXT", false, Refusal::invalid_name},
                                          RefusedCase{"data/Con.dat", false, Refusal::invalid_name},

@@ -93,6 +93,24 @@ TEST_F(PkunzipTest, KeepsExistingFilesUnlessToldToOverwrite) {
   EXPECT_EQ(machine_.read_file("c/QV/vers.dat"), "new");
 }
 
+TEST_F(PkunzipTest, MembersThatMeetInOneEightDotThreeNameAreTreatedAsAnExistingFile) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"longname1.txt", "first"}, {"longname2.txt", "second"}}));
+  ProgramRun run = pkunzip("A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status(), exit_code::warning);
+  EXPECT_NE(run.standard_output.find("  Extracting: C:\\QV\\LONGNAME.TXT\r\n"), std::string::npos)
+      << run.standard_output;
+  EXPECT_NE(run.standard_output.find("  Kept: C:\\QV\\LONGNAME.TXT (it exists; -o overwrites)"),
+            std::string::npos)
+      << run.standard_output;
+  EXPECT_EQ(files_below(machine_.path("c/QV")), (std::vector<std::string>{"LONGNAME.TXT"}));
+  EXPECT_EQ(machine_.read_file("c/QV/LONGNAME.TXT"), "first");
+  std::filesystem::remove(machine_.path("c/QV/LONGNAME.TXT"));
+  run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status(), exit_code::success) << run.standard_output;
+  EXPECT_EQ(files_below(machine_.path("c/QV")), (std::vector<std::string>{"LONGNAME.TXT"}));
+  EXPECT_EQ(machine_.read_file("c/QV/LONGNAME.TXT"), "second");
+}
+
 TEST_F(PkunzipTest, AReadOnlyFileIsNotOverwritten) {
   ASSERT_TRUE(write_test_zip(archive(), {{"vers.dat", "new"}}));
   machine_.write_file("c/QV/VERS.DAT", "old");

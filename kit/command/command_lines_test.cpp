@@ -1,0 +1,247 @@
+// Command lines of batch files and their results as DOS gives them, run by the built
+// interpreter on temporary machines.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+
+namespace {
+
+using dos::test_support::built_program;
+using dos::test_support::ProgramRun;
+using dos::test_support::run_on_machine;
+using dos::test_support::TemporaryMachine;
+
+// A batch file's lines (after "@echo off") and what running it leaves.
+struct LineCase {
+  const char* lines;     // CR LF between them
+  const char* output;    // what the interpreter writes
+  const char* file;      // a file of drive C it leaves, nullptr for none
+  const char* contents;  // that file's contents
+};
+
+class BatchLineTest : public testing::TestWithParam<LineCase> {
+ protected:
+  BatchLineTest() {
+    std::filesystem::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
+    machine_.write_file("c/IN.TXT", "y\r\n");
+    machine_.write_program("c/CAT.COM", "#!/bin/sh\n/bin/cat\n");
+  }
+
+  ProgramRun run_batch(std::string_view lines, std::string_view tail = "1") {
+    machine_.write_file("c/T.BAT", "@echo off\r\n" + std::string(lines) + "\r\n");
+    return run_on_machine(machine_.path("c/COMMAND.COM"), "/ct " + std::string(tail),
+                          machine_.directory(), {{"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "C:\\"}});
+  }
+
+  TemporaryMachine machine_;
+};
+
+TEST_P(BatchLineTest, GivesWhatDosGives) {
+  const LineCase& line = GetParam();
+  const ProgramRun run = run_batch(line.lines);
+  EXPECT_EQ(run.standard_output, line.output) << line.lines;
+  if (line.file != nullptr) {
+    EXPECT_TRUE(machine_.exists(std::string("c/") + line.file)) << line.lines;
+    EXPECT_EQ(machine_.read_file(std::string("c/") + line.file), line.contents) << line.lines;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuotesEndCommandNames, BatchLineTest,
+    testing::Values(LineCase{"ECHO\"", "\r\n", nullptr, nullptr},
+                    LineCase{"ECHO\"\"", "\"\r\n", nullptr, nullptr},
+                    LineCase{"echo\"quoted\"", "quoted\"\r\n", nullptr, nullptr},
+                    LineCase{"IF\"1\"==\"1\" echo yes", "yes\r\n", nullptr, nullptr},
+                    LineCase{"if\"%1\"==\"1\" goto x\r\necho no\r\n:x\r\necho at x", "at x\r\n",
+                             nullptr, nullptr},
+                    LineCase{"PATH\"ARG\r\nPATH", "PATH=\"ARG\r\n", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    TrailingBlanksStay, BatchLineTest,
+    testing::Values(LineCase{"echo hello!  ", "hello!  \r\n", nullptr, nullptr},
+                    LineCase{"echo test>test.txt  ", "", "TEST.TXT", "test  \r\n"},
+                    LineCase{"set X=abc \r\necho [%X%]", "[abc ]\r\n", nullptr, nullptr},
+                    // ECHO OFF with a blank after it still turns echo off.
+                    LineCase{"echo on\r\necho off \r\necho quiet",
+                             "\r\nC:\\>echo off \r\nquiet\r\n", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(Redirections, BatchLineTest,
+                         testing::Values(LineCase{"echo x>NUL:", "", nullptr, nullptr},
+                                         LineCase{"echo x > OUT:", "", "OUT", "x \r\n"},
+                                         LineCase{"pause < in.txt > NUL:", "", nullptr, nullptr},
+                                         // The second redirection leaves a blank where it stood.
+                                         LineCase{"echo test>out1.txt>out2.txt", "", "OUT2.TXT",
+                                                  "test \r\n"},
+                                         LineCase{"pause << in.txt > out.txt", "", "OUT.TXT",
+                                                  "Press any key to continue . . .\r\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ForLoops, BatchLineTest,
+    testing::Values(LineCase{"for %%v in (one two) do echo %%v", "one\r\ntwo\r\n", nullptr,
+                             nullptr},
+                    LineCase{"FOR %%f IN (*.txt C:\\*.com) DO echo %%f",
+                             "IN.TXT\r\nC:\\CAT.COM\r\nC:\\COMMAND.COM\r\n", nullptr, nullptr},
+                    LineCase{"for %%v in (a,b;c) do echo [%%v] %1", "[a] 1\r\n[b] 1\r\n[c] 1\r\n",
+                             nullptr, nullptr},
+                    // The redirection belongs to the command run for each value.
+                    LineCase{"for %%v in (a b) do echo %%v>out.txt", "", "OUT.TXT", "b\r\n"},
+                    LineCase{"for %%v in () do echo never", "", nullptr, nullptr},
+                    // With echo on each command is shown as a batch line is.
+                    LineCase{"echo on\r\n@for %%v in (a) do echo %%v", "\r\nC:\\>echo a\r\na\r\n",
+                             nullptr, nullptr},
+                    LineCase{"for %%v in (a b) do goto end\r\necho skipped\r\n:end\r\necho end",
+                             "end\r\n", nullptr, nullptr},
+                    LineCase{"for %%a in (1) do for %%b in (2) do echo x",
+                             "FOR cannot be nested\r\n", nullptr, nullptr},
+                    LineCase{"for %%v in (a) echo %%v", "Syntax error\r\n", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, BatchLineTest,
+    testing::Values(LineCase{"echo hello | cat", "hello \r\n", nullptr, nullptr},
+                    LineCase{"echo one|cat|cat", "one\r\n", nullptr, nullptr},
+                    LineCase{"echo piped|cat>out.txt", "", "OUT.TXT", "piped\r\n"},
+                    LineCase{"type in.txt|pause", "Press any key to continue . . .\r\n", nullptr,
+                             nullptr},
+                    LineCase{"dir || cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir| < cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir|>cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"| cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"echo x |", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"rem a | b", "", nullptr, nullptr},
+                    // The pipe's file is found again after a CD in the pipe.
+                    LineCase{"md sub\r\ncd sub | cd ..\r\ncd", "C:\\\r\n", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreCommands, BatchLineTest,
+    testing::Values(
+        LineCase{"lh cat < in.txt", "y\r\n", nullptr, nullptr},
+        LineCase{"LOADHIGH /L:1,2 /S cat < in.txt", "y\r\n", nullptr, nullptr},
+        LineCase{"lh", "Required parameter missing\r\n", nullptr, nullptr},
+        LineCase{"chcp", "Active code page: 437\r\n", nullptr, nullptr},
+        LineCase{"chcp 437", "", nullptr, nullptr},
+        LineCase{"chcp 850", "Invalid code page\r\n", nullptr, nullptr},
+        LineCase{"date 12-25-2026", "", nullptr, nullptr},
+        LineCase{"date 02-30-26 < in.txt",
+                 "Invalid date\r\nEnter new date (mm-dd-yy): y\r\nInvalid date\r\n"
+                 "Enter new date (mm-dd-yy): \r\n",
+                 nullptr, nullptr},
+        LineCase{"time 25:00 < nul", "Invalid time\r\nEnter new time: \r\n", nullptr, nullptr},
+        LineCase{"time 11:30p", "", nullptr, nullptr},
+        LineCase{"copy in.txt+in.txt two.txt", "in.txt\r\nin.txt\r\n        1 file(s) copied\r\n",
+                 "TWO.TXT", "y\r\ny\r\n\x1a"},
+        LineCase{"copy /b in.txt + in.txt two.txt",
+                 "in.txt\r\nin.txt\r\n        1 file(s) copied\r\n", "TWO.TXT", "y\r\ny\r\n"},
+        LineCase{"copy in.txt+cat.com", "in.txt\r\ncat.com\r\n        1 file(s) copied\r\n",
+                 "IN.TXT", "y\r\n#!/bin/sh\n/bin/cat\n\x1a"},
+        LineCase{
+            "copy in.txt+missing.txt two.txt",
+            "in.txt\r\nmissing.txt\r\nFile not found - missing.txt\r\n        1 file(s) copied\r\n",
+            "TWO.TXT", "y\r\n\x1a"}));
+
+TEST_F(BatchLineTest, ForAtThePromptTakesItsVariableWithOnePercent) {
+  const ProgramRun run = run_on_machine(machine_.path("c/COMMAND.COM"),
+                                        "/cfor %v in (a b) do @echo [%v]", machine_.directory());
+  EXPECT_EQ(run.standard_output, "[a]\r\n[b]\r\n");
+}
+
+TEST_F(BatchLineTest, DateAndTimeShowTheClockAndEnterKeepsIt) {
+  const ProgramRun run = run_batch("echo.|date\r\necho.|time");
+  EXPECT_TRUE(run.standard_output.starts_with("Current date is ")) << run.standard_output;
+  EXPECT_NE(run.standard_output.find("\r\nEnter new date (mm-dd-yy): \r\nCurrent time is "),
+            std::string::npos)
+      << run.standard_output;
+  EXPECT_TRUE(run.standard_output.ends_with("\r\nEnter new time: \r\n")) << run.standard_output;
+}
+
+TEST_F(BatchLineTest, PipesRunThroughFilesInTempThatAreGoneAfterwards) {
+  std::filesystem::create_directories(machine_.path("c/TMP"));
+  const ProgramRun here = run_batch("dir /b | cat");
+  EXPECT_NE(here.standard_output.find("%PIPE1.$$$\r\n"), std::string::npos) << here.standard_output;
+  const ProgramRun in_temp = run_batch("set TEMP=C:\\TMP\r\ndir /b c:\\tmp | cat");
+  EXPECT_EQ(in_temp.standard_output, "%PIPE1.$$$\r\n");
+  EXPECT_FALSE(machine_.exists("c/%PIPE1.$$$"));
+  EXPECT_TRUE(std::filesystem::is_empty(machine_.path("c/TMP")));
+}
+
+TEST_F(BatchLineTest, MovesFilesIntoADirectoryAndToANewName) {
+  std::filesystem::create_directories(machine_.path("c/D"));
+  machine_.write_file("c/A.TXT", "alpha");
+  machine_.write_file("c/B.TXT", "beta");
+  machine_.write_file("c/D/B.TXT", "old beta");
+  EXPECT_EQ(run_batch("move a.txt d\\renamed.txt").standard_output,
+            "C:\\A.TXT => C:\\D\\RENAMED.TXT [ok]\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/RENAMED.TXT"), "alpha");
+  // An existing file is replaced only when the answer says so.
+  EXPECT_EQ(run_batch("move b.txt d < nul").standard_output,
+            "Overwrite C:\\D\\B.TXT (Yes/No/All)?\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "old beta");
+  EXPECT_EQ(run_batch("move /y ?.txt d").standard_output, "C:\\B.TXT => C:\\D\\B.TXT [ok]\r\n");
+  EXPECT_EQ(machine_.read_file("c/D/B.TXT"), "beta");
+  EXPECT_FALSE(machine_.exists("c/B.TXT"));
+  EXPECT_EQ(run_batch("move d e").standard_output, "C:\\D => C:\\E [ok]\r\n");
+  EXPECT_TRUE(machine_.exists("c/E/RENAMED.TXT"));
+  machine_.write_file("c/X.TXT", "");
+  machine_.write_file("c/Y.TXT", "");
+  EXPECT_EQ(run_batch("move x.txt y.txt z.txt").standard_output,
+            "Cannot move multiple files to a single file\r\n");
+  EXPECT_EQ(run_batch("move none.txt e").standard_output, "File not found - none.txt\r\n");
+}
+
+TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
+  TemporaryMachine two("[drives]\nc = c\nd = d\n");
+  std::filesystem::copy_file(built_program("command"), two.path("c/COMMAND.COM"));
+  two.write_file("c/A.TXT", "alpha");
+  const ProgramRun run =
+      run_on_machine(two.path("c/COMMAND.COM"), "/cmove a.txt d:\\", two.directory());
+  EXPECT_EQ(run.standard_output, "C:\\A.TXT => D:\\A.TXT [ok]\r\n");
+  EXPECT_EQ(two.read_file("d/A.TXT"), "alpha");
+  EXPECT_FALSE(two.exists("c/A.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EightDotThreeNames, BatchLineTest,
+    testing::Values(
+        LineCase{"echo x>12345678AAAAABBBB.BAT\r\ndir /b *.bat\r\ntype 12345678.BAT\r\n"
+                 "if exist 12345678.BAT echo exists",
+                 "12345678.BAT\r\nT.BAT\r\nx\r\nexists\r\n", "12345678.BAT", "x\r\n"},
+        LineCase{"md LONGDIRECTORY\r\ncd longdire\r\ncd", "C:\\LONGDIRE\r\n", nullptr, nullptr},
+        LineCase{"copy in.txt LONGERNAME.TXTX > nul\r\ntype longerna.txt", "y\r\n", "LONGERNA.TXT",
+                 "y\r\n"},
+        LineCase{"ren in.txt RENAMEDFILE.TEXT\r\ntype renamedf.tex", "y\r\n", "RENAMEDF.TEX",
+                 "y\r\n"},
+        // A character DOS forbids counts only within what the cut keeps.
+        LineCase{"echo x>ABCDEFGH[1].TXT\r\ntype abcdefgh.txt", "x\r\n", nullptr, nullptr},
+        LineCase{"echo x>AB[1].TXT", "File creation error\r\n", nullptr, nullptr}));
+
+TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
+  // "echo " and 122 characters are 127; the rest of the line is not read.
+  const std::string kept(122, 'k');
+  EXPECT_EQ(run_batch("echo " + kept + "cut off  ").standard_output, kept + "\r\n");
+}
+
+}  // namespace
+
+TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
+  machine_.write_file("c/AUTOEXEC.BAT",
+                      "@echo off\r\npath\r\nset\r\npath %PATH%;C:\\QV\r\nset QV_D=C\r\n");
+  const dos::test_support::VariableChanges host = {
+      {"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "/usr/bin:/bin"}, {"HOST_ONLY", "x"}};
+  const ProgramRun boot =
+      run_on_machine(machine_.path("c/COMMAND.COM"), "/P /C set", machine_.directory(), host);
+  EXPECT_EQ(boot.standard_output,
+            "No Path\r\n"
+            "COMSPEC=C:\\COMMAND.COM\r\n"
+            "COMSPEC=C:\\COMMAND.COM\r\n"
+            "PATH=C:\\QV\r\n"
+            "QV_D=C\r\n");
+  const ProgramRun started =
+      run_on_machine(machine_.path("c/COMMAND.COM"), "/C set", machine_.directory(), host);
+  EXPECT_NE(started.standard_output.find("\r\nHOST_ONLY=x\r\n"), std::string::npos)
+      << started.standard_output;
+  EXPECT_NE(started.standard_output.find("PATH=/usr/bin:/bin\r\n"), std::string::npos)
+      << started.standard_output;
+}

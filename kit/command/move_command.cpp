@@ -1,0 +1,129 @@
+// MOVE: files into a directory or to a new name, a directory to a new name; across drives by
+// copying and then deleting.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "dos/dos_names.h"
+#include "dos/errors.h"
+#include "dos/files.h"
+#include "dos/path.h"
+#include "dos/search.h"
+#include "kit/command/command_arguments.h"
+#include "kit/command/dos_names.h"
+#include "kit/command/internal_commands.h"
+#include "kit/command/interpreter.h"
+#include "kit/command/messages.h"
+
+namespace shell {
+namespace {
+
+enum class Answer { yes, no, all };
+
+// "Overwrite X (Yes/No/All)?" answered by Y, N or A; no more keys is No.
+Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
+  interpreter.output().write("Overwrite " + std::string(target) + " (Yes/No/All)?");
+  while (true) {
+    const std::optional<std::uint8_t> key = interpreter.read_key();
+    if (!key) {
+      interpreter.say("");
+      return Answer::no;
+    }
+    const char answer = static_cast<char>(std::toupper(*key));
+    if (answer == 'Y' || answer == 'N' || answer == 'A') {
+      interpreter.say(std::string(1, answer));
+      return answer == 'Y' ? Answer::yes : answer == 'N' ? Answer::no : Answer::all;
+    }
+  }
+}
+
+// Moves one file or directory. Across drives the file is copied and the source deleted only
+// when the copy is whole.
+dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to) {
+  dos::Status renamed = dos::rename_file(machine, from, to);
+  if (renamed.error() != dos::error::not_same_device) return renamed;
+  dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
+  if (!input) return input.failure();
+  dos::Result<dos::File> output = dos::create_file(machine, to);
+  if (!output) return output.failure();
+  if (copy_bytes(*input, *output) != CopyResult::done) {
+    (void)output->close();
+    (void)dos::delete_file(machine, to);
+    return dos::Failure{dos::error::disk_write};
+  }
+  if (dos::Status closed = output->close(); !closed) {
+    (void)dos::delete_file(machine, to);
+    return closed;
+  }
+  (void)input->close();
+  return dos::delete_file(machine, from);
+}
+
+std::string full_path(const dos::Machine& machine, const std::string& path) {
+  const dos::Result<std::string> full = dos::full_dos_path(machine, path);
+  return full ? *full : path;
+}
+
+}  // namespace
+
+int move_command(Interpreter& interpreter, std::string_view arguments) {
+  const Words words = take_words(arguments);
+  if (!switches_allowed(interpreter, words, {"/Y", "/-Y"})) return failed;
+  if (words.names.size() < 2) {
+    interpreter.say(message::required_parameter);
+    return failed;
+  }
+  const dos::Machine& machine = interpreter.machine();
+  const std::string& target = words.names.back();
+  std::vector<std::string> sources;
+  for (std::size_t index = 0; index + 1 < words.names.size(); ++index) {
+    const std::vector<std::string> files = source_files(machine, words.names[index]);
+    if (files.empty() || !dos::file_attributes(machine, files.front())) {
+      interpreter.say(std::string(message::file_not_found) + " - " + words.names[index]);
+      return failed;
+    }
+    sources.insert(sources.end(), files.begin(), files.end());
+  }
+  const bool into_directory = is_directory(machine, target);
+  if (!into_directory && sources.size() > 1) {
+    interpreter.say("Cannot move multiple files to a single file");
+    return failed;
+  }
+  bool overwrite_all =
+      std::find(words.switches.begin(), words.switches.end(), "/Y") != words.switches.end();
+  int status = done;
+  for (const std::string& from : sources) {
+    const std::string to =
+        into_directory ? dos::join_dos_path(target, dos::split_last_name(from).name) : target;
+    const std::string shown = full_path(machine, from) + " => " + full_path(machine, to);
+    if (full_path(machine, from) == full_path(machine, to)) {
+      interpreter.say(shown + " [ok]");
+      continue;
+    }
+    const dos::Result<std::uint8_t> existing = dos::file_attributes(machine, to);
+    if (existing && (*existing & dos::attribute::directory) == 0) {
+      if (!overwrite_all) {
+        const Answer answer = ask_overwrite(interpreter, full_path(machine, to));
+        if (answer == Answer::no) continue;
+        overwrite_all = answer == Answer::all;
+      }
+      if (!dos::delete_file(machine, to)) {
+        interpreter.say(shown + " [Unable to write destination]");
+        status = failed;
+        continue;
+      }
+    }
+    const dos::Status moved = move_one(machine, from, to);
+    if (!moved) {
+      interpreter.say(shown + " [" + error_message(moved.error(), drive_of(machine, from)) + "]");
+      status = failed;
+      continue;
+    }
+    interpreter.say(shown + " [ok]");
+  }
+  return status;
+}
+
+}  // namespace shell
