@@ -59,7 +59,8 @@ std::string clean_name(std::string_view name) {
 
 // ".EXE" for "C:\QV\tool.exe", in upper case; empty without an extension.
 std::string extension_of(std::string_view path) {
-  const NameFields fields = name_fields(split_last_name(path).name);
+  const DirectoryAndName parts = split_last_name(path);  // FIELDS look into its name
+  const NameFields fields = name_fields(parts.name);
   if (!fields.has_dot) return {};
   std::string extension = ".";
   extension += upper_case(fields.extension);
@@ -165,6 +166,11 @@ NameFields name_fields(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return {name, {}, false};
   return {name.substr(0, dot), name.substr(dot + 1), true};
+}
+
+bool has_extension(std::string_view path) {
+  const DirectoryAndName parts = split_last_name(path);
+  return name_fields(parts.name).has_dot;
 }
 
 bool has_runnable_extension(std::string_view path) {

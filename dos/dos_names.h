@@ -60,6 +60,7 @@ DirectoryAndName split_last_name(std::string_view path);
 std::string join_dos_path(std::string_view directory, std::string_view name);
 
 // A name's two fields as DOS keeps them: "TBLSCAN.DAT" is TBLSCAN and DAT, cut at the last dot.
+// They look into NAME, which must outlive them.
 struct NameFields {
   std::string_view base;
   std::string_view extension;  // without its dot
@@ -70,6 +71,8 @@ NameFields name_fields(std::string_view name);
 // The extensions of the files that DOS runs, in the order in which it tries them for a
 // program named without one.
 inline constexpr std::array<std::string_view, 3> runnable_extensions = {".COM", ".EXE", ".BAT"};
+// Whether the last name of PATH has an extension, even an empty one ("A.").
+bool has_extension(std::string_view path);
 // Whether the extension of the last name of PATH is one of them, in any case.
 bool has_runnable_extension(std::string_view path);
 // Whether the extension of the last name of PATH is .BAT, in any case.

@@ -58,6 +58,8 @@ TEST(RunnableExtensions, AreComExeBatInThatOrder) {
   for (const char* stays : {"README", "readme.txt", "A.", "C:\\QV.EXE\\TOOL", "X.COMX"}) {
     EXPECT_FALSE(has_runnable_extension(stays)) << stays;
   }
+  EXPECT_TRUE(has_extension("C:\\QV\\A."));
+  EXPECT_FALSE(has_extension("C:\\QV.X\\A"));
   EXPECT_TRUE(is_batch_name("C:\\QV\\tblscanb.bat"));
   EXPECT_FALSE(is_batch_name("C:\\BAT\\TOOL.EXE"));
 }

@@ -56,7 +56,7 @@ TEST_F(FilesTest, ProgramsThatDosCreatesCanRun) {
   for (const char* name : {"C:\\PKUNZIP.EXE", "C:\\tool.com", "C:\\NOTES.TXT"}) {
     Result<File> created = create_file(machine_, name);
     ASSERT_TRUE(created) << name;
-    ASSERT_TRUE(created->close());
+    ASSERT_TRUE(created->close()) << name;
   }
   EXPECT_EQ(access(temporary_.path("c/PKUNZIP.EXE").c_str(), X_OK), 0);
   EXPECT_EQ(access(temporary_.path("c/TOOL.COM").c_str(), X_OK), 0);

@@ -155,7 +155,7 @@ Result<ProgramFile> find_program(const Machine& machine, std::string_view progra
   Result<ResolvedPath> resolved = resolve_path(machine, program);
   if (!resolved) return Failure{resolved.error()};
   if (resolved->device != Device::none) return Failure{error::file_not_found};
-  if (name_fields(split_last_name(resolved->dos).name).has_dot) {
+  if (has_extension(resolved->dos)) {
     if (!resolved->exists || !is_plain_file(resolved->host)) {
       return Failure{error::file_not_found};
     }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "dos/errors.h"
@@ -63,9 +64,9 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
   return Failure{error::access_denied};
 }
 
-int commit_replacement(File& file, const ReplacementNames& names) {
-  const int closed = file.close().error();
-  int error = closed == error::invalid_handle ? error::none : closed;
+Status commit_replacement(File& file, const ReplacementNames& names) {
+  const Status closed = file.close();
+  int error = closed.error() == error::invalid_handle ? error::none : closed.error();
   if (error == error::none) {
     // The target may have been made read-only or a directory since: it is left alone then.
     struct stat status {};
@@ -78,11 +79,11 @@ int commit_replacement(File& file, const ReplacementNames& names) {
     error = error_from_errno(errno);
   }
   if (error != error::none) unlink(names.host.c_str());
-  return error;
+  return status_from_code(error);
 }
 
 void discard_replacement(File& file, const ReplacementNames& names) {
-  (void)file.close();  // the new file goes in any case
+  static_cast<void>(file.close());  // its contents are thrown away, whatever the close says
   unlink(names.host.c_str());
 }
 

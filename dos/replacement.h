@@ -24,9 +24,9 @@ struct Replacement {
 // A new empty file beside the file that TARGET names (which need not exist yet). Errors as for
 // create_file: 3 path not found, 5 a directory, a device or a read-only target, 15, 152.
 Result<Replacement> create_replacement(const Machine& machine, std::string_view target);
-// Closes FILE and renames the new file over its target: 0, or the DOS error code, when the
-// new file is removed and the target is as it was.
-int commit_replacement(File& file, const ReplacementNames& names);
+// Closes FILE and renames the new file over its target; on a failure the new file is removed
+// and the target is as it was.
+Status commit_replacement(File& file, const ReplacementNames& names);
 // Closes FILE and removes the new file; the target is untouched.
 void discard_replacement(File& file, const ReplacementNames& names);
 

@@ -58,7 +58,7 @@ class AutoexecRewrite {
  private:
   void rewrite_path_statement(const Text& statement, bool keeps_at_sign);
 
-  const AutoexecSettings& settings_;
+  AutoexecSettings settings_;
   RewriteOutput& output_;
   bool inside_old_block_ = false;
   bool path_seen_ = false;

@@ -26,7 +26,7 @@ class PanelAndFile final : public RewriteOutput {
   BootFileWriter& file_;
 };
 
-// What happens to a rewritten file: it replaces its target only when written whole.
+// Which of the two rewrites a stage runs.
 enum class Rewrite { autoexec, config_sys };
 
 // Opens SOURCE and a replacement for TARGET, rewrites, and puts the replacement in place.

@@ -5,6 +5,8 @@
 //   kill-in-write          the program kills itself inside its second write to a new file
 //   refuse-open NAME N     the Nth opening of NAME for reading is refused (access denied)
 //   refuse-replacement NAME  no new file can be made beside NAME (access denied)
+//   read-fault NAME N      the third read of the Nth opening of NAME for reading is a read
+//                          fault, which ends the program as the machine does
 //   heap-taken BYTES       that much of the heap is taken before the editor starts
 
 #include <csignal>
@@ -34,6 +36,8 @@ class FaultyHost final : public install::Host {
   std::string refused_open;
   int refused_open_count = 0;
   std::string refused_replacement;
+  std::string read_fault;
+  int read_fault_count = 0;
 
   void write(std::string_view text) override { inner_.write(text); }
   void set_window(install::WindowCorners corners) override { inner_.set_window(corners); }
@@ -73,10 +77,17 @@ class FaultyHost final : public install::Host {
     if (access == FileAccess::read && name == refused_open && --refused_open_count == 0) {
       return {-1, install::dos_error::access_denied};
     }
-    return inner_.open_file(name, access);
+    const OpenedFile opened = inner_.open_file(name, access);
+    if (access == FileAccess::read && name == read_fault && --read_fault_count == 0) {
+      faulty_handle_ = opened.handle;
+    }
+    return opened;
   }
   OpenedFile create_file(std::string_view name) override { return inner_.create_file(name); }
   std::size_t read_block(int handle, std::span<std::byte> buffer) override {
+    if (handle == faulty_handle_ && ++faulty_reads_ == 3) {
+      inner_.io_error_stop(install::io_error::disk_read);
+    }
     return inner_.read_block(handle, buffer);
   }
   std::size_t write_block(int handle, std::span<const std::byte> bytes) override {
@@ -132,6 +143,8 @@ class FaultyHost final : public install::Host {
   install::Host& inner_;
   std::set<int> replacements_;
   int replacement_writes_ = 0;
+  int faulty_handle_ = -1;
+  int faulty_reads_ = 0;
 };
 
 [[noreturn]] void run_probe(install::Host& machine_host) {
@@ -143,6 +156,10 @@ class FaultyHost final : public install::Host {
     if (option == "refuse-open") {
       host.refused_open = host.parameter(word + 1);
       host.refused_open_count = std::stoi(host.parameter(word + 2));
+    }
+    if (option == "read-fault") {
+      host.read_fault = host.parameter(word + 1);
+      host.read_fault_count = std::stoi(host.parameter(word + 2));
     }
     if (option == "refuse-replacement") host.refused_replacement = host.parameter(word + 1);
     if (option == "heap-taken") {

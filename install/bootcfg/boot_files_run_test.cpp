@@ -341,6 +341,20 @@ TEST_F(BootFilesRun, AKillDuringTheRewriteLeavesTheBootFileAsItWas) {
       file("AUTOEXEC.BAT").ends_with("rem **** End of Quorvane Configuration ****\r\n\x1A"));
 }
 
+TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWas) {
+  const std::string large = numbered_lines(2000);
+  put("AUTOEXEC.BAT", large);
+  put("CONFIG.SYS", original_config);
+  // The first opening is the block check's; the rewrite has written part of the new file by
+  // its third read.
+  const Finished failed = run_editor(modify_keys, {"C", "read-fault", "C:\\AUTOEXEC.QV", "2"});
+  EXPECT_EQ(failed.exit_status, 100);
+  EXPECT_NE(failed.standard_error.find("Runtime error 100"), std::string::npos);
+  EXPECT_EQ(file("AUTOEXEC.BAT"), large);
+  EXPECT_EQ(file("AUTOEXEC.QV"), large);
+  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.SYS"}));
+}
+
 // Space left on drive C once the boot files and their backups are on it: less than the new
 // file needs.
 constexpr std::size_t room_bytes = 3000;

@@ -112,8 +112,9 @@ void ConfigSysRewrite::take_line(const Text& line) {
     handled = update_count_statement("BUFFERS", buffers_minimum, CountForm::with_look_ahead,
                                      statement, buffers_seen_, output_);
   }
-  if (!handled)
+  if (!handled) {
     update_shell_statement("E:", shell_environment_bytes, statement, shell_seen_, output_);
+  }
   output_.write_line(statement.empty() ? line : statement);
 }
 

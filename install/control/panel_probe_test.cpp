@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,12 +17,14 @@
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_run_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using dos::test_support::built_program;
+using dos::test_support::keep_failing_run_page;
 using dos::test_support::ProgramEnvironment;
 using dos::test_support::read_host_file;
 using dos::test_support::run_host_program;
@@ -104,6 +107,15 @@ class PanelProbeHeadless : public ::testing::Test {
   }
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
   Transcript transcript() const { return parse_transcript(read_host_file(transcript_file())); }
+
+  // A failing run leaves the page of its screens beside the test log.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::cout << keep_failing_run_page(transcript_file(),
+                                       std::string(test->test_suite_name()) + "." + test->name())
+              << "\n";
+  }
 
   TemporaryMachine machine_;
 };

@@ -84,8 +84,12 @@ DosHost::StartResult DosHost::start(dos::Machine machine, std::string command_ta
 DosHost::DosHost(dos::Machine machine, std::string command_tail)
     : machine_(std::move(machine)), parameters_(split_parameters(command_tail)) {}
 
-// A replacement still open at the end never takes its target's place.
 DosHost::~DosHost() {
+  discard_open_replacements();
+}
+
+// A replacement still open at the end never takes its target's place, nor stays behind.
+void DosHost::discard_open_replacements() {
   for (auto& [handle, open] : open_files_) {
     if (open->replacement) dos::discard_replacement(open->file, *open->replacement);
   }
@@ -275,7 +279,7 @@ OpenedFile DosHost::create_replacement(std::string_view target) {
 int DosHost::commit_replacement(int handle) {
   OpenFile& open = open_file_for(handle);
   if (!open.replacement) return dos::error::invalid_handle;
-  const int error = dos::commit_replacement(open.file, *open.replacement);
+  const int error = dos::commit_replacement(open.file, *open.replacement).error();
   open_files_.erase(handle);
   return error;
 }
@@ -348,6 +352,7 @@ int DosHost::swap_spawn(std::string_view program, std::string_view tail, int) {
 // ---- ends ----
 
 void DosHost::stop_with_io_error(int error_code) {
+  discard_open_replacements();
   console_->finish(error_code);
   std::fprintf(stderr, "Runtime error %d\n", error_code);
   std::fflush(stderr);
@@ -355,6 +360,7 @@ void DosHost::stop_with_io_error(int error_code) {
 }
 
 void DosHost::stop_with_exit_code(int exit_code) {
+  discard_open_replacements();
   console_->finish(exit_code);
   std::fflush(nullptr);
   std::exit(exit_code);

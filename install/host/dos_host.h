@@ -95,6 +95,7 @@ class DosHost final : public Host {
   OpenedFile keep_open(dos::Result<dos::File> opened);
   int keep(std::unique_ptr<OpenFile> open);
   OpenFile& open_file_for(int handle);
+  void discard_open_replacements();
 
   dos::Machine machine_;
   std::unique_ptr<dos::Console> console_;  // refers to machine_

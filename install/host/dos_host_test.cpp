@@ -389,6 +389,32 @@ TEST_F(DosHostTest, HeapBlocksLieAboveTheFirst4096Bytes) {
 
 using DosHostDeathTest = DosHostTest;
 
+// A program that ends, by its own choice or on an error, leaves no half-written replacement.
+TEST_F(DosHostDeathTest, AnEndWhileReplacingLeavesTheTargetAndNothingElse) {
+  machine_dir_.write_file("c/CONFIG.SYS", "FILES=20\r\n");
+  EXPECT_EXIT(
+      {
+        const OpenedFile replacement = host().create_replacement("C:\\CONFIG.SYS");
+        if (replacement.ok() && host().write_all(replacement.handle, "FILES"))
+          host().end_program(1);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        const OpenedFile replacement = host().create_replacement("C:\\CONFIG.SYS");
+        if (replacement.ok() && host().write_all(replacement.handle, "FILES")) {
+          host().read_line(42);
+        }
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(103), "Runtime error 103");
+  EXPECT_EQ(machine_dir_.read_file("c/CONFIG.SYS"), "FILES=20\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(machine_dir_.path("c")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // Killed half way through its replacement, the program leaves its target as it was and no
 // file that a DOS name reaches.
 TEST_F(DosHostDeathTest, AKillWhileReplacingLeavesTheTargetAsItWas) {

@@ -70,10 +70,7 @@ std::optional<CopyOperands> split_copy_operands(const std::vector<std::string>& 
 }
 
 std::vector<std::string> program_candidates(std::string_view name, std::string_view path_list) {
-  if (dos::name_fields(dos::split_last_name(name).name).has_dot &&
-      !dos::has_runnable_extension(name)) {
-    return {};
-  }
+  if (dos::has_extension(name) && !dos::has_runnable_extension(name)) return {};
   std::vector<std::string> candidates{std::string(name)};
   if (!dos::split_last_name(name).directory.empty()) return candidates;
   while (!path_list.empty()) {

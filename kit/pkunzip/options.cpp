@@ -77,7 +77,7 @@ Selection select_target(const std::vector<std::string>& rest,
 
 std::string with_default_extension(std::string_view archive) {
   std::string result(archive);
-  if (!dos::name_fields(dos::split_last_name(archive).name).has_dot) result += ".ZIP";
+  if (!dos::has_extension(archive)) result += ".ZIP";
   return result;
 }
 

@@ -70,6 +70,23 @@ TEST_F(PkunzipTest, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
             std::string::npos);
 }
 
+// DOS has no execute permission, but the machine runs only host executables.
+TEST_F(PkunzipTest, AProgramPackedOnUnixIsUnpackedAsAProgram) {
+  TestEntry program{"tool.exe", "#!/bin/sh\nexit 7\n"};
+  program.program = true;
+  ASSERT_TRUE(write_test_zip(archive(), {program, {"notes.txt", "#!/bin/sh\nexit 0\n"}}));
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  ASSERT_EQ(run.status(), exit_code::success) << run.standard_output;
+  const auto executable = [this](std::string_view name) {
+    const auto permissions = std::filesystem::status(machine_.path(name)).permissions();
+    return (permissions & std::filesystem::perms::owner_exec) != std::filesystem::perms::none;
+  };
+  EXPECT_TRUE(executable("c/QV/TOOL.EXE"));
+  EXPECT_FALSE(executable("c/QV/NOTES.TXT"));
+  EXPECT_EQ(
+      run_on_machine(built_program("command"), "/cC:\\QV\\TOOL", machine_.directory()).status(), 7);
+}
+
 TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
   ASSERT_TRUE(write_test_zip(archive(), {{"data/users.dbs", "u"}, {"go.bat", "g"}}));
   ASSERT_TRUE(machine_.machine().update_state(

@@ -27,6 +27,9 @@ bool write_test_zip(const std::filesystem::path& archive, const std::vector<Test
     if (entry.link) {
       zip_file_set_external_attributes(handle, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                        static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    } else if (entry.program) {
+      zip_file_set_external_attributes(handle, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(S_IFREG | 0755) << 16);
     }
   }
   if (zip_close(handle) != 0) {

@@ -10,7 +10,8 @@ namespace unzip::test_support {
 struct TestEntry {
   std::string name;  // as stored; a trailing "/" makes a directory entry
   std::string data;
-  bool link = false;  // stored as a POSIX symbolic link to DATA
+  bool link = false;     // stored as a POSIX symbolic link to DATA
+  bool program = false;  // stored with a Unix program's mode (0755)
 };
 
 // Writes a ZIP archive with ENTRIES (compressed) at the host path ARCHIVE; false when libzip

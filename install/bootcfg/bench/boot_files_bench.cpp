@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/test_machine.h"
@@ -22,7 +23,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int repetitions = 5;
+// Each size is timed this often, the two sizes taking turns so that a change in the machine's
+// load falls on both; the quickest run of each counts.
+constexpr int repetitions = 9;
 constexpr double allowed_ratio = 11.0;
 
 // Operator's lines of many kinds, with a PATH statement and an earlier block now and then.
@@ -96,35 +99,30 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The quickest of a few Modify runs of the editor on a fresh machine each time.
-double time_modify_run(int line_count) {
-  const std::string autoexec = dos_text(autoexec_lines(line_count));
-  const std::string config = dos_text(config_lines(line_count));
-  double best = 1e9;
-  for (int repetition = 0; repetition < repetitions; ++repetition) {
-    dos::test_support::TemporaryMachine machine;
-    machine.write_file("c/AUTOEXEC.BAT", autoexec);
-    machine.write_file("c/CONFIG.SYS", config);
-    setenv("DOS_KEYS", "{Enter}{Enter}{Enter}m", 1);
-    unsetenv("DOS_TRANSCRIPT");
-    install::DosHost::StartResult started = install::DosHost::start(machine.machine(), "");
-    if (!started.host) {
-      std::fprintf(stderr, "boot_files_bench: %s\n", started.error.c_str());
-      std::exit(2);
-    }
-    install::InstallState state;
-    install::init_install_state(state, *started.host);
-    state.dest_drive = 'C';
-    state.path_additions = ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN";
-    const Clock::time_point start = Clock::now();
-    install::configure_boot_files(state, *started.host);
-    best = std::min(best, seconds_since(start));
-    if (machine.read_file("c/AUTOEXEC.QV") != autoexec) {
-      std::fprintf(stderr, "boot_files_bench: the run did not back up AUTOEXEC.BAT\n");
-      std::exit(2);
-    }
+// One Modify run of the editor on a fresh machine.
+double time_modify_run(const std::string& autoexec, const std::string& config) {
+  dos::test_support::TemporaryMachine machine;
+  machine.write_file("c/AUTOEXEC.BAT", autoexec);
+  machine.write_file("c/CONFIG.SYS", config);
+  setenv("DOS_KEYS", "{Enter}{Enter}{Enter}m", 1);
+  unsetenv("DOS_TRANSCRIPT");
+  install::DosHost::StartResult started = install::DosHost::start(machine.machine(), "");
+  if (!started.host) {
+    std::fprintf(stderr, "boot_files_bench: %s\n", started.error.c_str());
+    std::exit(2);
   }
-  return best;
+  install::InstallState state;
+  install::init_install_state(state, *started.host);
+  state.dest_drive = 'C';
+  state.path_additions = ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN";
+  const Clock::time_point start = Clock::now();
+  install::configure_boot_files(state, *started.host);
+  const double seconds = seconds_since(start);
+  if (machine.read_file("c/AUTOEXEC.QV") != autoexec) {
+    std::fprintf(stderr, "boot_files_bench: the run did not back up AUTOEXEC.BAT\n");
+    std::exit(2);
+  }
+  return seconds;
 }
 
 // What the rewrites make, counted only, so that the cost is theirs alone.
@@ -136,42 +134,77 @@ class CountingOutput final : public install::RewriteOutput {
   std::size_t progress_lines = 0;
 };
 
-double time_rewrites(int line_count) {
-  std::vector<install::Text> autoexec;
-  for (const std::string& line : autoexec_lines(line_count)) autoexec.emplace_back(line);
-  std::vector<install::Text> config;
-  for (const std::string& line : config_lines(line_count)) config.emplace_back(line);
+// Calls TAKE with each line of the DOS text TEXT, as the files are read.
+template <typename Take>
+void for_each_line(std::string_view text, Take take) {
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    take(install::Text(text.substr(0, end)));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+  }
+}
+
+// The two rewrites alone, over the files' text in memory.
+double time_rewrites(const std::string& autoexec, const std::string& config) {
   const install::AutoexecSettings settings{'C', ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN",
                                            "Quorvane", "C:\\AUTOEXEC.BAT", false};
-  double best = 1e9;
+  CountingOutput output;
+  const Clock::time_point start = Clock::now();
+  install::AutoexecRewrite autoexec_rewrite(settings, output);
+  for_each_line(autoexec, [&](const install::Text& line) { autoexec_rewrite.take_line(line); });
+  autoexec_rewrite.finish();
+  install::ConfigSysRewrite config_rewrite(output);
+  for_each_line(config, [&](const install::Text& line) { config_rewrite.take_line(line); });
+  config_rewrite.finish("C:\\COMMAND.COM");
+  const double seconds = seconds_since(start);
+  if (output.bytes == 0) std::exit(2);
+  return seconds;
+}
+
+// The boot files of one size.
+struct BootFiles {
+  explicit BootFiles(int line_count)
+      : autoexec(dos_text(autoexec_lines(line_count))),
+        config(dos_text(config_lines(line_count))) {}
+  std::string autoexec;
+  std::string config;
+};
+
+// The quickest of the runs of each size, the sizes taking turns.
+struct Timing {
+  double small_seconds = 1e9;
+  double large_seconds = 1e9;
+};
+
+template <typename Run>
+Timing time_both(const BootFiles& small, const BootFiles& large, Run run) {
+  Timing timing;
   for (int repetition = 0; repetition < repetitions; ++repetition) {
-    CountingOutput output;
-    const Clock::time_point start = Clock::now();
-    install::AutoexecRewrite autoexec_rewrite(settings, output);
-    for (const install::Text& line : autoexec) autoexec_rewrite.take_line(line);
-    autoexec_rewrite.finish();
-    install::ConfigSysRewrite config_rewrite(output);
-    for (const install::Text& line : config) config_rewrite.take_line(line);
-    config_rewrite.finish("C:\\COMMAND.COM");
-    best = std::min(best, seconds_since(start));
-    if (output.bytes == 0) std::exit(2);
+    timing.small_seconds = std::min(timing.small_seconds, run(small));
+    timing.large_seconds = std::min(timing.large_seconds, run(large));
   }
-  return best;
+  return timing;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int small = argc > 1 ? std::atoi(argv[1]) : 10000;
-  const int large = small * 10;
+  const int small_lines = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int large_lines = small_lines * 10;
+  const BootFiles small(small_lines);
+  const BootFiles large(large_lines);
   bool linear = true;
-  const auto report = [&](const char* what, double small_seconds, double large_seconds) {
-    const double ratio = large_seconds / small_seconds;
-    std::printf("%-36s %8d lines %9.4f s   %8d lines %9.4f s   ratio %5.2f\n", what, small,
-                small_seconds, large, large_seconds, ratio);
+  const auto report = [&](const char* what, const Timing& timing) {
+    const double ratio = timing.large_seconds / timing.small_seconds;
+    std::printf("%-32s %7d lines %8.4f s   %7d lines %8.4f s   ratio %5.2f\n", what, small_lines,
+                timing.small_seconds, large_lines, timing.large_seconds, ratio);
     linear = linear && ratio <= allowed_ratio;
   };
-  report("Modify run (both files, on C:)", time_modify_run(small), time_modify_run(large));
-  report("rewrites alone (both files)", time_rewrites(small), time_rewrites(large));
+  report("Modify run (both files, on C:)", time_both(small, large, [](const BootFiles& files) {
+           return time_modify_run(files.autoexec, files.config);
+         }));
+  report("rewrites alone (both files)", time_both(small, large, [](const BootFiles& files) {
+           return time_rewrites(files.autoexec, files.config);
+         }));
   return linear ? 0 : 1;
 }

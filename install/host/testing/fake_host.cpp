@@ -25,16 +25,13 @@ constexpr std::size_t root_length = 3;  // "C:\"
 
 // The directory that holds the full name NAME: "C:\QV" for "C:\QV\X.DAT", "C:\" for "C:\X".
 std::string parent_of(const std::string& name) {
-  const std::size_t last = name.rfind('\\');
-  return last + 1 == root_length ? name.substr(0, root_length) : name.substr(0, last);
+  std::string directory = dos::split_last_name(name).directory;
+  if (directory.size() > root_length) directory.pop_back();
+  return directory;
 }
 
 std::string last_name_of(const std::string& name) {
-  return name.substr(name.rfind('\\') + 1);
-}
-
-std::string joined(const std::string& directory, const std::string& name) {
-  return directory.size() == root_length ? directory + name : directory + "\\" + name;
+  return dos::split_last_name(name).name;
 }
 
 [[noreturn]] void stop_test(const std::string& message) {
@@ -267,23 +264,11 @@ void FakeHost::run_program(std::string_view program, std::string_view tail) {
 }
 
 std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uint8_t attributes) {
-  // The last name is the pattern, searched in the directory before it; a pattern that ends
-  // at a separator or a drive names nothing to look for.
-  dos::Result<dos::PathParts> parts = dos::split_dos_path(pattern);
-  if (!parts) {
-    last_host_error_ = parts.error();
-    return std::nullopt;
-  }
-  const bool names_nothing = parts->names.empty() || pattern.back() == '\\' ||
-                             pattern.back() == '/' || pattern.back() == ':';
-  const std::string name_pattern = names_nothing ? std::string() : parts->names.back();
-  std::string directory_name =
-      pattern.size() >= 2 && pattern[1] == ':' ? std::string(pattern.substr(0, 2)) : std::string();
-  if (parts->absolute) directory_name += '\\';
-  for (std::size_t index = 0; index + (names_nothing ? 0 : 1) < parts->names.size(); ++index) {
-    directory_name += parts->names[index] + "\\";
-  }
+  // The last name is the pattern, searched in the directory before it, as the machine cuts it.
+  dos::DirectoryAndName parts = dos::split_last_name(pattern);
+  std::string& directory_name = parts.directory;
   if (directory_name.empty() || directory_name.back() == ':') directory_name += '.';
+  const std::string& name_pattern = parts.name;
 
   if (attributes == volume_label_attribute) {
     char letter = 0;
@@ -303,10 +288,10 @@ std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uin
     last_host_error_ = dos_error::path_not_found;
     return std::nullopt;
   }
-  // Both maps are ordered by full name, which is the order of the upper-case last names.
+  // The least matching name comes first, as the machine sorts a directory by DOS names.
   std::optional<FoundFile> first;
   const auto take = [&](const std::string& name, FoundFile found) {
-    if (parent_of(name) != directory->full || name.size() <= root_length) return;
+    if (parent_of(name) != directory->full) return;
     const std::string last = last_name_of(name);
     if (last.front() == '.' || name_pattern.empty() || !dos::wildcard_match(name_pattern, last)) {
       return;  // names beginning with "." are replacements being written
@@ -494,8 +479,8 @@ OpenedFile FakeHost::create_replacement(std::string_view target) {
   }
   // A last name beginning with "." stands for a host name that no DOS name reaches.
   const std::string hidden =
-      joined(parent_of(resolved->full),
-             "." + last_name_of(resolved->full) + "." + std::to_string(next_handle_));
+      dos::join_dos_path(parent_of(resolved->full),
+                         "." + last_name_of(resolved->full) + "." + std::to_string(next_handle_));
   files_[hidden] = StoredFile{};
   return {keep_open(OpenFile{hidden, FileAccess::read_write, 0, resolved->full}), 0};
 }
@@ -606,14 +591,14 @@ dos::Result<FakeHost::Resolved> FakeHost::resolve(std::string_view name) const {
   resolved.full = dos::dos_path_text(resolved.drive, {});
   resolved.kind = Resolved::Kind::directory;
   for (std::size_t index = 0; index + 1 < names->size(); ++index) {
-    resolved.full = joined(resolved.full, (*names)[index]);
+    resolved.full = dos::join_dos_path(resolved.full, (*names)[index]);
     if (dos::has_wildcards((*names)[index]) || !directories_.contains(resolved.full)) {
       return dos::Failure{dos_error::path_not_found};
     }
   }
   if (names->empty()) return resolved;
   const std::string& last = names->back();
-  resolved.full = joined(resolved.full, last);
+  resolved.full = dos::join_dos_path(resolved.full, last);
   resolved.device = dos::device_named(last);
   if (resolved.device != dos::Device::none) return resolved;
   if (dos::has_wildcards(last)) return dos::Failure{dos_error::file_not_found};
