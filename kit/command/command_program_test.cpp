@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -418,6 +419,43 @@ TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
   EXPECT_EQ(run.status(), 1);
   EXPECT_NE(run.standard_output.find("Insufficient disk space"), std::string::npos);
   EXPECT_FALSE(small.exists("c/COPY.DAT"));
+}
+
+// Each way of COPY onto an existing file of a drive that fills during the copy, and MOVE from
+// another drive: the old file stays whole, and nothing else is left on the drive.
+TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
+  struct Case {
+    std::string_view tail;
+    std::string_view target;
+  };
+  for (const Case& copy : {Case{"/ccopy d:big.dat d:old.dat", "d/OLD.DAT"},
+                           Case{"/ccopy d:big.dat+d:small.dat d:old.dat", "d/OLD.DAT"},
+                           Case{"/ccopy d:old.dat+d:big.dat", "d/OLD.DAT"},
+                           Case{"/ccopy d:*.dat d:all.txt", "d/ALL.TXT"},
+                           Case{"/cmove /y c:move.dat d:old.dat", "d/OLD.DAT"}}) {
+    // 7001 bytes of 9000 are taken: the big file fits neither beside the old one nor in its
+    // place.
+    TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 9000\n");
+    std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+    const std::string old(1000, 'o');
+    machine.write_file("d/OLD.DAT", old);
+    machine.write_file("d/ALL.TXT", old);
+    machine.write_file("d/BIG.DAT", std::string(5000, 'b'));
+    machine.write_file("d/SMALL.DAT", "s");
+    machine.write_file("c/MOVE.DAT", std::string(5000, 'm'));
+    const ProgramRun run =
+        run_on_machine(machine.path("c/COMMAND.COM"), copy.tail, machine.directory());
+    EXPECT_EQ(run.status(), 1) << copy.tail << ": " << run.standard_output;
+    EXPECT_TRUE(machine.read_file(copy.target) == old) << copy.tail;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(machine.path("d"))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALL.TXT", "BIG.DAT", "OLD.DAT", "SMALL.DAT"}))
+        << copy.tail;
+    EXPECT_TRUE(machine.read_file("c/MOVE.DAT") == std::string(5000, 'm')) << copy.tail;
+  }
 }
 
 TEST_F(CommandTest, ChangesDirectoriesWithoutChangingTheDrive) {

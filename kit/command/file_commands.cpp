@@ -11,6 +11,7 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
+#include "dos/replacement.h"
 #include "dos/search.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/command_line.h"
@@ -37,22 +38,6 @@ bool same_host_file(const dos::Machine& machine, std::string_view from, std::str
   return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
 }
 
-// The bytes of a file before its first Ctrl-Z.
-std::uint32_t text_length(const dos::Machine& machine, std::string_view path) {
-  dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
-  std::uint32_t length = 0;
-  if (!file) return length;
-  std::vector<std::byte> buffer(copy_block_bytes);
-  while (true) {
-    dos::Result<std::size_t> count = file->read(buffer);
-    if (!count || *count == 0) return length;
-    for (std::size_t index = 0; index < *count; ++index) {
-      if (buffer[index] == std::byte{end_of_file}) return length;
-      ++length;
-    }
-  }
-}
-
 // COPY a+b[+...] [target]: the sources one after the other into the target, as text (up to a
 // Ctrl-Z, with one Ctrl-Z at the end) unless /B asks for bytes. Without a target they are added
 // to the first source.
@@ -76,20 +61,10 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
     const dos::Result<std::string> full = dos::full_dos_path(machine, file);
     return full && full_target && *full == *full_target;
   };
-  // A target that is the first source keeps its contents and gets the others after them.
-  const bool onto_first = is_target(files.front());
-  dos::Result<dos::File> output = dos::Failure{dos::error::file_not_found};
-  if (onto_first) {
-    output = dos::open_file(machine, target, dos::Access::read_write);
-    // As text, the others go where the first one's Ctrl-Z stood.
-    if (output && mode == CopyMode::text) {
-      (void)output->seek(text_length(machine, target), dos::File::Origin::start);
-    } else if (output) {
-      (void)output->seek(0, dos::File::Origin::end);
-    }
-  } else {
-    output = dos::create_file(machine, target);
-  }
+  // The joined file is written beside the target and takes its place only when whole, so that a
+  // full disk or a kill leaves the target as it was. A target that is the first source is read
+  // as that source first, and so keeps its contents with the others after them.
+  dos::Result<dos::Replacement> output = dos::create_replacement(machine, target);
   if (!output) {
     interpreter.say(error_message(output.error(), drive_of(machine, target)));
     interpreter.say("        0 file(s) copied");
@@ -99,8 +74,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   for (std::size_t index = 0; index < files.size(); ++index) {
     const std::string& file = files[index];
     interpreter.say(file);
-    if (index == 0 && onto_first) continue;
-    if (is_target(file)) {
+    if (index > 0 && is_target(file)) {
       interpreter.say("Content of destination lost before copy");
       status = failed;
       continue;
@@ -111,9 +85,9 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
       status = failed;
       continue;
     }
-    if (copy_bytes(*input, *output, mode) != CopyResult::done) {
-      (void)output->close();
-      if (!onto_first) (void)dos::delete_file(machine, target);
+    // As text, each source ends at its Ctrl-Z: the others go where the first one's stood.
+    if (copy_bytes(*input, output->file, mode) != CopyResult::done) {
+      dos::discard_replacement(output->file, output->names);
       interpreter.say(message::insufficient_disk_space);
       interpreter.say("        0 file(s) copied");
       return failed;
@@ -121,7 +95,19 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   }
   if (mode == CopyMode::text) {
     const std::byte end{end_of_file};
-    (void)output->write(std::span(&end, 1));
+    const dos::Result<std::size_t> written = output->file.write(std::span(&end, 1));
+    if (!written || *written != 1) {
+      dos::discard_replacement(output->file, output->names);
+      interpreter.say(message::insufficient_disk_space);
+      interpreter.say("        0 file(s) copied");
+      return failed;
+    }
+  }
+  if (const dos::Status committed = dos::commit_replacement(output->file, output->names);
+      !committed) {
+    interpreter.say(error_message(committed.error(), drive_of(machine, target)));
+    interpreter.say("        0 file(s) copied");
+    return failed;
   }
   interpreter.say("        1 file(s) copied");
   return status;
@@ -275,7 +261,7 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
 
   int copied = 0;
   int status = done;
-  dos::File joined;
+  dos::Replacement joined;
   for (const std::string& name : names) {
     const std::string from = dos::join_dos_path(source_parts.directory, name);
     const std::string to = into_directory ? dos::join_dos_path(target, name)
@@ -299,10 +285,10 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
       continue;
     }
     if (many) interpreter.say(from);
-    dos::File created;
-    dos::File* output = &joined;
-    if (!joining || !joined.is_open()) {
-      dos::Result<dos::File> made = dos::create_file(machine, to);
+    dos::Replacement created;
+    dos::Replacement* output = &joined;
+    if (!joining || !joined.file.is_open()) {
+      dos::Result<dos::Replacement> made = dos::create_replacement(machine, to);
       if (!made) {
         interpreter.say(made.error() == dos::error::path_not_found
                             ? std::string(message::invalid_directory)
@@ -313,18 +299,34 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
       (joining ? joined : created) = std::move(*made);
       output = joining ? &joined : &created;
     }
-    const CopyResult result = copy_bytes(*input, *output);
+    // The copy is written beside its target and put in its place only when whole: a full disk
+    // or a kill on the way leaves an existing target as it was and no part of a new one.
+    const CopyResult result = copy_bytes(*input, output->file);
     if (result != CopyResult::done) {
-      // Nothing half-written stays behind; the copy has failed already, whatever these say.
-      static_cast<void>(output->close());
-      static_cast<void>(dos::delete_file(machine, to));
+      dos::discard_replacement(output->file, output->names);
       interpreter.say(result == CopyResult::disk_full ? message::insufficient_disk_space
                                                       : std::string_view("Read fault"));
       copied = 0;
       status = failed;
       break;
     }
+    if (!joining) {
+      if (const dos::Status committed = dos::commit_replacement(output->file, output->names);
+          !committed) {
+        interpreter.say(error_message(committed.error(), drive_of(machine, to)));
+        status = failed;
+        break;
+      }
+    }
     if (!joining || copied == 0) ++copied;
+  }
+  if (joined.file.is_open()) {
+    if (const dos::Status committed = dos::commit_replacement(joined.file, joined.names);
+        !committed) {
+      interpreter.say(error_message(committed.error(), drive_of(machine, target)));
+      copied = 0;
+      status = failed;
+    }
   }
   if (many && names.empty()) {
     interpreter.say(std::string(message::file_not_found) + " - " + words.names[0]);

@@ -10,6 +10,7 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
+#include "dos/replacement.h"
 #include "dos/search.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/dos_names.h"
@@ -39,26 +40,31 @@ Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
   }
 }
 
-// Moves one file or directory. Across drives the file is copied and the source deleted only
-// when the copy is whole.
+// Moves one file or directory. Across drives the file is copied beside its target, put in its
+// place when whole, and only then is the source deleted: a full disk or a kill on the way leaves
+// both files as they were.
 dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to) {
   dos::Status renamed = dos::rename_file(machine, from, to);
   if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
   if (!input) return input.failure();
-  dos::Result<dos::File> output = dos::create_file(machine, to);
+  dos::Result<dos::Replacement> output = dos::create_replacement(machine, to);
   if (!output) return output.failure();
-  if (copy_bytes(*input, *output) != CopyResult::done) {
-    (void)output->close();
-    (void)dos::delete_file(machine, to);
+  if (copy_bytes(*input, output->file) != CopyResult::done) {
+    dos::discard_replacement(output->file, output->names);
     return dos::Failure{dos::error::disk_write};
   }
-  if (dos::Status closed = output->close(); !closed) {
-    (void)dos::delete_file(machine, to);
-    return closed;
+  if (dos::Status committed = dos::commit_replacement(output->file, output->names); !committed) {
+    return committed;
   }
   (void)input->close();
   return dos::delete_file(machine, from);
+}
+
+bool same_drive(const dos::Machine& machine, const std::string& from, const std::string& to) {
+  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
+  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
+  return !source || !target || source->drive == target->drive;
 }
 
 std::string full_path(const dos::Machine& machine, const std::string& path) {
@@ -109,7 +115,10 @@ int move_command(Interpreter& interpreter, std::string_view arguments) {
         if (answer == Answer::no) continue;
         overwrite_all = answer == Answer::all;
       }
-      if (!dos::delete_file(machine, to)) {
+      // Across drives the copy takes the old file's place only when whole (see move_one); on
+      // one drive the rename needs the name free.
+      const bool read_only = (*existing & dos::attribute::read_only) != 0;
+      if (read_only || (same_drive(machine, from, to) && !dos::delete_file(machine, to))) {
         interpreter.say(shown + " [Unable to write destination]");
         status = failed;
         continue;
