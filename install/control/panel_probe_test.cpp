@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,17 +17,21 @@
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
 #include "dos/test_run_page.h"
+#include "dos/test_transcript.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using dos::test_support::built_program;
+using dos::test_support::column_of;
 using dos::test_support::keep_failing_run_page;
 using dos::test_support::ProgramEnvironment;
-using dos::test_support::read_host_file;
+using dos::test_support::read_transcript_file;
 using dos::test_support::run_host_program;
 using dos::test_support::TemporaryMachine;
+using dos::test_support::Transcript;
+using dos::test_support::TranscriptScreen;
 using Finished = dos::test_support::HostProgramRun;
 
 void write_text(const fs::path& file, std::string_view contents) {
@@ -38,40 +41,6 @@ void write_text(const fs::path& file, std::string_view contents) {
 
 fs::path probe_program() {
   return built_program("panel_probe");
-}
-
-// One screen record of a transcript.
-struct TranscriptScreen {
-  std::string heading;  // "=== screen 1 key-wait cursor 7,18"
-  std::vector<std::string> rows;
-  std::vector<std::string> attributes;
-};
-
-// A transcript taken apart: its screens, and every other record ("@ key x") in order.
-struct Transcript {
-  std::vector<TranscriptScreen> screens;
-  std::vector<std::string> events;
-};
-
-Transcript parse_transcript(const std::string& text) {
-  Transcript transcript;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("=== screen ")) {
-      TranscriptScreen screen;
-      screen.heading = line;
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) screen.rows.push_back(line);
-      std::getline(lines, line);  // "=== attributes N"
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
-        screen.attributes.push_back(line);
-      }
-      transcript.screens.push_back(std::move(screen));
-    } else if (line.starts_with("@ ")) {
-      transcript.events.push_back(line);
-    }
-  }
-  return transcript;
 }
 
 std::string repeated(std::string_view text, int count) {
@@ -85,17 +54,6 @@ std::string framed_line(std::string_view corner_left, std::string_view line,
   return std::string(corner_left) + repeated(line, 68) + std::string(corner_right);
 }
 
-// Where a string stands in a row of UTF-8 text, counted in characters from 1; 0 when absent.
-int column_of(const std::string& row, std::string_view wanted) {
-  const std::size_t at = row.find(wanted);
-  if (at == std::string::npos) return 0;
-  int column = 1;
-  for (std::size_t index = 0; index < at; ++index) {
-    if ((static_cast<unsigned char>(row[index]) & 0xC0) != 0x80) ++column;
-  }
-  return column;
-}
-
 class PanelProbeHeadless : public ::testing::Test {
  protected:
   Finished run_probe(const std::string& keys, const std::vector<std::string>& tail = {}) {
@@ -106,7 +64,7 @@ class PanelProbeHeadless : public ::testing::Test {
                                        {"DOS_TRANSCRIPT", transcript_file().string()}}));
   }
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
-  Transcript transcript() const { return parse_transcript(read_host_file(transcript_file())); }
+  Transcript transcript() const { return read_transcript_file(transcript_file()); }
 
   // A failing run leaves the page of its screens beside the test log.
   void TearDown() override {

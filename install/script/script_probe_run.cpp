@@ -5,62 +5,12 @@
 
 namespace install::test_support {
 
-namespace {
-
-constexpr std::string_view frame_side = "\u2551";  // the double vertical line
-
-std::vector<std::string> panel_rows(const TranscriptScreen& screen, int first_row, int last_row) {
-  std::vector<std::string> lines;
-  for (int row = first_row; row <= last_row && row <= static_cast<int>(screen.rows.size()); ++row) {
-    const std::string& text = screen.rows[static_cast<std::size_t>(row - 1)];
-    const std::size_t left = text.find(frame_side);
-    const std::size_t right = text.rfind(frame_side);
-    if (left == std::string::npos || right <= left) {
-      lines.emplace_back();
-      continue;
-    }
-    std::string inside = text.substr(left + frame_side.size(), right - left - frame_side.size());
-    inside.erase(inside.find_last_not_of(' ') + 1);
-    lines.push_back(std::move(inside));
-  }
-  return lines;
-}
-
-}  // namespace
-
-std::string TranscriptScreen::attribute_at(int column, int row) const {
-  const auto index = static_cast<std::size_t>(row - 1);
-  if (index >= attributes.size()) return {};
-  return attributes[index].substr(static_cast<std::size_t>(column - 1) * 2, 2);
-}
-
-Transcript parse_transcript(const std::string& text) {
-  Transcript transcript;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("=== screen ")) {
-      TranscriptScreen screen;
-      screen.heading = line;
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) screen.rows.push_back(line);
-      std::getline(lines, line);  // "=== attributes N"
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
-        screen.attributes.push_back(line);
-      }
-      transcript.screens.push_back(std::move(screen));
-    } else if (line.starts_with("@ ")) {
-      transcript.events.push_back(line);
-    }
-  }
-  return transcript;
-}
-
 std::vector<std::string> upper_panel(const TranscriptScreen& screen) {
-  return panel_rows(screen, 7, 13);
+  return screen.framed_rows(7, 13);
 }
 
 std::vector<std::string> lower_panel(const TranscriptScreen& screen) {
-  return panel_rows(screen, 17, 22);
+  return screen.framed_rows(17, 22);
 }
 
 bool ever_shown(const Transcript& transcript, std::string_view line) {
@@ -104,7 +54,7 @@ dos::test_support::HostProgramRun ScriptMachine::run(
 }
 
 Transcript ScriptMachine::transcript() const {
-  return parse_transcript(machine_.read_file("transcript.txt"));
+  return dos::test_support::read_transcript(machine_.read_file("transcript.txt"));
 }
 
 std::vector<std::string> ScriptMachine::tails() const {

@@ -7,25 +7,12 @@
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_transcript.h"
 
 namespace install::test_support {
 
-// One screen of a transcript: its heading ("=== screen 3 key-wait cursor 7,18") and its rows.
-struct TranscriptScreen {
-  std::string heading;
-  std::vector<std::string> rows;
-  std::vector<std::string> attributes;  // two hexadecimal digits a cell
-  // The attribute of the cell at COLUMN and ROW (from 1), as "1E".
-  std::string attribute_at(int column, int row) const;
-};
-
-// A transcript taken apart: the screens, and the other records ("@ key x") in order.
-struct Transcript {
-  std::vector<TranscriptScreen> screens;
-  std::vector<std::string> events;
-};
-
-Transcript parse_transcript(const std::string& text);
+using dos::test_support::Transcript;
+using dos::test_support::TranscriptScreen;
 
 // The text of a panel as SCREEN shows it: the rows between its frame lines, each without the
 // frame and without the blanks at its end. The upper panel's text is in rows 7 to 13, the

@@ -36,8 +36,9 @@ void expect_halted_with(const InstallRun& run, const std::string& message) {
   ASSERT_GE(run.transcript.screens.size(), 2u);
   const program_test::TranscriptScreen& halted =
       run.transcript.screens[run.transcript.screens.size() - 2];
-  EXPECT_EQ(halted.row_with("   " + message), 9) << message;
-  EXPECT_EQ(halted.row_with(halting_notice), 10);
+  // The upper panel's text starts in column 7.
+  EXPECT_EQ(halted.row_with("   " + message, 7), 9) << message;
+  EXPECT_EQ(halted.row_with(halting_notice, 7), 10);
   EXPECT_EQ(run.transcript.events.back(), "@ exit 1");
   expect_operator_screen_restored(run);
 }

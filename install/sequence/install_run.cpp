@@ -17,78 +17,13 @@ using dos::test_support::VariableChanges;
 
 namespace {
 
-constexpr int screen_rows = 25;
-
 std::string dos_text(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
 
-// Where TEXT starts in a row of UTF-8 text, counted in characters from 1; 0 when absent.
-int column_of(const std::string& row, std::string_view text) {
-  const std::size_t at = row.find(text);
-  if (at == std::string::npos) return 0;
-  int column = 1;
-  for (std::size_t index = 0; index < at; ++index) {
-    if ((static_cast<unsigned char>(row[index]) & 0xC0) != 0x80) ++column;
-  }
-  return column;
-}
-
 }  // namespace
-
-bool TranscriptScreen::shows(std::string_view text) const {
-  for (const std::string& row : rows) {
-    if (row.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-int TranscriptScreen::row_with(std::string_view text, int column) const {
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (column_of(rows[index], text) == column) return static_cast<int>(index) + 1;
-  }
-  return 0;
-}
-
-bool Transcript::shows(std::string_view text) const {
-  return first_showing(text) < screens.size();
-}
-
-std::size_t Transcript::first_showing(std::string_view text, std::size_t from) const {
-  for (std::size_t index = from; index < screens.size(); ++index) {
-    if (screens[index].shows(text)) return index;
-  }
-  return screens.size();
-}
-
-std::vector<std::string> Transcript::events_starting(std::string_view prefix) const {
-  std::vector<std::string> found;
-  for (const std::string& event : events) {
-    if (event.starts_with(prefix)) found.push_back(event);
-  }
-  return found;
-}
-
-Transcript parse_transcript(const std::string& text) {
-  Transcript transcript;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("=== screen ")) {
-      TranscriptScreen screen;
-      screen.heading = line;
-      for (int row = 0; row < screen_rows && std::getline(lines, line); ++row) {
-        screen.rows.push_back(line);
-      }
-      transcript.screens.push_back(std::move(screen));
-    } else if (line.starts_with("@ ")) {
-      transcript.events.push_back(line);
-    }
-  }
-  return transcript;
-}
 
 std::vector<std::string> sample_install_script() {
   return {"; Quorvane with the sample database: the first disk",
@@ -153,7 +88,7 @@ void InstallMachine::put_program(std::string_view name, std::string_view relativ
 
 InstallRun InstallMachine::run(std::string_view keys, std::string_view tail,
                                const VariableChanges& variables) const {
-  const fs::path transcript = machine_.directory() / "transcript.txt";
+  const fs::path transcript = transcript_file();
   fs::remove(transcript);
   VariableChanges changes = {
       {"DOS_KEYS", std::string(keys)}, {"DOS_TRANSCRIPT", transcript.string()},
@@ -165,7 +100,7 @@ InstallRun InstallMachine::run(std::string_view keys, std::string_view tail,
   InstallRun run;
   run.exit_status = finished.exit_status;
   run.standard_error = finished.standard_error;
-  run.transcript = parse_transcript(read_host_file(transcript));
+  run.transcript = read_transcript(read_host_file(transcript));
   return run;
 }
 

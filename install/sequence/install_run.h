@@ -9,32 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/failing_run_keeper.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_transcript.h"
 
 namespace install::program_test {
 
-// One screen of a transcript: its heading and its 25 rows as Unicode text.
-struct TranscriptScreen {
-  std::string heading;  // "=== screen 3 key-wait cursor 58,8"
-  std::vector<std::string> rows;
-  bool shows(std::string_view text) const;
-  // The row (from 1) that holds TEXT from column COLUMN (from 1); 0 when none does.
-  int row_with(std::string_view text, int column = 7) const;
-};
-
-// A transcript: its screens, and every other record ("@ key x", "@ run ...") in order.
-struct Transcript {
-  std::vector<TranscriptScreen> screens;
-  std::vector<std::string> events;
-
-  bool shows(std::string_view text) const;  // on any screen
-  // The first screen from FROM (an index) on that shows TEXT; the screen count when none.
-  std::size_t first_showing(std::string_view text, std::size_t from = 0) const;
-  std::vector<std::string> events_starting(std::string_view prefix) const;
-};
-
-Transcript parse_transcript(const std::string& text);
+using dos::test_support::read_transcript;
+using dos::test_support::Transcript;
+using dos::test_support::TranscriptScreen;
 
 // What a run of install left behind.
 struct InstallRun {
@@ -68,14 +52,18 @@ class InstallMachine {
 
   // Runs install headless with KEYS and the command line TAIL; VARIABLES change its
   // environment (COMSPEC is C:\COMMAND.COM and DBPATH and INFORMIXDIR are unset unless given).
+  // When the test fails, the last run's transcript and its page are kept beside the test log.
   InstallRun run(std::string_view keys, std::string_view tail = {},
                  const dos::test_support::VariableChanges& variables = {}) const;
 
   const dos::test_support::TemporaryMachine& files() const { return machine_; }
   std::filesystem::path directory() const { return machine_.directory(); }
+  // Where each run writes its transcript, over the one before.
+  std::filesystem::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
 
  private:
   dos::test_support::TemporaryMachine machine_;
+  dos::test_support::FailingRunKeeper failing_run_{transcript_file()};  // goes before machine_
 };
 
 // The distribution's first script (sample database): it sets up C:\QV, unpacks the programs

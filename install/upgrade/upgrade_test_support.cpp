@@ -7,40 +7,8 @@ namespace install::upgrade_testing {
 namespace fs = std::filesystem;
 using dos::test_support::built_program;
 
-Transcript parse_transcript(const std::string& text) {
-  Transcript transcript;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("=== screen ")) {
-      TranscriptScreen screen;
-      screen.heading = line;
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) screen.rows.push_back(line);
-      std::getline(lines, line);  // "=== attributes N"
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
-      }
-      transcript.screens.push_back(std::move(screen));
-    } else if (line.starts_with("@ ")) {
-      transcript.events.push_back(line);
-    }
-  }
-  return transcript;
-}
-
 std::vector<std::string> upper_panel(const TranscriptScreen& screen) {
-  static const std::string frame = "║";
-  std::vector<std::string> panel;
-  for (std::size_t row = 6; row <= 12 && row < screen.rows.size(); ++row) {
-    const std::string& text = screen.rows[row];
-    const std::size_t left = text.find(frame);
-    const std::size_t right = text.rfind(frame);
-    std::string inside;
-    if (left != std::string::npos && right > left) {
-      inside = text.substr(left + frame.size(), right - left - frame.size());
-    }
-    inside.erase(inside.find_last_not_of(' ') + 1);
-    panel.push_back(inside);
-  }
+  std::vector<std::string> panel = screen.framed_rows(7, 13);
   while (!panel.empty() && panel.back().empty()) panel.pop_back();
   return panel;
 }
@@ -48,7 +16,7 @@ std::vector<std::string> upper_panel(const TranscriptScreen& screen) {
 std::vector<std::vector<std::string>> panels_at_key_waits(const Transcript& transcript) {
   std::vector<std::vector<std::string>> panels;
   for (const TranscriptScreen& screen : transcript.screens) {
-    if (screen.heading.find(" key-wait ") != std::string::npos) {
+    if (screen.at_key_wait()) {
       panels.push_back(upper_panel(screen));
     }
   }
@@ -87,12 +55,12 @@ void UpgradeMachine::archive_with_result(std::string_view result) {
 
 ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
                              std::string_view drives) {
-  const fs::path transcript_file = machine_.directory() / "transcript.txt";
-  fs::remove(transcript_file);
+  const fs::path transcript = transcript_file();
+  fs::remove(transcript);
   dos::test_support::VariableChanges variables = variables_;
   variables["DOS_MACHINE"] = machine_.directory().string();
   variables["DOS_KEYS"] = std::string(keys);
-  variables["DOS_TRANSCRIPT"] = transcript_file.string();
+  variables["DOS_TRANSCRIPT"] = transcript.string();
   std::vector<std::string> arguments{std::string(entry)};
   std::istringstream words{std::string(drives)};
   for (std::string word; words >> word;) arguments.push_back(word);
@@ -104,7 +72,7 @@ ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
   run.outcome = finished.standard_output;
   if (!run.outcome.empty() && run.outcome.back() == '\n') run.outcome.pop_back();
   run.errors = finished.standard_error;
-  run.transcript = parse_transcript(dos::test_support::read_host_file(transcript_file));
+  run.transcript = dos::test_support::read_transcript_file(transcript);
   return run;
 }
 

@@ -5,25 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/failing_run_keeper.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_transcript.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace install::upgrade_testing {
 
-// One screen of a transcript: its heading and its 25 rows as Unicode text.
-struct TranscriptScreen {
-  std::string heading;
-  std::vector<std::string> rows;
-};
-
-// A transcript taken apart: its screens, and every other record ("@ key U") in order.
-struct Transcript {
-  std::vector<TranscriptScreen> screens;
-  std::vector<std::string> events;
-};
-
-Transcript parse_transcript(const std::string& text);
+using dos::test_support::Transcript;
+using dos::test_support::TranscriptScreen;
 
 // The text of the upper panel's window (rows 7 to 13, columns 7 to 74), each row without its
 // trailing blanks and with the empty rows at the bottom left out.
@@ -60,12 +51,16 @@ class UpgradeMachine {
     variables_[name] = std::move(value);
   }
 
-  // Runs the probe on ENTRY ("assess", "check", ...) with the key script KEYS.
+  // Runs the probe on ENTRY ("assess", "check", ...) with the key script KEYS. When the test
+  // fails, the last run's transcript and its page are kept beside the test log.
   ProbeRun run(std::string_view entry, std::string_view keys, std::string_view drives = "A C");
 
  private:
+  std::filesystem::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
+
   dos::test_support::TemporaryMachine machine_;
   dos::test_support::VariableChanges variables_;
+  dos::test_support::FailingRunKeeper failing_run_{transcript_file()};  // goes before machine_
 };
 
 }  // namespace install::upgrade_testing
