@@ -94,10 +94,18 @@ struct FileOpener {
     }
     return file;
   }
+
+  static int descriptor(const File& file) {
+    return file.kind_ == File::Kind::host ? file.descriptor_ : -1;
+  }
 };
 
 Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags) {
   return FileOpener::host(machine, resolved, flags);
+}
+
+int host_descriptor(const File& file) {
+  return FileOpener::descriptor(file);
 }
 
 File::File(File&& other) noexcept
