@@ -41,22 +41,6 @@ bool is_forbidden(char character) {
 constexpr std::size_t base_length = 8;
 constexpr std::size_t extension_length = 3;
 
-// One name of a path as DOS takes it: trailing dots dropped ("NAME." is NAME), cut to 8.3, and
-// only then judged, so that what the cut drops does not count; the empty string when the name
-// is not allowed.
-std::string clean_name(std::string_view name) {
-  if (name == "." || name == "..") return std::string(name);
-  if (name.front() == '.') return {};
-  while (!name.empty() && name.back() == '.') name.remove_suffix(1);
-  std::string kept = eight_dot_three(name);
-  const std::size_t dot = kept.find('.');
-  for (std::size_t index = 0; index < kept.size(); ++index) {
-    // The first dot parts the name from its extension; a second one is no part of a name.
-    if (is_forbidden(kept[index]) || (kept[index] == '.' && index != dot)) return {};
-  }
-  return kept;
-}
-
 // ".EXE" for "C:\QV\tool.exe", in upper case; empty without an extension.
 std::string extension_of(std::string_view path) {
   const DirectoryAndName parts = split_last_name(path);  // FIELDS look into its name
@@ -68,6 +52,25 @@ std::string extension_of(std::string_view path) {
 }
 
 }  // namespace
+
+std::optional<std::string> kept_name(std::string_view name) {
+  if (name == "." || name == "..") return std::string(name);
+  if (name.empty() || name.front() == '.') return std::nullopt;
+  while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  std::string kept = eight_dot_three(name);
+  const std::size_t dot = kept.find('.');
+  for (std::size_t index = 0; index < kept.size(); ++index) {
+    // The first dot parts the name from its extension; a second one is no part of a name.
+    if (is_forbidden(kept[index]) || (kept[index] == '.' && index != dot)) return std::nullopt;
+  }
+  return kept;
+}
+
+bool is_dos_name(std::string_view name) {
+  if (name == "." || name == ".." || has_wildcards(name)) return false;
+  const std::optional<std::string> kept = kept_name(name);
+  return kept && same_name(*kept, name);
+}
 
 std::string eight_dot_three(std::string_view name) {
   const std::size_t dot = name.find('.');
@@ -121,9 +124,9 @@ Result<PathParts> split_dos_path(std::string_view path) {
     const std::string_view raw = path.substr(0, end);
     path.remove_prefix(end < path.size() ? end + 1 : end);
     if (raw.empty()) continue;  // "\\" and a trailing "\" add nothing
-    std::string name = clean_name(raw);
-    if (name.empty()) return Failure{error::path_not_found};
-    parts.names.push_back(std::move(name));
+    std::optional<std::string> name = kept_name(raw);
+    if (!name) return Failure{error::path_not_found};
+    parts.names.push_back(std::move(*name));
   }
   return parts;
 }

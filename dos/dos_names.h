@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,8 +21,19 @@ bool same_name(std::string_view first, std::string_view second);  // without reg
 
 // NAME cut to DOS's 8.3 form: at most 8 characters before its first dot and 3 after it
 // ("12345678AAAAABBBB.BAT" and "12345678AAAA.BATX" are both 12345678.BAT). Its characters are
-// not judged here: split_dos_path judges what the cut keeps.
+// not judged here: kept_name judges what the cut keeps.
 std::string eight_dot_three(std::string_view name);
+
+// One name of a path as the machine keeps it: trailing dots dropped ("NAME." is NAME), then cut
+// to 8.3; "." and ".." stay as they are. None when what the cut keeps is not allowed (characters
+// such as "|" or "<", a second dot) or the name begins with "." otherwise, so that a character
+// beyond the cut does not count. The wildcards * and ? pass.
+std::optional<std::string> kept_name(std::string_view name);
+
+// Whether a host file's NAME is a DOS name as it stands (in any case), so that a DOS path can
+// reach it: not longer than 8.3, without characters DOS refuses or wildcards, not beginning with
+// ".". The others are no entries of a DOS directory.
+bool is_dos_name(std::string_view name);
 
 // NUL and CON with any extension ("NUL.TXT") are devices.
 Device device_named(std::string_view name);
@@ -34,9 +46,8 @@ struct PathParts {
   std::vector<std::string> names;  // as written, trailing dots dropped, 8.3; "." and ".." kept
 };
 
-// Each name is cut to 8.3 (see eight_dot_three). Errors: 15 a drive that is not a letter, 3 an
-// empty path or a name that DOS does not allow (characters such as "|" or "<" in what the cut
-// keeps, a second dot, or a name beginning with "." other than "." and "..").
+// Each name is taken as kept_name keeps it. Errors: 15 a drive that is not a letter, 3 an empty
+// path or a name that kept_name does not allow.
 // The wildcards * and ? are allowed; callers that open files refuse them.
 Result<PathParts> split_dos_path(std::string_view path);
 

@@ -50,6 +50,34 @@ TEST(NameFields, CutsAtTheLastDot) {
   EXPECT_EQ(name_fields("A.B.C").base, "A.B");
 }
 
+TEST(KeptName, CutsToEightDotThreeAndThenJudgesWhatIsKept) {
+  struct Case {
+    const char* name;
+    const char* kept;  // nullptr when the name is not allowed
+  };
+  for (const Case& name : {
+           Case{"12345678AAAAABBBB.BAT", "12345678.BAT"},
+           Case{"ABCDEFGH[1].TXT", "ABCDEFGH.TXT"},  // "[" lies beyond the cut
+           Case{"A.TXT;1", "A.TXT"},
+           Case{"BACKUP.TAR.GZ", "BACKUP.TAR"},
+           Case{"LONGNAME.", "LONGNAME"},
+           Case{"TBLSCANXX*.*", "TBLSCANX.*"},
+           Case{"..", ".."},
+           Case{"AB[1].TXT", nullptr},
+           Case{"A.T|X", nullptr},
+           Case{"A.B.C", nullptr},
+           Case{".LABEL", nullptr},
+           Case{"", nullptr},
+       }) {
+    const std::optional<std::string> kept = kept_name(name.name);
+    if (name.kept == nullptr) {
+      EXPECT_FALSE(kept.has_value()) << name.name;
+    } else {
+      EXPECT_EQ(kept, std::optional<std::string>(name.kept)) << name.name;
+    }
+  }
+}
+
 TEST(RunnableExtensions, AreComExeBatInThatOrder) {
   EXPECT_EQ(runnable_extensions, (std::array<std::string_view, 3>{".COM", ".EXE", ".BAT"}));
   for (const char* runs : {"X.COM", "c:\\qv\\bin\\warmboot.exe", "go.Bat"}) {

@@ -101,7 +101,9 @@ Result<std::vector<DirectoryEntry>> find_files(const Machine& machine, std::stri
 
   std::vector<DirectoryEntry> found;
   for (const std::string& name : names) {
-    if (name.front() == '.' || scope.pattern.empty() || !wildcard_match(scope.pattern, name)) {
+    // A host name that no DOS path reaches (one beginning with ".", one longer than 8.3) is
+    // no entry.
+    if (!is_dos_name(name) || scope.pattern.empty() || !wildcard_match(scope.pattern, name)) {
       continue;
     }
     const std::filesystem::path host = directory->host / name;

@@ -90,6 +90,17 @@ TEST_F(SearchTest, APatternIsCutToEightDotThreeAsEveryName) {
             (std::vector<std::string>{"TBLSCAN.DAT", "VERS.DAT"}));
 }
 
+TEST_F(SearchTest, AHostNameThatNoDosPathReachesIsNoEntry) {
+  temporary_.write_file("c/qv/longfilename.txt", "");
+  temporary_.write_file("c/qv/vers.data", "");
+  temporary_.write_file("c/qv/a+b.txt", "");
+  temporary_.write_file("c/qv/two.dots.txt", "");
+  temporary_.write_file("c/qv/trailing.", "");
+  std::filesystem::create_directories(temporary_.path("c/qv/longdirectory"));
+  EXPECT_EQ(names_of(find_files(machine_, "C:\\QV\\*.*", attribute::directory)),
+            (std::vector<std::string>{"BIN", "TBLSCAN.DAT", "TBLSCANB.BAT", "VERS.DAT"}));
+}
+
 TEST_F(SearchTest, DirectoriesOnlyWhenAsked) {
   const auto found = find_files(machine_, "C:\\QV\\*.*", attribute::directory);
   EXPECT_EQ(names_of(found),

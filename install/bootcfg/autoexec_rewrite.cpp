@@ -15,8 +15,6 @@ constexpr std::string_view end_bound = "END OF QUORVANE";
 constexpr std::array<std::string_view, 6> old_path_patterns = {
     "\\QV;", "\\QV\\", "\\QUORVANE;", "\\QUORVANE\\", "\\INFORMIX;", "\\INFORMIX\\"};
 
-// What DOS reads of a command line; a longer PATH loses its tail.
-constexpr std::size_t dos_command_line_limit = 128;
 // Positions 1 to 5 hold "PATH " once the statement is in its plain form.
 constexpr std::size_t keyword_length = 5;
 

@@ -11,6 +11,9 @@ namespace install {
 // The fixed product word of the configuration block and of its bounds.
 inline constexpr const char* block_product_word = "Quorvane";
 inline constexpr std::size_t configuration_block_lines = 35;
+// What DOS reads of a command line; a longer PATH loses its tail. The distribution checker
+// holds the installed lines to it as well.
+inline constexpr std::size_t dos_command_line_limit = 128;
 
 // Follows the block markers of an AUTOEXEC.BAT line by line and tells whether the file may be
 // rewritten: any block of the "**** START OF " form must hold its SET INFORMIXDIR line and its

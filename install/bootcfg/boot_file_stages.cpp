@@ -29,11 +29,15 @@ class PanelAndFile final : public RewriteOutput {
 // Which of the two rewrites a stage runs.
 enum class Rewrite { autoexec, config_sys };
 
-// Opens SOURCE and a replacement for TARGET, rewrites, and puts the replacement in place.
-// False when the new file could not be written whole; TARGET is then as it was. The two
-// "Unable to Open" failures end the program.
-bool rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite, const Text& source_name,
-                       const Text& target_name, BootFileBuffers& buffers) {
+// How a rewrite ended. Unless the replacement was put in place, TARGET is as it was.
+enum class RewriteOutcome { replaced, unreadable, unwritable };
+
+// Opens SOURCE and a replacement for TARGET, rewrites, and puts the replacement in place only
+// when SOURCE was read and the replacement written whole. The two "Unable to Open" failures end
+// the program.
+RewriteOutcome rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite,
+                                 const Text& source_name, const Text& target_name,
+                                 BootFileBuffers& buffers) {
   const OpenedFile source = host.open_file(source_name, FileAccess::read);
   if (!source.ok()) {
     halt_install(state, host, unable_to_open_exit_code,
@@ -52,17 +56,27 @@ bool rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite, const T
   } else {
     rewrite_config_sys(host, reader, writer);
   }
-  writer.write_end_and_flush();
   host.close_file(source.handle);
+  if (reader.failed()) {
+    host.discard_replacement(target.handle);
+    return RewriteOutcome::unreadable;
+  }
+  writer.write_end_and_flush();
   if (writer.failed()) {
     host.discard_replacement(target.handle);
-    return false;
+    return RewriteOutcome::unwritable;
   }
-  return host.commit_replacement(target.handle) == 0;
+  return host.commit_replacement(target.handle) == 0 ? RewriteOutcome::replaced
+                                                     : RewriteOutcome::unwritable;
 }
 
-void show_write_failure(Host& host, const Text& title) {
-  show_stage_notice(host, Text("   Error! : ") + title, "            Could not write file");
+// The notice of a rewrite that left its target as it was. True when there was none to show.
+bool show_rewrite_failure(Host& host, RewriteOutcome outcome, const Text& title) {
+  if (outcome == RewriteOutcome::replaced) return true;
+  show_stage_notice(host, Text("   Error! : ") + title,
+                    outcome == RewriteOutcome::unreadable ? "            Could not read file"
+                                                          : "            Could not write file");
+  return false;
 }
 
 }  // namespace
@@ -76,7 +90,7 @@ bool verify_config_block(Host& host, const Text& name) {
   BootFileReader reader(host, file.handle, buffer->bytes());
   while (const std::optional<Text> line = reader.next_line()) scan.take_line(*line);
   host.close_file(file.handle);
-  return scan.passes();
+  return !reader.failed() && scan.passes();
 }
 
 void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& source,
@@ -95,7 +109,7 @@ void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& sou
     if (!line) break;
     rewrite.take_line(*line);
   }
-  if (!target.failed()) rewrite.finish();
+  if (!target.failed() && !source.failed()) rewrite.finish();
 }
 
 void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& target) {
@@ -106,7 +120,9 @@ void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& targ
     if (!line) break;
     rewrite.take_line(*line);
   }
-  if (!target.failed()) rewrite.finish(Text(host.get_environment("COMSPEC")));
+  if (!target.failed() && !source.failed()) {
+    rewrite.finish(Text(host.get_environment("COMSPEC")));
+  }
 }
 
 // The notice fills the six rows of the lower panel; its last, empty line is the cursor's, not
@@ -134,11 +150,9 @@ void run_autoexec_stage(InstallState& state, Host& host, const BootFilePlan& pla
                       Text("    User Modified ") + state.product_title + " Configuration");
     return;
   }
-  if (!rewrite_boot_file(state, host, Rewrite::autoexec, plan.autoexec_source, plan.autoexec_target,
-                         buffers)) {
-    show_write_failure(host, plan.autoexec_title);
-    return;
-  }
+  const RewriteOutcome outcome = rewrite_boot_file(
+      state, host, Rewrite::autoexec, plan.autoexec_source, plan.autoexec_target, buffers);
+  if (!show_rewrite_failure(host, outcome, plan.autoexec_title)) return;
   host.write_line(Text("   Done ") + plan.autoexec_title);
   host.delay(autoexec_done_delay_ms);
 }
@@ -150,10 +164,9 @@ void run_config_sys_stage(InstallState& state, Host& host, const BootFilePlan& p
                       "            Could not modify file");
     return;
   }
-  if (!rewrite_boot_file(state, host, Rewrite::config_sys, plan.config_source, plan.config_target,
-                         buffers)) {
-    show_write_failure(host, plan.config_title);
-  }
+  const RewriteOutcome outcome = rewrite_boot_file(
+      state, host, Rewrite::config_sys, plan.config_source, plan.config_target, buffers);
+  show_rewrite_failure(host, outcome, plan.config_title);
 }
 
 }  // namespace install

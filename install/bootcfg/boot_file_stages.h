@@ -20,15 +20,17 @@ struct BootFileBuffers {
   HeapBlock write;
 };
 
-// Whether the AUTOEXEC.BAT file NAME may be rewritten: it can be opened (through a buffer of
-// its own) and its block markers are in order.
+// Whether the AUTOEXEC.BAT file NAME may be rewritten: it can be opened and read whole
+// (through a buffer of its own) and its block markers are in order.
 bool verify_config_block(Host& host, const Text& name);
 
 // The new AUTOEXEC.BAT from SOURCE into TARGET, progress in the lower panel; TARGET_NAME is
-// named in the PATH warning. Stops reading once a write has failed.
+// named in the PATH warning. Stops reading once a write has failed; a file that could not be
+// read whole is not finished (the caller drops it).
 void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& source,
                       BootFileWriter& target, const Text& target_name);
-// The new CONFIG.SYS from SOURCE into TARGET, progress in the lower panel.
+// The new CONFIG.SYS from SOURCE into TARGET, progress in the lower panel; stops and does not
+// finish as the AUTOEXEC.BAT rewrite does.
 void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& target);
 
 // The notice of a stage that could not be carried out, and the wait for any key after it.

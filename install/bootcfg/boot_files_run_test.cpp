@@ -265,6 +265,25 @@ TEST_F(BootFilesRun, ARefusedBlockLeavesAutoexecForManualConfiguration) {
   EXPECT_EQ(notice_screen(transcript(), 1)[0], "   Error! : Verifying C:\\AUTOEXEC.QV");
 }
 
+TEST_F(BootFilesRun, AStartOfOurBlockThatNeverEndsIsRefusedInEveryRun) {
+  // The markers are in order, but the end is another product's: rewritten, the file would lose
+  // every line after the start, and a second run would back up what was left.
+  const std::string unclosed =
+      "rem **** Start of Quorvane Configuration ****\r\nset informixdir=c:\\informix\r\n"
+      "rem **** End of Other Configuration ****\r\nECHO THE OPERATOR'S LINE\r\n";
+  put("AUTOEXEC.BAT", unclosed);
+  put("CONFIG.SYS", original_config);
+  for (int run = 1; run <= 2; ++run) {
+    start_new_transcript();
+    const Finished finished = run_editor(std::string(modify_keys) + "x");
+    ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+    EXPECT_EQ(file("AUTOEXEC.BAT"), unclosed) << "run " << run;
+    EXPECT_EQ(file("AUTOEXEC.QV"), unclosed) << "run " << run;
+    EXPECT_EQ(notice_screen(transcript(), 1)[0], "   Error! : Verifying C:\\AUTOEXEC.QV");
+  }
+  EXPECT_EQ(file("CONFIG.SYS"), edited_config);
+}
+
 TEST_F(BootFilesRun, MissingBootFilesGiveBothNoticesAndCreateNothing) {
   const Finished finished = run_editor(std::string(modify_keys) + "xy");
   ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
@@ -394,18 +413,37 @@ TEST_F(BootFilesRun, AKillAtAnyMomentLeavesEachFileAsItWasOrComplete) {
   EXPECT_GT(killed_runs, 0);
 }
 
-TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWas) {
-  const std::string large = numbered_lines(2000);
+TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWasAndTheRunGoesOn) {
+  const std::string large = numbered_lines(2000);  // read in more than two buffers
+  // The first opening of AUTOEXEC.QV is the block check's; by the third read of the rewrite's
+  // own opening, part of the new file has been made.
   put("AUTOEXEC.BAT", large);
   put("CONFIG.SYS", original_config);
-  // The first opening is the block check's; the rewrite has written part of the new file by
-  // its third read.
-  const Finished failed = run_editor(modify_keys, {"C", "read-fault", "C:\\AUTOEXEC.QV", "2"});
-  EXPECT_EQ(failed.exit_status, 100);
-  EXPECT_NE(failed.standard_error.find("Runtime error 100"), std::string::npos);
+  const Finished autoexec =
+      run_editor(std::string(modify_keys) + "x", {"C", "read-fault", "C:\\AUTOEXEC.QV", "2"});
+  ASSERT_EQ(autoexec.exit_status, 0) << autoexec.standard_error;
   EXPECT_EQ(file("AUTOEXEC.BAT"), large);
   EXPECT_EQ(file("AUTOEXEC.QV"), large);
-  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.SYS"}));
+  EXPECT_EQ(file("CONFIG.SYS"), edited_config);
+  EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.QV", "CONFIG.SYS"}));
+  Transcript run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Modifying AUTOEXEC.BAT", "            Could not read file"));
+  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Modifying CONFIG.SYS");
+
+  start_new_transcript();
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", large);
+  const Finished config =
+      run_editor(std::string(modify_keys) + "x", {"C", "read-fault", "C:\\CONFIG.QV", "1"});
+  ASSERT_EQ(config.exit_status, 0) << config.standard_error;
+  EXPECT_EQ(file("AUTOEXEC.BAT"), edited_autoexec('C'));
+  EXPECT_EQ(file("CONFIG.SYS"), large);
+  EXPECT_EQ(file("CONFIG.QV"), large);
+  run = transcript();
+  EXPECT_EQ(notice_screen(run, 1),
+            notice("   Error! : Modifying CONFIG.SYS", "            Could not read file"));
+  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Modifying CONFIG.SYS");
 }
 
 // Space left on drive C once the boot files and their backups are on it: less than the new

@@ -14,8 +14,11 @@ constexpr int end_of_file_mark = 26;  // Ctrl-Z
 }  // namespace
 
 int BootFileReader::next_byte() {
+  if (failed_) return -1;
   if (position_ == filled_) {
-    filled_ = host_.read_block(handle_, buffer_);
+    const std::optional<std::size_t> read = host_.try_read_block(handle_, buffer_);
+    failed_ = !read;
+    filled_ = read.value_or(0);
     position_ = 0;
     if (filled_ == 0) return -1;
   }
@@ -23,14 +26,14 @@ int BootFileReader::next_byte() {
 }
 
 std::optional<Text> BootFileReader::next_line() {
-  if (ended_) return std::nullopt;
+  if (ended_ || failed_) return std::nullopt;
   std::string line;
   bool begun = false;  // a character of this line was read
   for (;;) {
     const int byte = next_byte();
     if (byte < 0 || byte == end_of_file_mark) {
       ended_ = true;
-      if (!begun) return std::nullopt;
+      if (!begun || failed_) return std::nullopt;
       return Text(line);
     }
     if (byte == carriage_return) {

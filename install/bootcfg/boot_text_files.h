@@ -11,7 +11,9 @@ namespace install {
 
 // Reads DOS text lines from an open file through a buffer that the caller took from the heap:
 // a line ends at CR (an LF right after it belongs to the line end), Ctrl-Z or the end of the
-// file ends the file, and only the first 255 characters of a line are kept.
+// file ends the file, and only the first 255 characters of a line are kept. A read fault ends
+// the lines too, without the line it cut short, and is remembered, so that the caller can drop
+// what it made of a file it could not read whole.
 class BootFileReader {
  public:
   BootFileReader(Host& host, int handle, std::span<std::byte> buffer)
@@ -20,9 +22,10 @@ class BootFileReader {
   BootFileReader& operator=(const BootFileReader&) = delete;
 
   std::optional<Text> next_line();
+  bool failed() const { return failed_; }
 
  private:
-  int next_byte();  // -1 at the end of the file
+  int next_byte();  // -1 at the end of the file or on a read fault
 
   Host& host_;
   int handle_;
@@ -30,6 +33,7 @@ class BootFileReader {
   std::size_t filled_ = 0;
   std::size_t position_ = 0;
   bool ended_ = false;
+  bool failed_ = false;
 };
 
 // Gathers the lines of a new boot file in a buffer that the caller took from the heap and

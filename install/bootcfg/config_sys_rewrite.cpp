@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int16_t files_minimum = 45;
 constexpr std::int16_t buffers_minimum = 7;
-constexpr unsigned shell_environment_bytes = 1112;
+constexpr std::int16_t shell_environment_bytes = 1112;
 constexpr const char* common_header = "[COMMON]";
 
 bool is_digit(char character) {
@@ -30,12 +30,11 @@ bool names(const ConfigStatement& statement, const Text& keyword) {
   return statement.name == keyword || statement.name == keyword + "HIGH";
 }
 
-// Whether the decimal DIGITS give at least MINIMUM, however many of them there are.
-bool digits_reach(std::string_view digits, unsigned minimum) {
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  const std::string wanted = std::to_string(minimum);
-  if (digits.size() != wanted.size()) return digits.size() > wanted.size();
-  return digits >= wanted;
+// Whether a run of decimal DIGITS gives at least MINIMUM. A run too long for a 16-bit number
+// is past any minimum, however many digits it has.
+bool digits_reach(std::string_view digits, std::int16_t minimum) {
+  const std::optional<std::int16_t> number = text_to_int(Text(digits));
+  return !number || *number >= minimum;
 }
 
 bool is_menu_header(const Text& trimmed) {
@@ -73,7 +72,7 @@ bool update_count_statement(const Text& keyword, std::int16_t minimum, CountForm
   return true;
 }
 
-void update_shell_statement(const Text& switch_text, unsigned environment_bytes, Text& line,
+void update_shell_statement(const Text& switch_text, std::int16_t environment_bytes, Text& line,
                             bool& seen, RewriteOutput& output) {
   const std::optional<ConfigStatement> statement = parse_config_statement(line);
   if (!statement || !names(*statement, "SHELL")) {
@@ -84,7 +83,7 @@ void update_shell_statement(const Text& switch_text, unsigned environment_bytes,
   seen = true;
   std::string value(trim_blanks(statement->value).view());
   const std::string environment_switch = "/" + std::string(switch_text.view());
-  const std::string wanted_size = std::to_string(environment_bytes);
+  const std::string wanted_size(int_to_text(environment_bytes).view());
   const std::size_t at = value.find(environment_switch);
   if (at == std::string::npos) {
     value += " " + environment_switch + wanted_size;
@@ -135,7 +134,7 @@ void ConfigSysRewrite::finish(const Text& comspec) {
   }
   if (add_shell) {
     output_.show_progress("   Adding SHELL Statement...");
-    output_.write_line(Text("SHELL=") + comspec + " /E:" + std::to_string(shell_environment_bytes) +
+    output_.write_line(Text("SHELL=") + comspec + " /E:" + int_to_text(shell_environment_bytes) +
                        " /P");
   }
 }

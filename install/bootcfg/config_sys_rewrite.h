@@ -30,7 +30,7 @@ bool update_count_statement(const Text& keyword, std::int16_t minimum, CountForm
 // When LINE is a SHELL statement, gives its environment switch (SWITCH_TEXT, "E:") at least
 // ENVIRONMENT_BYTES and the switch /P, keeping the program and its arguments, and sets SEEN;
 // any other line becomes the empty text, so that the caller writes it as read.
-void update_shell_statement(const Text& switch_text, unsigned environment_bytes, Text& line,
+void update_shell_statement(const Text& switch_text, std::int16_t environment_bytes, Text& line,
                             bool& seen, RewriteOutput& output);
 
 // The CONFIG.SYS rewrite, one source line at a time: FILES and BUFFERS raised to the

@@ -227,6 +227,12 @@ std::size_t DosHost::read_block(int handle, std::span<std::byte> buffer) {
   return *read;
 }
 
+std::optional<std::size_t> DosHost::try_read_block(int handle, std::span<std::byte> buffer) {
+  auto read = open_file_for(handle).file.read(buffer);
+  if (!read) return std::nullopt;
+  return *read;
+}
+
 std::size_t DosHost::write_block(int handle, std::span<const std::byte> bytes) {
   auto written = open_file_for(handle).file.write(bytes);
   if (!written) io_error_stop(written.error());

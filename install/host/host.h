@@ -130,6 +130,9 @@ class Host {
   virtual OpenedFile create_file(std::string_view name) = 0;  // empties an existing file
   // Bytes read, 0 at the end of the file.
   virtual std::size_t read_block(int handle, std::span<std::byte> buffer) = 0;
+  // The same, but none on a read fault, where read_block would stop the program: for a reader
+  // that can give up cleanly and leave what it was making unfinished.
+  virtual std::optional<std::size_t> try_read_block(int handle, std::span<std::byte> buffer) = 0;
   // Bytes written; fewer than given when the disk is full.
   virtual std::size_t write_block(int handle, std::span<const std::byte> bytes) = 0;
   // The next DOS text line, at most 255 characters (the rest of a longer line is skipped);

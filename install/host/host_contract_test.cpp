@@ -210,14 +210,26 @@ TYPED_TEST(HostContract, SearchGivesNamesInOrderWithTheirAttributes) {
   this->world_.add_file("C:\\A.TXT", "a");
   this->world_.add_file("C:\\RO.DAT", "r", ReadOnly::yes);
   this->world_.add_file("C:\\0DIR\\IN.TXT", "in");
+  this->world_.add_file("C:\\TBLSCANB.BAT", "b");
   const SearchCase cases[] = {
-      {"C:\\*.*", 0x10, "0DIR", 0x10, 0},      {"C:\\*.*", 0, "A.TXT", 0x20, 0},
-      {"c:\\r*.*", 0x10, "RO.DAT", 0x21, 0},   {"C:\\Z?D.*", 0, "ZED.TXT", 0x20, 0},
-      {"C:\\*.", 0x10, "0DIR", 0x10, 0},       {"C:\\*.", 0, nullptr, 0, 18},
-      {"C:\\0DIR\\*.*", 0, "IN.TXT", 0x20, 0}, {"*.TXT", 0, "A.TXT", 0x20, 0},
-      {"C:\\*.XYZ", 0, nullptr, 0, 18},        {"C:\\NODIR\\*.*", 0, nullptr, 0, 3},
-      {"C:\\A.TXT\\*.*", 0, nullptr, 0, 3},    {"Q:\\*.*", 0, nullptr, 0, 15},
-      {"A:\\*.*", 8, "QV DISK 1", 8, 0},       {"C:\\*.*", 8, nullptr, 0, 18},
+      {"C:\\*.*", 0x10, "0DIR", 0x10, 0},
+      {"C:\\*.*", 0, "A.TXT", 0x20, 0},
+      {"c:\\r*.*", 0x10, "RO.DAT", 0x21, 0},
+      {"C:\\Z?D.*", 0, "ZED.TXT", 0x20, 0},
+      {"C:\\*.", 0x10, "0DIR", 0x10, 0},
+      {"C:\\*.", 0, nullptr, 0, 18},
+      {"C:\\0DIR\\*.*", 0, "IN.TXT", 0x20, 0},
+      {"*.TXT", 0, "A.TXT", 0x20, 0},
+      {"C:\\*.XYZ", 0, nullptr, 0, 18},
+      {"C:\\NODIR\\*.*", 0, nullptr, 0, 3},
+      {"C:\\A.TXT\\*.*", 0, nullptr, 0, 3},
+      {"Q:\\*.*", 0, nullptr, 0, 15},
+      {"A:\\*.*", 8, "QV DISK 1", 8, 0},
+      {"C:\\*.*", 8, nullptr, 0, 18},
+      // A pattern is cut to 8.3 as every name is.
+      {"C:\\TBLSCANBATCH.BATCH", 0, "TBLSCANB.BAT", 0x20, 0},
+      {"C:\\TBLSCANBX*.*", 0, "TBLSCANB.BAT", 0x20, 0},
+      {"C:\\*.TXTX", 0, "A.TXT", 0x20, 0},
   };
   for (const SearchCase& test : cases) {
     const std::optional<FoundFile> found = this->host().find_first(test.pattern, test.attributes);
@@ -289,6 +301,12 @@ TYPED_TEST(HostContract, OpenCreateAndDeleteGiveDosErrorCodes) {
   EXPECT_TRUE(host.write_all(created.handle, "abc"));
   host.close_file(created.handle);
   EXPECT_EQ(this->world_.file("C:\\NEW.DAT"), "abc");
+  const OpenedFile reopened = host.open_file("C:\\NEW.DAT", FileAccess::read);
+  ASSERT_TRUE(reopened.ok());
+  std::vector<std::byte> read_back(8);
+  EXPECT_EQ(host.try_read_block(reopened.handle, read_back), std::optional<std::size_t>(3));
+  EXPECT_EQ(host.try_read_block(reopened.handle, read_back), std::optional<std::size_t>(0));
+  host.close_file(reopened.handle);
   const OpenedFile emptied = host.create_file("C:\\NEW.DAT");
   ASSERT_TRUE(emptied.ok());
   host.close_file(emptied.handle);

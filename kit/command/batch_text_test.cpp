@@ -133,12 +133,6 @@ TEST(ErrorlevelTest, HoldsForTheLevelAndAbove) {
   EXPECT_FALSE(errorlevel_holds(0, 1));
 }
 
-}  // namespace
-}  // namespace shell
-
-namespace shell {
-namespace {
-
 TEST(ParseForTest, TakesTheVariableTheSetAndTheCommand) {
   const std::optional<ForCommand> parsed = parse_for(" %f IN (a.txt,*.dat; b) DO type %f > nul");
   ASSERT_TRUE(parsed.has_value());

@@ -116,12 +116,6 @@ TEST(EchoTextTest, DropsOnlyTheFirstDelimiter) {
   EXPECT_EQ(echo_text("\"\""), "\"");
 }
 
-}  // namespace
-}  // namespace shell
-
-namespace shell {
-namespace {
-
 TEST(PipelineTest, SplitsAtBarsAndRefusesAnEmptySide) {
   EXPECT_EQ(split_pipeline("dir").commands, (std::vector<std::string>{"dir"}));
   const Pipeline pipe = split_pipeline("type a.txt < in|sort > out| more");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
@@ -60,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                              nullptr, nullptr},
                     LineCase{"PATH\"ARG\r\nPATH", "PATH=\"ARG\r\n", nullptr, nullptr}));
 
+// A lone ";" clears the search path.
+INSTANTIATE_TEST_SUITE_P(
+    PathCommand, BatchLineTest,
+    testing::Values(LineCase{"path=c:\\x\r\npath", "PATH=C:\\X\r\n", nullptr, nullptr},
+                    LineCase{"path ;\r\npath", "No Path\r\n", nullptr, nullptr},
+                    LineCase{"path;\r\npath", "No Path\r\n", nullptr, nullptr},
+                    LineCase{"path = ; \r\npath", "No Path\r\n", nullptr, nullptr}));
+
 INSTANTIATE_TEST_SUITE_P(
     TrailingBlanksStay, BatchLineTest,
     testing::Values(LineCase{"echo hello!  ", "hello!  \r\n", nullptr, nullptr},
@@ -106,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"echo piped|cat>out.txt", "", "OUT.TXT", "piped\r\n"},
                     LineCase{"type in.txt|pause", "Press any key to continue . . .\r\n", nullptr,
                              nullptr},
-                    LineCase{"dir || cat", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"dir| < cat", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"dir|>cat", "Syntax error\r\n", nullptr, nullptr},
-                    LineCase{"| cat", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir || more", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir| < more", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"dir|>more", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"| more", "Syntax error\r\n", nullptr, nullptr},
                     LineCase{"echo x |", "Syntax error\r\n", nullptr, nullptr},
                     LineCase{"rem a | b", "", nullptr, nullptr},
                     // The pipe's file is found again after a CD in the pipe.
@@ -202,6 +212,64 @@ TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
   EXPECT_FALSE(two.exists("c/A.TXT"));
 }
 
+TEST(MoveAndJoinTest, OntoTheirSourceUnderAnotherNameLoseNothing) {
+  // Drive D is the same host directory as C.
+  TemporaryMachine machine("[drives]\nc = c\nd = c\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  machine.write_file("c/A.TXT", "alpha");
+  machine.write_file("c/B.TXT", "beta");
+  for (const char* tail : {"/cmove /y a.txt d:\\a.txt", "/cmove /y a.txt d:\\"}) {
+    const ProgramRun run = run_on_machine(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_EQ(run.standard_output, "C:\\A.TXT => D:\\A.TXT [File cannot be copied onto itself]\r\n")
+        << tail;
+    EXPECT_EQ(machine.read_file("c/A.TXT"), "alpha") << tail;
+  }
+  // The target is the first source: the others are added to it.
+  const ProgramRun joined = run_on_machine(machine.path("c/COMMAND.COM"),
+                                           "/ccopy a.txt+b.txt d:\\a.txt", machine.directory());
+  EXPECT_EQ(joined.standard_output, "a.txt\r\nb.txt\r\n        1 file(s) copied\r\n");
+  EXPECT_EQ(machine.read_file("c/A.TXT"), "alphabeta\x1a");
+}
+
+TEST(MoveAcrossDrivesTest, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
+  TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 10000\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  const std::string big(20000, 'x');
+  machine.write_file("c/A.TXT", big);
+  machine.write_file("d/A.TXT", "old");
+  const ProgramRun run =
+      run_on_machine(machine.path("c/COMMAND.COM"), "/cmove /y a.txt d:\\", machine.directory());
+  EXPECT_NE(run.standard_output.find("C:\\A.TXT => D:\\A.TXT ["), std::string::npos)
+      << run.standard_output;
+  EXPECT_EQ(run.standard_output.find("[ok]"), std::string::npos) << run.standard_output;
+  EXPECT_EQ(machine.read_file("d/A.TXT"), "old");
+  EXPECT_TRUE(machine.read_file("c/A.TXT") == big);
+  // Nor does the unfinished copy stay beside it on the host.
+  std::vector<std::string> on_d;
+  for (const auto& entry : std::filesystem::directory_iterator(machine.path("d"))) {
+    on_d.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(on_d, std::vector<std::string>{"A.TXT"});
+}
+
+TEST(JoinTest, ThatDoesNotFitLeavesItsTargetAsItWas) {
+  // Drive D has room for 6997 more bytes: not for either join.
+  TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 25000\n");
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  const std::string first(9000, 'a');
+  machine.write_file("d/A.TXT", first);
+  machine.write_file("d/B.TXT", std::string(9000, 'b'));
+  machine.write_file("d/OLD.TXT", "old");
+  for (const char* tail : {"/ccopy /b d:a.txt+d:b.txt", "/ccopy /b d:a.txt+d:b.txt d:old.txt"}) {
+    const ProgramRun run = run_on_machine(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_TRUE(
+        run.standard_output.ends_with("Insufficient disk space\r\n        0 file(s) copied\r\n"))
+        << tail << ": " << run.standard_output;
+    EXPECT_TRUE(machine.read_file("d/A.TXT") == first) << tail;
+    EXPECT_EQ(machine.read_file("d/OLD.TXT"), "old") << tail;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EightDotThreeNames, BatchLineTest,
     testing::Values(
@@ -223,18 +291,24 @@ TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
   EXPECT_EQ(run_batch("echo " + kept + "cut off  ").standard_output, kept + "\r\n");
 }
 
-}  // namespace
-
 TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
   machine_.write_file("c/AUTOEXEC.BAT",
-                      "@echo off\r\npath\r\nset\r\npath %PATH%;C:\\QV\r\nset QV_D=C\r\n");
-  const dos::test_support::VariableChanges host = {
-      {"COMSPEC", "C:\\COMMAND.COM"}, {"PATH", "/usr/bin:/bin"}, {"HOST_ONLY", "x"}};
+                      "@echo off\r\npath\r\nset\r\nc:\\hostvars\r\npath %PATH%;C:\\QV\r\n"
+                      "set QV_D=C\r\n");
+  // A program of the machine that shows what the host's own variables became.
+  machine_.write_program("c/HOSTVARS.COM",
+                         "#!/bin/sh\nprintf 'TZ=%s HOST_ONLY=%s\\r\\n' \"$TZ\" \"$HOST_ONLY\"\n");
+  const dos::test_support::VariableChanges host = {{"COMSPEC", "C:\\COMMAND.COM"},
+                                                   {"PATH", "/usr/bin:/bin"},
+                                                   {"HOST_ONLY", "x"},
+                                                   {"TZ", "UTC+05"}};
   const ProgramRun boot =
       run_on_machine(machine_.path("c/COMMAND.COM"), "/P /C set", machine_.directory(), host);
+  // The time zone stays, for the machine's clock keeps the host's local time.
   EXPECT_EQ(boot.standard_output,
             "No Path\r\n"
             "COMSPEC=C:\\COMMAND.COM\r\n"
+            "TZ=UTC+05 HOST_ONLY=\r\n"
             "COMSPEC=C:\\COMMAND.COM\r\n"
             "PATH=C:\\QV\r\n"
             "QV_D=C\r\n");
@@ -245,3 +319,5 @@ TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsI
   EXPECT_NE(started.standard_output.find("PATH=/usr/bin:/bin\r\n"), std::string::npos)
       << started.standard_output;
 }
+
+}  // namespace

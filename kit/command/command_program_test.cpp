@@ -421,18 +421,16 @@ TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
   EXPECT_FALSE(small.exists("c/COPY.DAT"));
 }
 
-// Each way of COPY onto an existing file of a drive that fills during the copy, and MOVE from
-// another drive: the old file stays whole, and nothing else is left on the drive.
+// COPY onto an existing file of a drive that fills during the copy, of one file or of several
+// joined: the old file stays whole, and nothing else is left on the drive. (COPY with + and
+// MOVE are held to the same by JoinTest and MoveAcrossDrivesTest.)
 TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
   struct Case {
     std::string_view tail;
     std::string_view target;
   };
   for (const Case& copy : {Case{"/ccopy d:big.dat d:old.dat", "d/OLD.DAT"},
-                           Case{"/ccopy d:big.dat+d:small.dat d:old.dat", "d/OLD.DAT"},
-                           Case{"/ccopy d:old.dat+d:big.dat", "d/OLD.DAT"},
-                           Case{"/ccopy d:*.dat d:all.txt", "d/ALL.TXT"},
-                           Case{"/cmove /y c:move.dat d:old.dat", "d/OLD.DAT"}}) {
+                           Case{"/ccopy d:*.dat d:all.txt", "d/ALL.TXT"}}) {
     // 7001 bytes of 9000 are taken: the big file fits neither beside the old one nor in its
     // place.
     TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 9000\n");
@@ -442,7 +440,6 @@ TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
     machine.write_file("d/ALL.TXT", old);
     machine.write_file("d/BIG.DAT", std::string(5000, 'b'));
     machine.write_file("d/SMALL.DAT", "s");
-    machine.write_file("c/MOVE.DAT", std::string(5000, 'm'));
     const ProgramRun run =
         run_on_machine(machine.path("c/COMMAND.COM"), copy.tail, machine.directory());
     EXPECT_EQ(run.status(), 1) << copy.tail << ": " << run.standard_output;
@@ -454,7 +451,6 @@ TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ALL.TXT", "BIG.DAT", "OLD.DAT", "SMALL.DAT"}))
         << copy.tail;
-    EXPECT_TRUE(machine.read_file("c/MOVE.DAT") == std::string(5000, 'm')) << copy.tail;
   }
 }
 

@@ -126,6 +126,33 @@ TEST_F(PromptTest, EchoOffHidesThePromptAndPromptChangesIt) {
             "exit\n");
 }
 
+TEST_F(PromptTest, RunsForWithItsVariableAndAsksForTheTimeWithTheKeyboard) {
+  prompt(
+      "for %v in (a b) do echo %v{Enter}time{Enter}1x{Backspace}{Backspace}25{Enter}{Enter}"
+      "exit{Enter}");
+  std::string screen = last_screen();
+  // The clock's reading is whatever it is; the rest of the screen is fixed.
+  const std::size_t clock = screen.find("Current time is ");
+  ASSERT_NE(clock, std::string::npos) << screen;
+  screen.erase(clock + 16, screen.find('\n', clock) - clock - 16);
+  EXPECT_EQ(screen,
+            "C:\\>for %v in (a b) do echo %v\n"
+            "\n"
+            "C:\\>echo a\n"
+            "a\n"
+            "\n"
+            "C:\\>echo b\n"
+            "b\n"
+            "\n"
+            "C:\\>time\n"
+            "Current time is \n"
+            "Enter new time: 25\n"
+            "Invalid time\n"
+            "Enter new time:\n"
+            "\n"
+            "C:\\>exit\n");
+}
+
 TEST_F(PromptTest, EndsWithStatus125WhenTheKeysRunOut) {
   const ProgramRun run = prompt("dir");
   EXPECT_EQ(run.status(), 125);

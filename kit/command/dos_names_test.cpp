@@ -46,12 +46,6 @@ TEST(ProgramCandidatesTest, LooksInTheCurrentDirectoryThenAlongPath) {
   EXPECT_EQ(program_candidates("x.ExE", "").size(), 1u);
 }
 
-}  // namespace
-}  // namespace shell
-
-namespace shell {
-namespace {
-
 TEST(CopyOperandsTest, PlusJoinsSourcesWithOrWithoutBlanks) {
   struct OperandsCase {
     std::vector<std::string> names;

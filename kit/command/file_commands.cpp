@@ -27,20 +27,10 @@ namespace {
 constexpr std::size_t copy_block_bytes = 32768;
 constexpr std::uint8_t end_of_file = 26;
 
-// Whether FROM and TO are one file on the host, whatever DOS names lead to it: a drive listed
-// twice, or a host link.
-bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
-  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
-  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
-  if (!source || !target || !source->exists || !target->exists) return false;
-  if (source->device != dos::Device::none || target->device != dos::Device::none) return false;
-  std::error_code failure;
-  return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
-}
-
 // COPY a+b[+...] [target]: the sources one after the other into the target, as text (up to a
 // Ctrl-Z, with one Ctrl-Z at the end) unless /B asks for bytes. Without a target they are added
-// to the first source.
+// to the first source. The whole is written beside the target and takes its place only when it
+// is complete, so that a full disk leaves the target as it was.
 int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode mode) {
   const dos::Machine& machine = interpreter.machine();
   std::string target = operands.target.empty() ? operands.sources.front() : operands.target;
@@ -57,19 +47,28 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
     interpreter.say("        0 file(s) copied");
     return failed;
   }
+  // The target may be a source under another name: another drive on the same directory, or a
+  // host link.
   const auto is_target = [&](const std::string& file) {
     const dos::Result<std::string> full = dos::full_dos_path(machine, file);
-    return full && full_target && *full == *full_target;
+    return (full && full_target && *full == *full_target) || same_host_file(machine, file, target);
   };
-  // The joined file is written beside the target and takes its place only when whole, so that a
-  // full disk or a kill leaves the target as it was. A target that is the first source is read
-  // as that source first, and so keeps its contents with the others after them.
+  // A target that is the first source keeps its contents and gets the others after them; one
+  // that is a later source has lost its contents by the time that source's turn comes.
+  const bool onto_first = is_target(files.front());
   dos::Result<dos::Replacement> output = dos::create_replacement(machine, target);
   if (!output) {
     interpreter.say(error_message(output.error(), drive_of(machine, target)));
     interpreter.say("        0 file(s) copied");
     return failed;
   }
+  // Nothing takes the target's place after a failure.
+  const auto give_up = [&](std::string_view why) {
+    dos::discard_replacement(output->file, output->names);
+    interpreter.say(why);
+    interpreter.say("        0 file(s) copied");
+    return failed;
+  };
   int status = done;
   for (std::size_t index = 0; index < files.size(); ++index) {
     const std::string& file = files[index];
@@ -81,27 +80,21 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
     }
     dos::Result<dos::File> input = dos::open_file(machine, file, dos::Access::read);
     if (!input) {
-      interpreter.say(std::string(message::file_not_found) + " - " + file);
+      const std::string not_found = std::string(message::file_not_found) + " - " + file;
+      // Without the first source there is nothing to add the others to.
+      if (index == 0 && onto_first) return give_up(not_found);
+      interpreter.say(not_found);
       status = failed;
       continue;
     }
-    // As text, each source ends at its Ctrl-Z: the others go where the first one's stood.
     if (copy_bytes(*input, output->file, mode) != CopyResult::done) {
-      dos::discard_replacement(output->file, output->names);
-      interpreter.say(message::insufficient_disk_space);
-      interpreter.say("        0 file(s) copied");
-      return failed;
+      return give_up(message::insufficient_disk_space);
     }
   }
   if (mode == CopyMode::text) {
     const std::byte end{end_of_file};
     const dos::Result<std::size_t> written = output->file.write(std::span(&end, 1));
-    if (!written || *written != 1) {
-      dos::discard_replacement(output->file, output->names);
-      interpreter.say(message::insufficient_disk_space);
-      interpreter.say("        0 file(s) copied");
-      return failed;
-    }
+    if (!written || *written != 1) return give_up(message::insufficient_disk_space);
   }
   if (const dos::Status committed = dos::commit_replacement(output->file, output->names);
       !committed) {
@@ -114,6 +107,15 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
 }
 
 }  // namespace
+
+bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
+  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
+  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
+  if (!source || !target || !source->exists || !target->exists) return false;
+  if (source->device != dos::Device::none || target->device != dos::Device::none) return false;
+  std::error_code failure;
+  return std::filesystem::equivalent(source->host, target->host, failure) && !failure;
+}
 
 std::vector<std::string> source_files(const dos::Machine& machine, std::string_view source) {
   if (!dos::has_wildcards(source)) return {std::string(source)};

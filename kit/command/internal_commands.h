@@ -40,6 +40,10 @@ enum class CopyResult { done, read_failed, disk_full };
 enum class CopyMode { binary, text };
 CopyResult copy_bytes(dos::File& source, dos::File& target, CopyMode mode = CopyMode::binary);
 
+// Whether FROM and TO are one file on the host, whatever DOS names lead to it: a drive listed
+// twice, or a host link. False when either is missing or a device.
+bool same_host_file(const dos::Machine& machine, std::string_view from, std::string_view to);
+
 // The files that a source of COPY, MOVE or FOR names: with wildcards, each match with the
 // source's directory (none when nothing matches); without, the name itself.
 std::vector<std::string> source_files(const dos::Machine& machine, std::string_view source);

@@ -40,11 +40,17 @@ Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
   }
 }
 
-// Moves one file or directory. Across drives the file is copied beside its target, put in its
-// place when whole, and only then is the source deleted: a full disk or a kill on the way leaves
-// both files as they were.
-dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to) {
+// Moves one file or directory to TO; REPLACE lets a file take the place of one already there.
+// On one drive it is renamed. Across drives it is copied into a replacement of TO, which takes
+// TO's place only when whole, and the source is deleted after that: a full disk leaves both
+// files as they were.
+dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to,
+                     bool replace) {
   dos::Status renamed = dos::rename_file(machine, from, to);
+  if (!renamed && renamed.error() == dos::error::access_denied && replace) {
+    if (dos::Status deleted = dos::delete_file(machine, to); !deleted) return deleted;
+    renamed = dos::rename_file(machine, from, to);
+  }
   if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
   if (!input) return input.failure();
@@ -59,12 +65,6 @@ dos::Status move_one(const dos::Machine& machine, const std::string& from, const
   }
   (void)input->close();
   return dos::delete_file(machine, from);
-}
-
-bool same_drive(const dos::Machine& machine, const std::string& from, const std::string& to) {
-  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, from);
-  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, to);
-  return !source || !target || source->drive == target->drive;
 }
 
 std::string full_path(const dos::Machine& machine, const std::string& path) {
@@ -108,23 +108,26 @@ int move_command(Interpreter& interpreter, std::string_view arguments) {
       interpreter.say(shown + " [ok]");
       continue;
     }
-    const dos::Result<std::uint8_t> existing = dos::file_attributes(machine, to);
-    if (existing && (*existing & dos::attribute::directory) == 0) {
-      if (!overwrite_all) {
-        const Answer answer = ask_overwrite(interpreter, full_path(machine, to));
-        if (answer == Answer::no) continue;
-        overwrite_all = answer == Answer::all;
-      }
-      // Across drives the copy takes the old file's place only when whole (see move_one); on
-      // one drive the rename needs the name free.
-      const bool read_only = (*existing & dos::attribute::read_only) != 0;
-      if (read_only || (same_drive(machine, from, to) && !dos::delete_file(machine, to))) {
-        interpreter.say(shown + " [Unable to write destination]");
-        status = failed;
-        continue;
-      }
+    // The same file under another name (another drive on the same directory, a host link):
+    // replacing the one would delete the other.
+    if (same_host_file(machine, from, to)) {
+      interpreter.say(shown + " [" + std::string(message::copied_onto_itself) + "]");
+      status = failed;
+      continue;
     }
-    const dos::Status moved = move_one(machine, from, to);
+    const dos::Result<std::uint8_t> existing = dos::file_attributes(machine, to);
+    const bool replace = existing && (*existing & dos::attribute::directory) == 0;
+    if (replace && !overwrite_all) {
+      const Answer answer = ask_overwrite(interpreter, full_path(machine, to));
+      if (answer == Answer::no) continue;
+      overwrite_all = answer == Answer::all;
+    }
+    if (replace && (*existing & dos::attribute::read_only) != 0) {
+      interpreter.say(shown + " [Unable to write destination]");
+      status = failed;
+      continue;
+    }
+    const dos::Status moved = move_one(machine, from, to, replace);
     if (!moved) {
       interpreter.say(shown + " [" + error_message(moved.error(), drive_of(machine, from)) + "]");
       status = failed;

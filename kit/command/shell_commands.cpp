@@ -65,13 +65,20 @@ int set_command(Interpreter& interpreter, std::string_view arguments) {
 }
 
 int path_command(Interpreter& interpreter, std::string_view arguments) {
+  // "PATH ;" (or "PATH=;") clears the path; the ";" would be lost among the delimiters below.
+  std::string_view given = trim_blanks(arguments);
+  if (!given.empty() && given.front() == '=') given = trim_blanks(given.substr(1));
+  if (given == ";") {
+    set_environment_value("PATH", "");
+    return done;
+  }
   const std::string_view text = trim_blanks(after_delimiters(arguments));
   if (text.empty()) {
     const std::optional<std::string> path = environment_value("PATH");
     interpreter.say(path ? "PATH=" + *path : std::string("No Path"));
     return done;
   }
-  set_environment_value("PATH", text == ";" ? std::string() : dos::upper_case(text));
+  set_environment_value("PATH", dos::upper_case(text));
   return done;
 }
 

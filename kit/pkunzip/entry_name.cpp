@@ -10,12 +10,6 @@ bool is_separator(char character) {
   return character == '/' || character == '\\';
 }
 
-// Characters that no DOS name holds.
-bool is_forbidden(char character) {
-  const unsigned char code = static_cast<unsigned char>(character);
-  return code < 32 || std::string_view("\"*+,:;<=>?[]|").find(character) != std::string_view::npos;
-}
-
 CheckedEntry refused(Refusal refusal) {
   return CheckedEntry{std::nullopt, refusal};
 }
@@ -57,10 +51,10 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
     if (current.front() == '.') return refused(Refusal::invalid_name);
     // A device name is no file: writing "NUL.TXT" or "CON" would reach the device.
     if (dos::device_named(current) != dos::Device::none) return refused(Refusal::invalid_name);
-    // The machine cuts each name to 8.3 before it judges it; what the cut drops does not count.
-    for (char character : dos::eight_dot_three(current)) {
-      if (is_forbidden(character)) return refused(Refusal::invalid_name);
-    }
+    // Judged as the machine judges it when the file is written: after the 8.3 cut, so that
+    // what the cut drops does not count. A wildcard is no part of a file's name.
+    const std::optional<std::string> kept = dos::kept_name(current);
+    if (!kept || dos::has_wildcards(*kept)) return refused(Refusal::invalid_name);
     names.push_back(std::move(current));
     current.clear();
   }

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SafeCase{"data/", {"data"}, "", true},
                     SafeCase{"./a//b.txt", {"a"}, "b.txt", false},
                     // Beyond the 8.3 cut a character does not count: this is ABCDEFGH.TXT.
-                    SafeCase{"abcdefgh[1].txt", {}, "abcdefgh[1].txt", false}));
+                    SafeCase{"abcdefgh[1].txt", {}, "abcdefgh[1].txt", false},
+                    // A second dot beyond the cut does not count either: this is BACKUP.TAR.
+                    SafeCase{"backup.tar.gz", {}, "backup.tar.gz", false}));
 
 struct RefusedCase {
   const char* name;
@@ -61,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryTest,
                                          RefusedCase{"what?.txt", false, Refusal::invalid_name},
                                          RefusedCase{"a|b", false, Refusal::invalid_name},
                                          RefusedCase{"ab[1].txt", false, Refusal::invalid_name},
+                                         RefusedCase{"a.b.c", false, Refusal::invalid_name},
+                                         RefusedCase{"tab\there", false, Refusal::invalid_name},
                                          RefusedCase{"con", false, Refusal::invalid_name},
                                          RefusedCase{"NUL.TXT", false, Refusal::invalid_name},
                                          RefusedCase{"data/Con.dat", false, Refusal::invalid_name},

@@ -1,7 +1,7 @@
 // Times the boot file editor on an AUTOEXEC.BAT and a CONFIG.SYS of 10,000 and of 100,000
 // lines: the whole Modify run on a temporary machine (backups, block check, both rewrites and
-// replacements), and the two rewrites alone in memory. Prints the times and the ratio of the
-// larger to the smaller size, which should stay near 10 (at most 11) since the cost is linear.
+// replacements), and each of the two rewrites alone in memory. Prints the times and the ratio of
+// the larger to the smaller size, which should stay near 10 (at most 11) since the cost is linear.
 // Not a test: run it by hand on a Release build, as  bin/boot_files_bench [small lines].
 // Exit status 1 when a ratio passes 11.
 
@@ -144,18 +144,28 @@ void for_each_line(std::string_view text, Take take) {
   }
 }
 
-// The two rewrites alone, over the files' text in memory.
-double time_rewrites(const std::string& autoexec, const std::string& config) {
-  const install::AutoexecSettings settings{'C', ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN",
-                                           "Quorvane", "C:\\AUTOEXEC.BAT", false};
+const install::AutoexecSettings bench_settings{'C', ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN",
+                                               "Quorvane", "C:\\AUTOEXEC.BAT", false};
+
+// The AUTOEXEC.BAT rewrite alone, over the file's text in memory.
+double time_autoexec_rewrite(const std::string& autoexec) {
   CountingOutput output;
   const Clock::time_point start = Clock::now();
-  install::AutoexecRewrite autoexec_rewrite(settings, output);
-  for_each_line(autoexec, [&](const install::Text& line) { autoexec_rewrite.take_line(line); });
-  autoexec_rewrite.finish();
-  install::ConfigSysRewrite config_rewrite(output);
-  for_each_line(config, [&](const install::Text& line) { config_rewrite.take_line(line); });
-  config_rewrite.finish("C:\\COMMAND.COM");
+  install::AutoexecRewrite rewrite(bench_settings, output);
+  for_each_line(autoexec, [&](const install::Text& line) { rewrite.take_line(line); });
+  rewrite.finish();
+  const double seconds = seconds_since(start);
+  if (output.bytes == 0) std::exit(2);
+  return seconds;
+}
+
+// The CONFIG.SYS rewrite alone, over the file's text in memory.
+double time_config_sys_rewrite(const std::string& config) {
+  CountingOutput output;
+  const Clock::time_point start = Clock::now();
+  install::ConfigSysRewrite rewrite(output);
+  for_each_line(config, [&](const install::Text& line) { rewrite.take_line(line); });
+  rewrite.finish("C:\\COMMAND.COM");
   const double seconds = seconds_since(start);
   if (output.bytes == 0) std::exit(2);
   return seconds;
@@ -203,8 +213,11 @@ int main(int argc, char** argv) {
   report("Modify run (both files, on C:)", time_both(small, large, [](const BootFiles& files) {
            return time_modify_run(files.autoexec, files.config);
          }));
-  report("rewrites alone (both files)", time_both(small, large, [](const BootFiles& files) {
-           return time_rewrites(files.autoexec, files.config);
+  report("AUTOEXEC.BAT rewrite alone", time_both(small, large, [](const BootFiles& files) {
+           return time_autoexec_rewrite(files.autoexec);
+         }));
+  report("CONFIG.SYS rewrite alone", time_both(small, large, [](const BootFiles& files) {
+           return time_config_sys_rewrite(files.config);
          }));
   return linear ? 0 : 1;
 }

@@ -268,7 +268,8 @@ std::optional<FoundFile> FakeHost::find_first(std::string_view pattern, std::uin
   dos::DirectoryAndName parts = dos::split_last_name(pattern);
   std::string& directory_name = parts.directory;
   if (directory_name.empty() || directory_name.back() == ':') directory_name += '.';
-  const std::string& name_pattern = parts.name;
+  // The pattern is cut to 8.3 as every name is.
+  const std::string name_pattern = dos::eight_dot_three(parts.name);
 
   if (attributes == volume_label_attribute) {
     char letter = 0;
@@ -399,6 +400,12 @@ std::size_t FakeHost::read_block(int handle, std::span<std::byte> buffer) {
   open.position += count;
   events.push_back("read " + std::to_string(count));
   return count;
+}
+
+std::optional<std::size_t> FakeHost::try_read_block(int handle, std::span<std::byte> buffer) {
+  const StoredFile* stored = stored_file_for(handle);
+  if (stored != nullptr && stored->read_fault) return std::nullopt;
+  return read_block(handle, buffer);
 }
 
 std::size_t FakeHost::write_block(int handle, std::span<const std::byte> bytes) {

@@ -121,6 +121,7 @@ class FakeHost final : public Host {
   OpenedFile open_file(std::string_view name, FileAccess access) override;
   OpenedFile create_file(std::string_view name) override;
   std::size_t read_block(int handle, std::span<std::byte> buffer) override;
+  std::optional<std::size_t> try_read_block(int handle, std::span<std::byte> buffer) override;
   std::size_t write_block(int handle, std::span<const std::byte> bytes) override;
   std::optional<std::string> read_line(int handle) override;
   void close_file(int handle) override;

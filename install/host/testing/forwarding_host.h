@@ -50,6 +50,9 @@ class ForwardingHost : public Host {
   std::size_t read_block(int handle, std::span<std::byte> buffer) override {
     return inner_.read_block(handle, buffer);
   }
+  std::optional<std::size_t> try_read_block(int handle, std::span<std::byte> buffer) override {
+    return inner_.try_read_block(handle, buffer);
+  }
   std::size_t write_block(int handle, std::span<const std::byte> bytes) override {
     return inner_.write_block(handle, bytes);
   }

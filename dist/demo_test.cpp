@@ -1,0 +1,166 @@
+// The demo as the README starts it (dist/demo, which ./run demo calls after its build), run
+// headless with key scripts: a whole installation of the sample distribution from both disks,
+// the boot files modified, and the reboot into the installed configuration.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "dbservices/testing/test_support.h"
+#include "dist/sample_distribution_testing.h"
+#include "dos/machine.h"
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+#include "install/sequence/install_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dos::test_support::built_program;
+using dos::test_support::ProgramEnvironment;
+using dos::test_support::ProgramRun;
+using dos::test_support::read_host_file;
+using dos::test_support::TemporaryDirectory;
+using dos::test_support::read_transcript_file;
+using dos::test_support::Transcript;
+using sample_distribution::testing::source_folder;
+
+// The keys of a fresh installation from A to C with the sample database, as an operator
+// presses them: the second disk when it is asked for, M)odify for the boot files, and the
+// floppy taken out before Enter reboots.
+const std::string whole_installation =
+    "acy"
+    "s"
+    "{swap A}{Enter}"
+    "{Enter}{Enter}{Enter}m"
+    "{Enter}{eject A}{Enter}";
+
+const std::string machine_autoexec =
+    "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS\r\nSET TEMP=C:\\DOS\r\n";
+
+struct DemoRun {
+  ProgramRun program;
+  Transcript transcript;
+};
+
+class DemoTest : public ::testing::Test {
+ protected:
+  fs::path machine_folder() const { return folder_.path() / "demo-machine"; }
+  std::string machine_file(std::string_view relative) const {
+    return read_host_file(machine_folder() / relative);
+  }
+  unsigned restarts() const { return dos::parse_state_text(machine_file(".state")).restarts; }
+
+  DemoRun run_demo(const std::string& installer_keys, const std::string& prompt_keys) const {
+    const fs::path transcript = folder_.path() / "transcript.txt";
+    fs::remove(transcript);
+    DemoRun run;
+    run.program = dos::test_support::run_host_program(
+        source_folder() / "dist" / "demo",
+        {"--bin", built_program("install").parent_path().string(), machine_folder().string()},
+        ProgramEnvironment::inherited({{"DOS_KEYS", installer_keys},
+                                       {"DEMO_PROMPT_KEYS", prompt_keys},
+                                       {"DOS_TRANSCRIPT", transcript.string()}}));
+    run.transcript = read_transcript_file(transcript);
+    return run;
+  }
+
+  TemporaryDirectory folder_{"demo-test"};
+};
+
+TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
+  const DemoRun run = run_demo(whole_installation, "exit{Enter}");
+  ASSERT_EQ(run.program.exit_status, 0) << run.program.standard_error;
+  EXPECT_NE(run.program.standard_output.find("the installer ended with status 0"),
+            std::string::npos)
+      << run.program.standard_output;
+  const Transcript& transcript = run.transcript;
+
+  // Both disks: the programs come from the first, the database from the second, which the
+  // installer asked for by its label.
+  EXPECT_TRUE(transcript.shows("   Enter disk labeled [ QVDISK2 ]"));
+  EXPECT_EQ(transcript.events_starting("@ run C:\\COMMAND.COM /cC:\\qv\\pkunzip"),
+            (std::vector<std::string>{
+                "@ run C:\\COMMAND.COM /cC:\\qv\\pkunzip -O A:\\PROGRAMS.DVN C:\\QV\\BIN > nul",
+                "@ run C:\\COMMAND.COM /cC:\\qv\\pkunzip -O A:\\SAMPLE.DVN C:\\QV > nul"}));
+  EXPECT_EQ(dbservices::testing::select_texts(machine_folder() / "c/QV/QUORVANE.DBS",
+                                              "select login from users_def order by user_seq"),
+            (std::vector<std::string>{"admin   ", "clerk   ", "guest   "}));
+
+  // The boot files: the originals kept as the backups, the new ones with the block.
+  EXPECT_EQ(machine_file("c/AUTOEXEC.QV"), machine_autoexec);
+  const std::string autoexec = machine_file("c/AUTOEXEC.BAT");
+  EXPECT_NE(autoexec.find("\r\nPATH C:\\DOS;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN\r\n"),
+            std::string::npos)
+      << autoexec;
+  EXPECT_NE(autoexec.find("\r\npstartsq qv_menu\r\n"), std::string::npos) << autoexec;
+  EXPECT_NE(machine_file("c/CONFIG.SYS"), machine_file("c/CONFIG.QV"));
+
+  // The reboot: the installer's reboot utility, then the boot runs the new AUTOEXEC.BAT, whose
+  // block starts the menu with the settings it made, and leaves the prompt in C:\QV.
+  EXPECT_EQ(restarts(), 1u);
+  const std::vector<std::string>& events = transcript.events;
+  const auto reboot =
+      std::find(events.begin(), events.end(), "@ run C:\\COMMAND.COM /cC:\\qv\\bin\\warmboot");
+  const auto menu =
+      std::find(events.begin(), events.end(), "@ run C:\\QV\\BIN\\PSTARTSQ.EXE qv_menu");
+  ASSERT_NE(reboot, events.end());
+  EXPECT_GT(menu, reboot);
+  EXPECT_NE(run.program.standard_output.find(
+                "PSTARTSQ: here the Quorvane menu qv_menu would start.\r\n"
+                "  database quorvane in DBPATH=C:\\qv, the engine in INFORMIXDIR=C:\\informix"),
+            std::string::npos)
+      << run.program.standard_output;
+  ASSERT_FALSE(transcript.screens.empty());
+  EXPECT_TRUE(transcript.screens.back().shows("C:\\QV>exit"));
+}
+
+TEST_F(DemoTest, RunsAgainFromAFreshMachineAndWithoutARebootGivesThePlainPrompt) {
+  ASSERT_EQ(run_demo(whole_installation, "exit{Enter}").program.exit_status, 0);
+  // Esc at the first question: the earlier installation must be gone, or the installer would
+  // have found it; no reboot, so the prompt is the machine's as it was, without a boot.
+  const DemoRun again = run_demo("{Esc}", "ver{Enter}exit{Enter}");
+  ASSERT_EQ(again.program.exit_status, 0) << again.program.standard_error;
+  EXPECT_FALSE(fs::exists(machine_folder() / "c/QV"));
+  EXPECT_EQ(machine_file("c/AUTOEXEC.BAT"), machine_autoexec);
+  EXPECT_EQ(restarts(), 0u);
+  EXPECT_TRUE(again.transcript.events_starting("@ run C:\\QV").empty());
+  ASSERT_FALSE(again.transcript.screens.empty());
+  EXPECT_TRUE(again.transcript.screens.back().shows("C:\\>exit"));
+}
+
+ProgramRun make_demo_machine(const fs::path& folder) {
+  return dos::test_support::run_host_program(
+      source_folder() / "dist" / "make_demo_machine",
+      {"--bin", built_program("install").parent_path().string(), folder.string()});
+}
+
+// The sample distribution as the demo machine holds it, checked as the installer would read
+// it, with the AUTOEXEC.BAT that the installed block will be added to.
+TEST(DemoMachineTest, ItsDisksPassTheDistributionCheck) {
+  const TemporaryDirectory folder("demo-test");
+  const ProgramRun made = make_demo_machine(folder.path() / "machine");
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const ProgramRun checked = dos::test_support::run_host_program(
+      built_program("mkdist"), {"check", (folder.path() / "machine/disks").string(), "--autoexec",
+                                (folder.path() / "machine/c/AUTOEXEC.BAT").string()});
+  EXPECT_EQ(checked.exit_status, 0) << checked.standard_output << checked.standard_error;
+  EXPECT_NE(checked.standard_output.find("2 disks, no problems"), std::string::npos)
+      << checked.standard_output;
+}
+
+TEST(DemoMachineTest, AFolderThatIsNoDemoMachineIsLeftAlone) {
+  const TemporaryDirectory folder("demo-test");
+  const fs::path letter = folder.path() / "letter.txt";
+  { std::ofstream(letter) << "keep me"; }
+  const ProgramRun made = make_demo_machine(folder.path());
+  EXPECT_EQ(made.exit_status, 1);
+  EXPECT_NE(made.standard_error.find("is not a demo machine"), std::string::npos)
+      << made.standard_error;
+  EXPECT_EQ(read_host_file(letter), "keep me");
+  EXPECT_FALSE(fs::exists(folder.path() / "disks"));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+; Second disk of the installation with an empty database.
+U %S%EMPTY.DVN %D%QV -o
+Q

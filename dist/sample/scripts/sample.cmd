@@ -1,0 +1,3 @@
+; Second disk of the installation with the sample database.
+U %S%SAMPLE.DVN %D%QV -o
+Q

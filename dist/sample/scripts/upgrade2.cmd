@@ -1,0 +1,5 @@
+; Second disk of the upgrade: dbrevise brings the installed database quorvane (found in the
+; QV directory, made current here) to the current revision.
+H %D%QV
+E %D%QV\BIN\DBREVISE
+Q

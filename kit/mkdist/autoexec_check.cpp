@@ -1,0 +1,57 @@
+#include "kit/mkdist/autoexec_check.h"
+
+#include "install/bootcfg/autoexec_rewrite.h"
+#include "install/sequence/drive_dialogue.h"
+#include "kit/mkdist/script_chains.h"
+
+namespace mkdist {
+
+namespace {
+
+// Keeps the lines the rewrite writes; its progress lines are the operator's, not ours.
+class WrittenLines final : public install::RewriteOutput {
+ public:
+  void write_line(const install::Text& line) override { lines.push_back(line); }
+  void show_progress(const install::Text&) override {}
+  std::vector<install::Text> lines;
+};
+
+std::string too_long(const install::Text& line) {
+  return "the installer would write \"" + std::string(line.view()) + "\", " +
+         std::to_string(line.length()) + " characters, more than the " +
+         std::to_string(install::dos_command_line_limit) + " DOS reads of a line";
+}
+
+}  // namespace
+
+void check_installed_autoexec(const std::vector<std::string>& lines, const std::string& file,
+                              Problems& problems) {
+  const install::AutoexecSettings settings{checked_dest_drive,
+                                           install::path_additions_for(checked_dest_drive),
+                                           install::Text(), install::Text(file), false};
+  WrittenLines written;
+  install::AutoexecRewrite rewrite(settings, written);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::size_t before = written.lines.size();
+    const install::Text source(lines[index]);
+    rewrite.take_line(source);
+    for (std::size_t made = before; made < written.lines.size(); ++made) {
+      const install::Text& line = written.lines[made];
+      // The operator's own lines pass unchanged: only what the installation changes counts.
+      if (line != source && line.length() > install::dos_command_line_limit) {
+        problems.insert(
+            Problem{Problem::no_disk, file, static_cast<int>(index + 1), too_long(line)});
+      }
+    }
+  }
+  const std::size_t before = written.lines.size();
+  rewrite.finish();
+  for (std::size_t made = before; made < written.lines.size(); ++made) {
+    const install::Text& line = written.lines[made];
+    if (line.length() > install::dos_command_line_limit) {
+      problems.insert(Problem{Problem::no_disk, file, 0, too_long(line)});
+    }
+  }
+}
+
+}  // namespace mkdist

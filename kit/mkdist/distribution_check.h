@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kit/mkdist/check_problem.h"
+#include "kit/mkdist/distribution_image.h"
+
+namespace mkdist {
+
+// Everything that would go wrong when the installer reads IMAGE: the data files and the
+// archive tool and check-applications archive of the first disk, names that are not 8.3,
+// labels that no Load line can ask for, and the scripts (see check_script_chains).
+Problems check_distribution(const DistributionImage& image);
+
+}  // namespace mkdist
