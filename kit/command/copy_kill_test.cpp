@@ -27,17 +27,17 @@ constexpr std::size_t file_bytes = 2000000;
 constexpr const char* machine_ini = "[drives]\nc = c\nd = d\n";
 
 void set_up(const TemporaryMachine& machine) {
-  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
-  machine.write_file("c/ONE.DAT", random_bytes(file_bytes, 1));
-  machine.write_file("c/TWO.DAT", random_bytes(file_bytes, 2));
+  static const std::string one = random_bytes(file_bytes, 1);
+  static const std::string two = random_bytes(file_bytes, 2);
+  machine.write_file("c/ONE.DAT", one);
+  machine.write_file("c/TWO.DAT", two);
   machine.write_file("d/ONE.DAT", random_bytes(30000, 3));
   machine.write_file("d/JOINED.DAT", "joined before");
 }
 
-// The files of both drives, the interpreter aside.
+// The files of both drives.
 HostFiles drive_files(const TemporaryMachine& machine) {
   HostFiles files = host_files(machine.path("c"));
-  files.erase("COMMAND.COM");
   for (auto& [path, contents] : host_files(machine.path("d"))) files["D:" + path] = contents;
   return files;
 }
@@ -50,8 +50,8 @@ bool is_replacement(std::string_view path) {
 
 ProgramRun copy(const TemporaryMachine& machine, std::string_view tail,
                 dos::test_support::KillAfter kill_after = {}) {
-  return run_on_machine(machine.path("c/COMMAND.COM"), "/c" + std::string(tail),
-                        machine.directory(), {}, {}, kill_after);
+  return run_on_machine(built_program("command"), "/c" + std::string(tail), machine.directory(), {},
+                        {}, kill_after);
 }
 
 TEST(CopyKilled, EveryFileIsAsItWasOrCompleteAndARepeatedCopyCompletes) {

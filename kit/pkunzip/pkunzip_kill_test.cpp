@@ -22,6 +22,7 @@ using dos::test_support::ProgramRun;
 using dos::test_support::quickest_time_of;
 using dos::test_support::random_bytes;
 using dos::test_support::run_on_machine;
+using dos::test_support::TemporaryDirectory;
 using dos::test_support::TemporaryMachine;
 using dos::test_support::torn_files;
 
@@ -34,13 +35,16 @@ bool is_temporary(std::string_view path) {
 TEST(PkunzipKilled, EveryFileIsAsItWasOrCompleteAndARepeatedRunCompletes) {
   constexpr std::size_t member_bytes = 1500000;
   constexpr const char* machine_ini = "[drives]\na = disks/one\nc = c\n[capacity]\nc = 7600000\n";
+  const TemporaryDirectory packed;
+  const std::filesystem::path archive = packed.path() / "KIT.ZIP";
+  ASSERT_TRUE(unzip::test_support::write_test_zip(
+      archive, {{"one.dat", random_bytes(member_bytes, 1)},
+                {"data/two.dat", random_bytes(member_bytes, 2)},
+                {"three.dat", random_bytes(member_bytes, 3)},
+                {"data/four.dat", random_bytes(member_bytes, 4)}}));
   const auto set_up = [&](const TemporaryMachine& machine) {
     std::filesystem::create_directories(machine.path("c/QV/DATA"));
-    ASSERT_TRUE(unzip::test_support::write_test_zip(
-        machine.path("disks/one/KIT.ZIP"), {{"one.dat", random_bytes(member_bytes, 1)},
-                                            {"data/two.dat", random_bytes(member_bytes, 2)},
-                                            {"three.dat", random_bytes(member_bytes, 3)},
-                                            {"data/four.dat", random_bytes(member_bytes, 4)}}));
+    std::filesystem::copy_file(archive, machine.path("disks/one/KIT.ZIP"));
     machine.write_file("c/QV/ONE.DAT", "the old one");
     machine.write_file("c/QV/DATA/FOUR.DAT", random_bytes(10000, 5));
   };
