@@ -393,6 +393,29 @@ TEST_F(CommandTest, CopiesAndRenamesFiles) {
             "Duplicate file name or file not found\r\n");
 }
 
+// A device has no contents to keep: it takes the copy as it comes, and nothing is left beside.
+TEST_F(CommandTest, CopiesOntoADevice) {
+  machine_.write_file("c/A.TXT", "alpha");
+  machine_.write_file("c/B.TXT", "beta");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/ccopy a.txt con", "alpha        1 file(s) copied\r\n"},
+      {"/ccopy a.txt nul", "        1 file(s) copied\r\n"},
+      {"/ccopy *.txt con", "A.TXT\r\nalphaB.TXT\r\nbeta        1 file(s) copied\r\n"},
+      {"/ccopy a.txt+b.txt con", "a.txt\r\nalphab.txt\r\nbeta\x1a        1 file(s) copied\r\n"},
+  };
+  for (const auto& [tail, output] : cases) {
+    const ProgramRun run = command(tail);
+    EXPECT_EQ(run.status(), 0) << tail;
+    EXPECT_EQ(run.standard_output, output) << tail;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(machine_.path("c"))) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "COMMAND.COM"}));
+}
+
 TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChanged) {
   // Drive D is the same host directory as C.
   TemporaryMachine machine("[drives]\nc = c\nd = c\n");
