@@ -104,9 +104,12 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
       return Failure{created.error()};
     }
     // Another program that tidies the directory may take the new file for a killed program's
-    // before it is locked; it is given up then, and another name tried.
+    // before it is locked; it is given up then, and another name tried. Where the file system
+    // keeps no locks the file goes unlocked, and no program can lock it to remove it either.
     const int descriptor = host_descriptor(*created);
-    if (flock(descriptor, LOCK_EX) != 0 || !still_named(descriptor, beside.host)) {
+    while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (!still_named(descriptor, beside.host)) {
       static_cast<void>(created->close());
       continue;
     }

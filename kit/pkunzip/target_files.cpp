@@ -52,14 +52,21 @@ class HostFileLock {
 
   // A lock on the host file HOST, which must still be the file that HOST names once the lock
   // is taken (a file removed or replaced meanwhile gives no lock); not held when it failed.
+  // A writer (Wait::yes) on a file system without locks holds the file unlocked.
   static HostFileLock take(const std::filesystem::path& host, Wait wait) {
     HostFileLock lock(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
     if (lock.descriptor_ < 0) return lock;
-    struct stat locked {};
+    int locked = flock(lock.descriptor_, LOCK_EX | (wait == Wait::no ? LOCK_NB : 0));
+    while (locked != 0 && errno == EINTR && wait == Wait::yes) {
+      locked = flock(lock.descriptor_, LOCK_EX);
+    }
+    // Where the file system keeps no locks, a writer goes on without one, and a cleaner, which
+    // cannot take one either, removes nothing.
+    if (locked != 0 && wait == Wait::no) return HostFileLock();
+    struct stat opened {};
     struct stat named {};
-    if (flock(lock.descriptor_, LOCK_EX | (wait == Wait::no ? LOCK_NB : 0)) != 0 ||
-        fstat(lock.descriptor_, &locked) != 0 || lstat(host.c_str(), &named) != 0 ||
-        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
+    if (fstat(lock.descriptor_, &opened) != 0 || lstat(host.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
       return HostFileLock();
     }
     return lock;
