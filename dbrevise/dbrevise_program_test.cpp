@@ -420,8 +420,7 @@ TEST(DbreviseKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
 
   int killed_runs = 0;
   for (const std::chrono::microseconds moment : dos::test_support::kill_moments(span, 5, 6)) {
-    SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " us of " +
-                 std::to_string(span.count()));
+    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
     const TemporaryMachine machine = quorvane_machine();
     std::filesystem::copy_file(quorvane_file(before), quorvane_file(machine));
     const ProgramRun killed =

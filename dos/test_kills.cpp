@@ -22,6 +22,11 @@ std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds sp
   return moments;
 }
 
+std::string kill_moment_text(std::chrono::microseconds moment, std::chrono::microseconds span) {
+  return "killed after " + std::to_string(moment.count()) + " us of " +
+         std::to_string(span.count());
+}
+
 std::string random_bytes(std::size_t bytes, unsigned seed) {
   std::mt19937 generator(seed);
   std::string text(bytes, '\0');

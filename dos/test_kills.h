@@ -18,6 +18,9 @@ namespace dos::test_support {
 std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds span, unsigned seed,
                                                     int count);
 
+// "killed after 1234 us of 5678": a kill's MOMENT in a run of about SPAN, for a test's trace.
+std::string kill_moment_text(std::chrono::microseconds moment, std::chrono::microseconds span);
+
 // BYTES bytes drawn from SEED, which do not compress: files that take a while to write.
 std::string random_bytes(std::size_t bytes, unsigned seed);
 

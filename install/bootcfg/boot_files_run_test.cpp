@@ -391,8 +391,7 @@ TEST_F(BootFilesRun, AKillAtAnyMomentLeavesEachFileAsItWasOrComplete) {
 
   int killed_runs = 0;
   for (const std::chrono::microseconds moment : dos::test_support::kill_moments(span, 3, 8)) {
-    SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " us of " +
-                 std::to_string(span.count()));
+    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
     set_up();
     if (run_editor(modify_keys, {"C"}, moment).signal == SIGKILL) ++killed_runs;
     EXPECT_EQ(dos::test_support::torn_files(

@@ -70,8 +70,7 @@ TEST(CopyKilled, EveryFileIsAsItWasOrCompleteAndARepeatedCopyCompletes) {
     }
     int killed_runs = 0;
     for (const std::chrono::microseconds moment : kill_moments(span, 7, 6)) {
-      SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " us of " +
-                   std::to_string(span.count()));
+      SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
       const TemporaryMachine machine(machine_ini);
       set_up(machine);
       if (copy(machine, tail, moment).signal == SIGKILL) ++killed_runs;

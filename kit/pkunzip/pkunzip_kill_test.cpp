@@ -66,8 +66,7 @@ TEST(PkunzipKilled, EveryFileIsAsItWasOrCompleteAndARepeatedRunCompletes) {
 
   int killed_runs = 0;
   for (const std::chrono::microseconds moment : kill_moments(span, 13, 8)) {
-    SCOPED_TRACE("killed after " + std::to_string(moment.count()) + " us of " +
-                 std::to_string(span.count()));
+    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
     const TemporaryMachine machine(machine_ini);
     set_up(machine);
     const ProgramRun killed =
