@@ -30,9 +30,7 @@ bool copy_file(InstallState& state, Host& host, const Text& source, const Text& 
   if (host.same_file(source, destination)) return false;
   const OpenedFile from = host.open_file(source, FileAccess::read_write);
   if (!from.ok()) return false;
-  // The copy is written beside the destination and takes its place only when whole: a full
-  // disk or a kill on the way leaves the destination as it was (a backup made before stays).
-  const OpenedFile to = host.create_replacement(destination);
+  const OpenedFile to = host.create_file(destination);
   if (!to.ok()) {
     host.close_file(from.handle);
     return false;
@@ -47,14 +45,9 @@ bool copy_file(InstallState& state, Host& host, const Text& source, const Text& 
     const std::size_t written = host.write_block(to.handle, buffer->bytes().first(read));
     if (written < read) break;
   }
-  bool copied = false;
-  if (reached_end) {
-    copied = host.commit_replacement(to.handle) == 0;
-  } else {
-    host.discard_replacement(to.handle);
-  }
+  host.close_file(to.handle);
   host.close_file(from.handle);
-  return copied && !state.quit;
+  return reached_end && !state.quit;
 }
 
 }  // namespace install

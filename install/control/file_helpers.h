@@ -17,10 +17,9 @@ bool file_exists(Host& host, const Text& name);
 Text volume_label(Host& host, char drive);
 
 // Copies the contents of SOURCE to DESTINATION through a heap buffer. True only when the whole
-// source arrived and QUIT is not set; no buffer sets QUIT. The copy replaces DESTINATION only
-// once it is whole: a full disk or a kill leaves DESTINATION as it was. A destination that is
-// the source itself under another name is refused, and the file keeps its bytes. Read and
-// write faults end the program through the host.
+// source arrived and QUIT is not set; no buffer sets QUIT. A full destination keeps what was
+// written; a destination that is the source itself under another name is refused, and the
+// file keeps its bytes. Read and write faults end the program through the host.
 bool copy_file(InstallState& state, Host& host, const Text& source, const Text& destination);
 
 }  // namespace install
