@@ -1,14 +1,18 @@
 // The built dbrevise on real databases in temporary machines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "dbrevise/frame.h"
 #include "dbrevise/testing/quorvane_fixture.h"
 #include "dbservices/sqlite_services.h"
 #include "dbservices/testing/test_support.h"
+#include "dos/test_kills.h"
 
 namespace dbrevise {
 namespace {
@@ -176,6 +180,36 @@ TEST_F(Dbrevise, ARunStoppedAfterStep3CarriesOnFromStep4WhenRepeated) {
   EXPECT_EQ(columns("app_def").size(), 9u);
 }
 
+// The update of a step that adds columns is refused (by a trigger); the repeated run adds and
+// fills them, where a run that kept the added columns would take the step for done.
+TEST(DbreviseStopped, AStepStoppedAfterItsFirstStatementIsDoneWholeByTheRepeatedRun) {
+  for (const auto& [table, statement] :
+       {std::pair<std::string, int>{"app_def", 91}, std::pair<std::string, int>{"user_app", 146}}) {
+    TemporaryMachine machine = quorvane_machine();
+    const std::filesystem::path file = quorvane_file(machine);
+    ASSERT_EQ(testing::make_old_database(file), "");
+    ASSERT_EQ(run_script(file, "create trigger refuse before update on " + table +
+                                   " begin select raise(abort, 'refused'); end"),
+              "");
+    const ProgramRun stopped = run_dbrevise_on(machine);
+    EXPECT_EQ(stopped.exit_status, 1) << table;
+    EXPECT_NE(stopped.standard_output.find("stopped at statement " + std::to_string(statement)),
+              std::string::npos)
+        << stopped.standard_output;
+    ASSERT_EQ(run_script(file, "drop trigger refuse"), "");
+    const ProgramRun repeated = run_dbrevise_on(machine);
+    EXPECT_EQ(repeated.exit_status, 0) << repeated.standard_output;
+    EXPECT_EQ(select_texts(file,
+                           "select count(*) from app_def where avg_compression is null or "
+                           "app_writes is null"),
+              (std::vector<std::string>{"0"}))
+        << table;
+    EXPECT_EQ(select_texts(file, "select count(*) from user_app where app_seq is null"),
+              (std::vector<std::string>{"0"}))
+        << table;
+  }
+}
+
 TEST_F(Dbrevise, AMissingTableStopsTheRunAtItsFirstStatement) {
   ASSERT_EQ(run_script(quorvane_file(machine_), "drop table app_def"), "");
   const ProgramRun run = this->run();
@@ -302,6 +336,107 @@ TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
   EXPECT_EQ(rows("select type, name, sql from sqlite_schema order by name"),
             select_texts(quorvane_file(fresh),
                          "select type, name, sql from sqlite_schema order by name"));
+}
+
+// The columns of TABLE in FILE, in their order.
+std::vector<std::string> columns_in(const std::filesystem::path& file, const std::string& table) {
+  return select_texts(file, "select name from pragma_table_info('" + table + "')");
+}
+
+// The rows of TABLE in FILE on COLUMNS, sorted, each value trimmed: the revision widens CHAR
+// columns, whose values are padded to the width.
+std::vector<std::string> values_in(const std::filesystem::path& file, const std::string& table,
+                                   const std::vector<std::string>& columns) {
+  std::string list;
+  for (const std::string& column : columns) {
+    list += (list.empty() ? "trim(" : ", trim(") + column + ")";
+  }
+  std::vector<std::string> rows = select_texts(file, "select " + list + " from " + table);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// What a killed run left in KILLED against the database as it was (BEFORE) and as a whole run
+// leaves it (AFTER): each step is done or not, so a table has its old columns and some of the
+// new ones, with the rows of one or the other on them, and its indexes; nothing else is
+// there. One line for each fault, empty when there is none.
+std::string half_revised(const std::filesystem::path& before, const std::filesystem::path& after,
+                         const std::filesystem::path& killed) {
+  const std::string tables = "select name from sqlite_schema where type = 'table' order by name";
+  const std::string indexes =
+      "select name, tbl_name, sql from sqlite_schema where type = 'index' "
+      "order by name";
+  std::string faults;
+  if (select_texts(killed, tables) != select_texts(after, tables)) faults += "other tables\n";
+  if (select_texts(killed, indexes) != select_texts(after, indexes)) faults += "other indexes\n";
+  for (const std::string& table : select_texts(after, tables)) {
+    const std::vector<std::string> old_columns = columns_in(before, table);
+    const std::vector<std::string> new_columns = columns_in(after, table);
+    const std::vector<std::string> columns = columns_in(killed, table);
+    for (const std::string& column : columns) {
+      if (std::find(new_columns.begin(), new_columns.end(), column) == new_columns.end()) {
+        faults += table + "." + column + " is not a column of the revised table\n";
+      }
+    }
+    for (const std::string& column : old_columns) {
+      if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+        faults += table + "." + column + " is lost\n";
+      }
+    }
+    const std::vector<std::string> rows = values_in(killed, table, columns);
+    if (rows != values_in(after, table, columns) &&
+        (columns != old_columns || rows != values_in(before, table, columns))) {
+      faults += table + ": rows neither as they were nor revised\n";
+    }
+  }
+  return faults;
+}
+
+// Killed at seeded moments on a database of some thousands of rows, a run leaves each step
+// done or not, with every row kept; the repeated run completes the revision as a run that was
+// never stopped.
+TEST(DbreviseKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
+  const auto set_up = [](const TemporaryMachine& machine) {
+    std::string script(testing::old_database_script());
+    for (int doubling = 1; doubling <= 11; ++doubling) {
+      script += "insert into app_def select printf('app%08d', rowid + 10000 * " +
+                std::to_string(doubling) +
+                "), app_title, load_cmd, post_load_cmd, ncols, nrows from app_def;\n"
+                "insert into note_tail select note_seq, line_no + 1, note from note_tail;\n"
+                "insert into user_app select user_seq + 2, app_name from user_app;\n";
+    }
+    ASSERT_EQ(run_script(quorvane_file(machine), script), "");
+  };
+  const TemporaryMachine before = quorvane_machine();
+  set_up(before);
+  const TemporaryMachine after = quorvane_machine();
+  std::chrono::microseconds span = std::chrono::microseconds::max();
+  for (int whole_run = 0; whole_run < 3; ++whole_run) {
+    std::filesystem::copy_file(quorvane_file(before), quorvane_file(after),
+                               std::filesystem::copy_options::overwrite_existing);
+    span = std::min(span, dos::test_support::quickest_time_of(
+                              1, [&] { ASSERT_EQ(run_dbrevise_on(after).exit_status, 0); }));
+  }
+
+  int killed_runs = 0;
+  for (const std::chrono::microseconds moment : dos::test_support::kill_moments(span, 5, 6)) {
+    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+    const TemporaryMachine machine = quorvane_machine();
+    std::filesystem::copy_file(quorvane_file(before), quorvane_file(machine));
+    const ProgramRun killed =
+        run_host_program(built_program("dbrevise"), {},
+                         ProgramEnvironment::only(quorvane_environment(machine)), {}, moment);
+    if (killed.signal == SIGKILL) ++killed_runs;
+    EXPECT_EQ(half_revised(quorvane_file(before), quorvane_file(after), quorvane_file(machine)),
+              "");
+    EXPECT_EQ(select_texts(quorvane_file(machine), "pragma integrity_check"),
+              (std::vector<std::string>{"ok"}));
+
+    const ProgramRun repeated = run_dbrevise_on(machine);
+    EXPECT_EQ(repeated.exit_status, 0) << repeated.standard_output;
+    EXPECT_TRUE(everything_in(quorvane_file(machine)) == everything_in(quorvane_file(after)));
+  }
+  EXPECT_GT(killed_runs, 0);
 }
 
 }  // namespace

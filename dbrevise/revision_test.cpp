@@ -57,14 +57,16 @@ TEST(ReviseSchema, AnOldDatabaseGetsEveryAddingMessageAndEveryStatementOnceInSte
       services.texts_of("execute_statement"),
       (std::vector<std::string>{
           "alter table app_def add ( pre_load char ( 50 ) before post_load_cmd )",
+          // A step of two statements is one transaction.
+          "begin work",
           "alter table app_def add ( avg_compression decimal ( 4 , 2 ) before ncols , app_writes "
           "integer before ncols )",
-          "update app_def set avg_compression = 1 , app_writes = 0",
+          "update app_def set avg_compression = 1 , app_writes = 0", "commit work",
           "alter table note_tail add ( suppress char ( 1 ) ) , modify ( note char ( 512 ) )",
           "alter table users_def add ( fullname char ( 30 ) before status )",
-          "alter table print_def add ( printlines smallint )",
+          "alter table print_def add ( printlines smallint )", "begin work",
           "alter table user_app add ( app_seq smallint )", "update user_app set app_seq = 0",
-          "alter table user_app add ( attribs char ( 15 ) )",
+          "commit work", "alter table user_app add ( attribs char ( 15 ) )",
           "create table audit_trail ( user_id integer , adate date , atime char ( 8 ) , trans "
           "char ( 15 ) , app char ( 12 ) , akey char ( 25 ) )"}));
   EXPECT_EQ(services.texts_of("select_one_row").front(),
@@ -90,13 +92,14 @@ TEST(ReviseSchema, ARevisedDatabaseGetsThePresentMessagesAndNoStatement) {
   EXPECT_TRUE(services.texts_of("execute_statement").empty());
 }
 
+// In one transaction, so that a stop between the two leaves the old table.
 TEST(ReviseSchema, AnAuditTrailWithoutAkeyIsDroppedBeforeItIsMadeAnew) {
   RecordingServices services;
   answer_from(services, Catalogue{{all_present.begin(), all_present.end() - 1}, true});
   revise_schema(services);
   EXPECT_EQ(services.texts_of("execute_statement"),
-            (std::vector<std::string>{std::string(audit_trail_step::drop),
-                                      std::string(audit_trail_step::create)}));
+            (std::vector<std::string>{"begin work", std::string(audit_trail_step::drop),
+                                      std::string(audit_trail_step::create), "commit work"}));
 }
 
 // The statement number of every operation, in the order of a run on the given catalogue.
@@ -127,13 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, StatementNumbers,
     ::testing::Values(NumberingCase{"old_database",
                                     Catalogue{},
-                                    {65,  69,  73,  75,  76,  86,  88,  90,  91,  101,
-                                     103, 106, 116, 118, 119, 129, 131, 132, 142, 144,
-                                     145, 146, 156, 158, 159, 169, 171, 175, 184}},
+                                    // begin work and commit work carry the
+                                    // numbers of the first and last statement of their step.
+                                    {65,  69,  73,  75,  76,  86,  88,  90,  90,  91,  91,
+                                     101, 103, 106, 116, 118, 119, 129, 131, 132, 142, 144,
+                                     145, 145, 146, 146, 156, 158, 159, 169, 171, 175, 184}},
                       NumberingCase{"old_audit_trail",
                                     Catalogue{{all_present.begin(), all_present.end() - 1}, true},
-                                    {65,  69,  73,  78,  86,  93,  101, 108, 116, 121, 129,
-                                     134, 142, 148, 156, 161, 169, 171, 173, 175, 184}},
+                                    {65,  69,  73,  78,  86,  93,  101, 108, 116, 121, 129, 134,
+                                     142, 148, 156, 161, 169, 171, 173, 173, 175, 184, 184}},
                       NumberingCase{"revised_database",
                                     Catalogue{all_present, true},
                                     {65, 69, 73, 78, 86, 93, 101, 108, 116, 121, 129, 134, 142, 148,

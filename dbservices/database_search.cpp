@@ -46,8 +46,14 @@ std::optional<std::filesystem::path> host_file(const std::filesystem::path& dire
   return std::nullopt;
 }
 
+// The rollback journal that SQLite keeps beside DATABASE while a statement runs.
+std::filesystem::path journal_of(const std::filesystem::path& database) {
+  return database.string() + "-journal";
+}
+
 // What the machine allows of the existing DOS file RESOLVED: no writes when it is read-only,
-// and no growth past the free space of a drive with a [capacity].
+// and no growth past the free space of a drive with a [capacity], for the file and its
+// journal together.
 FileLimits dos_file_limits(const dos::Machine& machine, const dos::ResolvedPath& resolved) {
   FileLimits limits;
   const dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, resolved.dos);
@@ -55,10 +61,16 @@ FileLimits dos_file_limits(const dos::Machine& machine, const dos::ResolvedPath&
   const dos::Drive* drive = machine.drive(resolved.drive);
   if (drive != nullptr && drive->capacity_bytes) {
     const std::int32_t free_bytes = dos::free_space(machine, resolved.drive - 'A' + 1).value_or(0);
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(resolved.host, failure);
-    limits.size_limit_bytes = (failure ? 0 : static_cast<std::uint64_t>(size)) +
-                              static_cast<std::uint64_t>(std::max<std::int32_t>(free_bytes, 0));
+    // The room of the file is what it holds, with the journal that a killed run may have left
+    // beside it, and what is free.
+    std::uint64_t held = 0;
+    for (const std::filesystem::path& own : {resolved.host, journal_of(resolved.host)}) {
+      std::error_code failure;
+      const std::uintmax_t size = std::filesystem::file_size(own, failure);
+      if (!failure) held += static_cast<std::uint64_t>(size);
+    }
+    limits.size_limit_bytes =
+        held + static_cast<std::uint64_t>(std::max<std::int32_t>(free_bytes, 0));
   }
   return limits;
 }

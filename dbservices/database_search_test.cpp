@@ -139,12 +139,16 @@ TEST(LocateDatabase, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
     bool host_entry;  // found through a host DBPATH entry
     bool read_only;
     std::optional<std::uint64_t> size_limit;
+    std::size_t journal_bytes = 0;  // a rollback journal that a killed run left beside the file
   };
   const std::vector<Case> cases{
       {"plain drive", "", false, false, false, std::nullopt},
       {"read-only file", "", true, false, true, std::nullopt},
       // 10000 less the 4000 bytes on the drive is free, and the file holds 1000 of them.
       {"drive with a capacity", "10000", false, false, false, 7000},
+      // The journal is the file's own: 6000 bytes are free, and the file and its journal hold
+      // 1500 of the 4000 taken.
+      {"journal left beside it", "10000", false, false, false, 7500, 500},
       {"host entry", "", true, true, false, std::nullopt},
   };
   for (const Case& test : cases) {
@@ -155,6 +159,11 @@ TEST(LocateDatabase, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
     std::filesystem::create_directories(machine.path("c/QV"));
     std::ofstream(quorvane_file(machine)) << std::string(1000, 'x');
     std::ofstream(machine.path("c") / "OTHER.DAT") << std::string(3000, 'y');
+    if (test.journal_bytes > 0) {
+      std::ofstream(quorvane_file(machine).string() + "-journal")
+          << std::string(test.journal_bytes, 'j');
+      std::ofstream(machine.path("c") / "OTHER.DAT") << std::string(3000 - test.journal_bytes, 'y');
+    }
     if (test.read_only_file) {
       std::filesystem::permissions(quorvane_file(machine), std::filesystem::perms::owner_write,
                                    std::filesystem::perm_options::remove);

@@ -440,6 +440,13 @@ TranslationResult translate_statement(std::string_view statement, const ColumnLo
   if (words.size() >= 2 && is_keyword(words[0], "alter") && is_keyword(words[1], "table")) {
     return translate_alter(words);
   }
+  // A transaction: BEGIN WORK takes the write lock at once, as the engine locks for a logged
+  // database, so that a statement inside never waits half way for another program.
+  if (words.size() == 2 && is_keyword(words[1], "work")) {
+    if (is_keyword(words[0], "begin")) return Translation{SqliteStatement{"BEGIN IMMEDIATE", {}}};
+    if (is_keyword(words[0], "commit")) return Translation{SqliteStatement{"COMMIT", {}}};
+    if (is_keyword(words[0], "rollback")) return Translation{SqliteStatement{"ROLLBACK", {}}};
+  }
   if (is_keyword(words[0], "create")) {
     const std::size_t table_word =
         words.size() > 2 && (is_keyword(words[1], "temp") || is_keyword(words[1], "temporary")) ? 2

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "25))"},
         TextCase{R"(update audit_trail set atime = "123456789", akey = null where user_id = 1)",
                  "update audit_trail set atime = '12345678', akey = null where user_id = 1"},
-        TextCase{"drop table audit_trail", "drop table audit_trail"}));
+        TextCase{"drop table audit_trail", "drop table audit_trail"},
+        TextCase{"begin work", "BEGIN IMMEDIATE"}, TextCase{"COMMIT WORK", "COMMIT"},
+        TextCase{"rollback work", "ROLLBACK"}));
 
 TEST(TranslateStatement, ParametersForCharColumnsCarryTheirWidths) {
   struct WidthCase {

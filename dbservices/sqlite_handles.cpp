@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "dbservices/capacity_vfs.h"
 #include "dbservices/tokens.h"
 
 namespace dbservices {
@@ -38,7 +39,17 @@ std::variant<Connection, StatusReport> Connection::open(const std::filesystem::p
     if (creation == Creation::create_if_missing) flags |= SQLITE_OPEN_CREATE;
   }
   sqlite3* handle = nullptr;
-  const int result = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+  int result = SQLITE_OK;
+  if (limits.size_limit_bytes) {
+    // The journal lives on the same drive: the two are held to the limit together.
+    std::error_code failure;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, failure);
+    const std::string uri =
+        capacity_limited_uri(failure ? file : absolute, *limits.size_limit_bytes);
+    result = sqlite3_open_v2(uri.c_str(), &handle, flags | SQLITE_OPEN_URI, capacity_vfs_name());
+  } else {
+    result = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
+  }
   Connection connection(handle);
   if (result != SQLITE_OK) {
     const char* message = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);

@@ -15,7 +15,8 @@
 namespace dbservices {
 
 // What the disk that holds a database file allows: a read-only file is opened for reading
-// only, and a drive of limited capacity keeps the file from growing past size_limit_bytes.
+// only, and a drive of limited capacity keeps the file and its rollback journal together from
+// growing past size_limit_bytes.
 struct FileLimits {
   bool read_only = false;
   std::optional<std::uint64_t> size_limit_bytes;

@@ -285,6 +285,60 @@ TEST_F(ServicesOnFile, DisplayedLinesGoToThePlainOutput) {
   EXPECT_EQ(out_.str(), "Making changes to the Quorvane database.\n");
 }
 
+// A database on a drive of limited capacity, opened through the machine as the programs open
+// it: room for about half of it again, less than a statement that changes every page needs for
+// its rollback journal.
+TEST(ServicesOnAFullDrive, TheJournalCountsAgainstTheDrive) {
+  const dos::test_support::TemporaryMachine machine = testing::quorvane_machine();
+  const std::filesystem::path file = testing::quorvane_file(machine);
+  std::string script = "create table t ( a char(900) );\ninsert into t values ";
+  for (int row = 1; row <= 200; ++row) {
+    script +=
+        (row > 1 ? ", " : "") + std::string("( printf('%900d', ") + std::to_string(row) + ") )";
+  }
+  script += ";\n";
+  ASSERT_EQ(testing::run_script(file, script), "");
+  const std::uintmax_t size = std::filesystem::file_size(file);
+  std::ofstream(machine.directory() / "machine.ini")
+      << "[drives]\nc = c\n[capacity]\nc = " << size + size / 2 << "\n";
+  const std::vector<std::string> before = select_texts(file, "select a from t");
+
+  {  // the services close the database when they are dropped
+    std::ostringstream out;
+    const dos::test_support::VariableChanges environment = testing::quorvane_environment(machine);
+    SqliteServices services{RunTimeSetup{&out,
+                                         ScreenKind::plain,
+                                         25,
+                                         [&](std::string_view name) -> std::optional<std::string> {
+                                           const auto found = environment.find(std::string(name));
+                                           if (found == environment.end()) return std::nullopt;
+                                           return found->second;
+                                         },
+                                         [] {},
+                                         [](int) {},
+                                         {}}};
+    services.open_database("quorvane");
+    ASSERT_EQ(services.status_code(), 0) << services.status_detail();
+
+    services.execute_statement("update t set a = replace(a, ' ', '-')");
+    EXPECT_EQ(services.status_code(), status::write_failed);
+    services.execute_statement("update t set a = 'x' where rowid = 1");
+    EXPECT_EQ(services.status_code(), 0) << services.status_detail();
+    // Growth that leaves room for its small journal fits.
+    services.execute_statement("insert into t select a from t where rowid < 60");
+    EXPECT_EQ(services.status_code(), 0) << services.status_detail();
+  }
+
+  std::vector<std::string> after = select_texts(file, "select a from t");
+  ASSERT_EQ(after.size(), before.size() + 59);
+  EXPECT_EQ(after.front(), "x" + std::string(899, ' '));  // CHAR is padded to its width
+  after.front() = before.front();
+  after.resize(before.size());
+  EXPECT_TRUE(after == before);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "-journal"));
+  EXPECT_LE(std::filesystem::file_size(file), size + size / 2);
+}
+
 TEST(Connection, DoubleQuotesNeverFallBackToTexts) {
   TemporaryDirectory directory;
   auto opened =

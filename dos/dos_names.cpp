@@ -144,6 +144,12 @@ std::vector<std::string> fold_path(std::vector<std::string> start,
   return start;
 }
 
+std::size_t directory_part_length(std::span<const std::string> directories) {
+  std::size_t length = directories.empty() ? 1 : 0;
+  for (const std::string& directory : directories) length += 1 + directory.size();
+  return length;
+}
+
 std::string dos_path_text(char drive, const std::vector<std::string>& names) {
   std::string text{upper_character(drive), ':'};
   if (names.empty()) return text + '\\';

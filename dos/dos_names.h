@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,12 @@ Result<PathParts> split_dos_path(std::string_view path);
 // and never above the root.
 std::vector<std::string> fold_path(std::vector<std::string> start,
                                    const std::vector<std::string>& names);
+
+// DOS holds the directory part of a path, from the root's "\" to its last directory, in 64
+// characters: beyond, a path is not found (3). A file name of up to 12 more may follow it.
+inline constexpr std::size_t longest_directory_part = 64;
+// The length of the directory part that DIRECTORIES make: "\QV\BIN" is 7, the root "\" 1.
+std::size_t directory_part_length(std::span<const std::string> directories);
 
 // "C:\QV\BIN" from 'C' and {"QV", "BIN"}, upper case; "C:\" for the root.
 std::string dos_path_text(char drive, const std::vector<std::string>& names);

@@ -59,6 +59,17 @@ mode_t creation_mode(std::string_view dos_path) {
   return dos_path.ends_with(".COM") || dos_path.ends_with(".EXE") ? 0777 : 0666;
 }
 
+// Error 3 when the directory that PATH names would itself pass the longest directory part,
+// so that no file in it could be reached.
+Status check_directory_length(const Machine& machine, std::string_view dos_path) {
+  Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
+  if (!folded) return folded.failure();
+  if (directory_part_length(folded->names) > longest_directory_part) {
+    return Failure{error::path_not_found};
+  }
+  return {};
+}
+
 }  // namespace
 
 // Builds File values; the one place that knows their inside besides File itself.
@@ -83,10 +94,18 @@ struct FileOpener {
     }
     return file;
   }
+
+  static int descriptor(const File& file) {
+    return file.kind_ == File::Kind::host ? file.descriptor_ : -1;
+  }
 };
 
 Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags) {
   return FileOpener::host(machine, resolved, flags);
+}
+
+int host_descriptor(const File& file) {
+  return FileOpener::descriptor(file);
 }
 
 File::File(File&& other) noexcept
@@ -244,6 +263,7 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
 }
 
 Status make_directory(const Machine& machine, std::string_view dos_path) {
+  if (Status fits = check_directory_length(machine, dos_path); !fits) return fits;
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   if (!resolved) return resolved.failure();
   if (resolved->device != Device::none || resolved->exists) return Failure{error::access_denied};
@@ -268,6 +288,7 @@ Status remove_directory(const Machine& machine, std::string_view dos_path) {
 Status change_directory(const Machine& machine, std::string_view dos_path) {
   Result<PathParts> parts = split_dos_path(dos_path);
   if (!parts) return parts.failure();
+  if (Status fits = check_directory_length(machine, dos_path); !fits) return fits;
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   if (!resolved) return resolved.failure();
   if (resolved->device != Device::none || !resolved->exists) return Failure{error::path_not_found};

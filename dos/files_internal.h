@@ -11,4 +11,7 @@ namespace dos {
 // of its drive. For the DOS layer's own names beside DOS names, such as replacements.
 Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags);
 
+// The host descriptor of an open host FILE, -1 for a device or a closed file. FILE keeps it.
+int host_descriptor(const File& file);
+
 }  // namespace dos

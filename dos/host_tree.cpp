@@ -29,11 +29,14 @@ std::optional<std::string> find_host_name(const std::filesystem::path& directory
 bool stays_inside(const std::filesystem::path& root, const std::filesystem::path& path) {
   std::error_code failure;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, failure);
-  if (failure) return false;
+  return !failure && is_within(root, resolved);
+}
+
+bool is_within(const std::filesystem::path& root, const std::filesystem::path& path) {
   auto root_part = root.begin();
-  auto path_part = resolved.begin();
+  auto path_part = path.begin();
   for (; root_part != root.end(); ++root_part, ++path_part) {
-    if (path_part == resolved.end() || *root_part != *path_part) return false;
+    if (path_part == path.end() || *root_part != *path_part) return false;
   }
   return true;
 }

@@ -18,6 +18,8 @@ std::optional<std::string> find_host_name(const std::filesystem::path& directory
 
 // Whether PATH, with every link in it followed, stays inside the directory ROOT (canonical).
 bool stays_inside(const std::filesystem::path& root, const std::filesystem::path& path);
+// The same for a PATH that is canonical already: a comparison of names, no look at the disk.
+bool is_within(const std::filesystem::path& root, const std::filesystem::path& path);
 
 // Bytes held by the files under ROOT, which a drive's capacity is measured against.
 std::uint64_t bytes_used(const std::filesystem::path& root);

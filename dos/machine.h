@@ -33,6 +33,9 @@ struct MachineSettings {
 // Reads DIRECTORY/machine.ini (none there: a machine without drives). One that cannot be used
 // is error 13 with a message that names the file and the line.
 Result<MachineSettings> load_machine_settings(const std::filesystem::path& directory);
+// The same for TEXT as the machine.ini of the machine DIRECTORY (absolute).
+Result<MachineSettings> parse_machine_settings(std::string text,
+                                               const std::filesystem::path& directory);
 
 // What changes while the machine runs, kept in DIRECTORY/.state and shared by every program.
 struct MachineState {

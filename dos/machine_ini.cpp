@@ -19,6 +19,9 @@ namespace {
 
 constexpr unsigned kilobytes_per_megabyte = 1024;
 constexpr unsigned largest_cmos_kb = 65535;
+// The text modes whose screen memory the machine has (B800 and B000).
+constexpr std::uint64_t colour_text_mode = 3;
+constexpr std::uint64_t monochrome_text_mode = 7;
 
 // What the parse of one machine.ini has gathered so far. The reader hands inih one line at a
 // time and counts them, so that every message can name its line.
@@ -44,6 +47,11 @@ char* read_line(char* buffer, int buffer_size, void* stream) {
   // Every line stands on its own: inih would take an indented line for the continuation of
   // the setting above it.
   line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  // inih would end the line at a NUL byte and take what comes before it for the whole value.
+  if (line.find('\0') != std::string_view::npos) {
+    reading.errors.emplace_back(reading.line, "a NUL byte in the line");
+    line = {};
+  }
   const auto room = static_cast<std::size_t>(buffer_size - 1);
   if (line.size() > room) {
     reading.errors.emplace_back(reading.line,
@@ -125,7 +133,18 @@ std::optional<std::string> read_drive(IniReading& reading, std::string_view name
     return "drive " + std::string(1, letter) + " is a fixed disk and takes one directory";
   }
   for (const std::string& directory : directories) {
-    drive.disks.push_back(host_directory(reading.settings.directory, directory));
+    // Quotes would be taken for part of the name: blanks separate disks, so no name has one.
+    if (directory.find_first_of("\"'") != std::string::npos) {
+      return "drive " + std::string(1, letter) + ": directory " + directory +
+             " is written without quotes";
+    }
+    std::filesystem::path disk = host_directory(reading.settings.directory, directory);
+    // A missing directory is a drive without a disk; a file there is a mistake.
+    std::error_code failure;
+    if (std::filesystem::exists(disk, failure) && !std::filesystem::is_directory(disk, failure)) {
+      return "drive " + std::string(1, letter) + ": " + directory + " is a file, not a directory";
+    }
+    drive.disks.push_back(std::move(disk));
   }
   reading.settings.drives.emplace(letter, std::move(drive));
   return std::nullopt;
@@ -145,9 +164,8 @@ std::optional<std::string> read_machine(IniReading& reading, std::string_view na
     return std::nullopt;
   }
   if (key == "video_mode") {
-    if (!number || *number > 255) {
-      return "video_mode must be a BIOS video mode such as 3 or 7, not '" + std::string(value) +
-             "'";
+    if (!number || (*number != colour_text_mode && *number != monochrome_text_mode)) {
+      return "video_mode must be 3 (colour) or 7 (monochrome), not '" + std::string(value) + "'";
     }
     reading.settings.video_mode = static_cast<int>(*number);
     return std::nullopt;
@@ -217,26 +235,37 @@ unsigned host_extended_memory_kb() {
 }  // namespace
 
 Result<MachineSettings> load_machine_settings(const std::filesystem::path& directory) {
-  IniReading reading;
-  reading.settings.directory = std::filesystem::absolute(directory).lexically_normal();
-  if (!reading.settings.directory.has_filename() &&
-      reading.settings.directory != reading.settings.directory.root_path()) {
-    reading.settings.directory = reading.settings.directory.parent_path();
+  std::filesystem::path machine_directory = std::filesystem::absolute(directory).lexically_normal();
+  if (!machine_directory.has_filename() && machine_directory != machine_directory.root_path()) {
+    machine_directory = machine_directory.parent_path();
   }
-  reading.settings.extended_memory_kb = host_extended_memory_kb();
-  const std::filesystem::path file = reading.settings.directory / "machine.ini";
+  const std::filesystem::path file = machine_directory / "machine.ini";
 
   std::ifstream input(file, std::ios::binary);
   if (!input) {
     const int host_errno = errno;
     std::error_code status_error;
-    if (!std::filesystem::exists(file, status_error) && !status_error) return reading.settings;
+    if (!std::filesystem::exists(file, status_error) && !status_error) {
+      MachineSettings settings;
+      settings.directory = machine_directory;
+      settings.extended_memory_kb = host_extended_memory_kb();
+      return settings;
+    }
     return Failure{error::invalid_data,
                    file.string() + ": cannot be read: " + std::strerror(host_errno)};
   }
   std::ostringstream contents;
   contents << input.rdbuf();
-  reading.text = contents.str();
+  return parse_machine_settings(contents.str(), machine_directory);
+}
+
+Result<MachineSettings> parse_machine_settings(std::string text,
+                                               const std::filesystem::path& directory) {
+  IniReading reading;
+  reading.settings.directory = directory;
+  reading.settings.extended_memory_kb = host_extended_memory_kb();
+  const std::filesystem::path file = directory / "machine.ini";
+  reading.text = std::move(text);
 
   const int syntax_line = ini_parse_stream(read_line, &reading, handle_setting, &reading);
   join_capacities(reading);

@@ -107,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadIni{"[machine]\nextended_memory_kb = 65536\n",
                "2: extended_memory_kb must be a number of KB from 0 to 65535, not '65536'"},
         BadIni{"[machine]\nvideo_mode = -1\n",
-               "2: video_mode must be a BIOS video mode such as 3 or 7, not '-1'"},
+               "2: video_mode must be 3 (colour) or 7 (monochrome), not '-1'"},
+        BadIni{"[machine]\nvideo_mode = 99\n",
+               "2: video_mode must be 3 (colour) or 7 (monochrome), not '99'"},
+        BadIni{"[drives]\nc = \"c\"\n", "2: drive C: directory \"c\" is written without quotes"},
+        BadIni{"[drives]\na = disks/one 'disks/two'\n",
+               "2: drive A: directory 'disks/two' is written without quotes"},
         BadIni{"[machine]\ncolour = 1\n", "2: unknown setting 'colour' in [machine]"},
         BadIni{"[capacity]\nc = 12k\n",
                "2: the capacity of drive C must be a number of bytes, not '12k'"},
@@ -119,6 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
                "on and on and on and on and on and on and on and on and on and on and on and on "
                "and on and on and on and on and on and on and on and on\n",
                "3: line longer than 198 characters"}));
+
+// Mistakes that a table of texts cannot hold: a NUL byte, and a disk directory that is a file.
+TEST(MachineIniErrors, ANulByteOrAFileForADiskNameTheFileAndTheLine) {
+  TemporaryMachine machine("");
+  const std::filesystem::path file = machine.path("machine.ini");
+  machine.write_file("notes.txt", "not a directory");
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {std::string("[drives]\nc = c\n[machine]\nvideo_mode = 3\0 7\n", 43),
+       "4: a NUL byte in the line"},
+      {"[drives]\nc = c\nd = notes.txt\n", "3: drive D: notes.txt is a file, not a directory"},
+      {"[drives]\na = disks/one notes.txt\n", "2: drive A: notes.txt is a file, not a directory"},
+  };
+  for (const auto& test : cases) {
+    machine.write_file("machine.ini", test.text);
+    Result<MachineSettings> settings = load_machine_settings(machine.directory());
+    ASSERT_FALSE(settings) << test.message;
+    EXPECT_EQ(settings.message(), file.string() + ":" + test.message);
+  }
+}
 
 TEST(MachineOpen, FromTheEnvironmentOrTheCurrentDirectory) {
   TemporaryMachine machine;

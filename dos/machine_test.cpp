@@ -67,12 +67,13 @@ TEST(MachineState, IsSharedThroughTheMachineDirectory) {
 }
 
 // A deep current directory must come back whole, or relative names would land in a parent.
-TEST(MachineState, ADeepCurrentDirectoryComesBackWhole) {
+TEST(MachineState, TheDeepestCurrentDirectoryComesBackWhole) {
   TemporaryMachine temporary;
   const Machine machine = temporary.machine();
-  std::string directory = "\\ABCD";
-  for (int level = 0; level < 30; ++level) directory += "\\DIRECTRY";
-  ASSERT_GT(directory.size(), 255u);
+  std::string directory = "\\ABCDEFG";
+  for (int level = 0; level < 6; ++level) directory += "\\DIRECTRY";
+  directory += "\\A";
+  ASSERT_EQ(directory.size(), 64u);  // as deep as DOS goes
   ASSERT_EQ(make_directories_for_test(temporary, directory), "");
   ASSERT_EQ(change_directory(machine, directory).error(), 0);
   EXPECT_EQ(current_directory(machine, 'C'), "C:" + directory);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <span>
 #include <vector>
 
 #include "dos/dos_names.h"
@@ -21,6 +22,31 @@ std::vector<std::string> current_names(const Machine& machine, char drive) {
   const Result<PathParts> parts = split_dos_path(found->second);
   if (!parts) return {};
   return fold_path({}, parts->names);
+}
+
+// An entry of a host directory as the path lookup sees it, with a link there followed.
+struct HostEntry {
+  std::filesystem::path real;  // canonical
+  bool exists = false;         // false for a link that leads nowhere
+  bool is_directory = false;
+};
+
+// The entry NAME of the canonical directory REAL, which lies inside ROOT. Only a link costs
+// more than a look at the entry itself; one that leads out of ROOT is error 5.
+Result<HostEntry> host_entry(const std::filesystem::path& root, const std::filesystem::path& real,
+                             const std::string& name) {
+  HostEntry entry{real / name};
+  struct stat status {};
+  if (lstat(entry.real.c_str(), &status) != 0) return entry;
+  if (S_ISLNK(status.st_mode)) {
+    std::error_code failure;
+    entry.real = std::filesystem::weakly_canonical(entry.real, failure);
+    if (failure || !is_within(root, entry.real)) return Failure{error::access_denied};
+    if (stat(entry.real.c_str(), &status) != 0) return entry;
+  }
+  entry.exists = true;
+  entry.is_directory = S_ISDIR(status.st_mode);
+  return entry;
 }
 
 }  // namespace
@@ -59,25 +85,32 @@ Result<std::string> full_dos_path(const Machine& machine, std::string_view dos_p
 Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_path) {
   Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
   if (!folded) return Failure{folded.error()};
+  const std::vector<std::string>& names = folded->names;
+  const std::span<const std::string> directories(names.data(),
+                                                 names.empty() ? 0 : names.size() - 1);
+  if (directory_part_length(directories) > longest_directory_part) {
+    return Failure{error::path_not_found};
+  }
   Result<std::filesystem::path> root = canonical_disk_root(machine, folded->drive);
   if (!root) return Failure{root.error()};
 
   ResolvedPath resolved;
   resolved.drive = folded->drive;
-  resolved.dos = dos_path_text(folded->drive, folded->names);
+  resolved.dos = dos_path_text(folded->drive, names);
   resolved.host = *root;
   resolved.exists = true;
-  const std::vector<std::string>& names = folded->names;
-  for (std::size_t index = 0; index + 1 < names.size(); ++index) {
+  // The directory reached so far with its links followed, canonical as the root is: each step
+  // looks at one entry, whatever the depth already behind it.
+  std::filesystem::path real = *root;
+  for (const std::string& directory : directories) {
     const std::optional<std::string> host_name =
-        has_wildcards(names[index]) ? std::nullopt : find_host_name(resolved.host, names[index]);
+        has_wildcards(directory) ? std::nullopt : find_host_name(real, directory);
     if (!host_name) return Failure{error::path_not_found};
     resolved.host /= *host_name;
-    if (!stays_inside(*root, resolved.host)) return Failure{error::access_denied};
-    std::error_code failure;
-    if (!std::filesystem::is_directory(resolved.host, failure)) {
-      return Failure{error::path_not_found};
-    }
+    Result<HostEntry> entry = host_entry(*root, real, *host_name);
+    if (!entry) return Failure{entry.error()};
+    if (!entry->is_directory) return Failure{error::path_not_found};
+    real = std::move(entry->real);
   }
   if (names.empty()) return resolved;
 
@@ -92,16 +125,16 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     return resolved;
   }
   if (has_wildcards(last)) return Failure{error::file_not_found};
-  const std::optional<std::string> host_name = find_host_name(resolved.host, last);
+  const std::optional<std::string> host_name = find_host_name(real, last);
   if (!host_name) {
     resolved.host /= upper_case(last);
     resolved.exists = false;
     return resolved;
   }
   resolved.host /= *host_name;
-  if (!stays_inside(*root, resolved.host)) return Failure{error::access_denied};
-  struct stat status {};
-  resolved.exists = stat(resolved.host.c_str(), &status) == 0;
+  Result<HostEntry> entry = host_entry(*root, real, *host_name);
+  if (!entry) return Failure{entry.error()};
+  resolved.exists = entry->exists;
   return resolved;
 }
 

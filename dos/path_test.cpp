@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "dos/files.h"
 #include "dos/test_machine.h"
 
@@ -118,6 +123,54 @@ TEST_F(PathTest, RefusesALinkThatLeadsOutOfTheDrive) {
   EXPECT_EQ(resolve_path(machine_, "C:\\SECRET.TXT").error(), 5);
   EXPECT_EQ(open_file(machine_, "C:\\SECRET.TXT", Access::read).error(), 5);
   EXPECT_TRUE(resolve_path(machine_, "C:\\QVLINK\\BIN")->exists);  // a link inside is fine
+  // A link reached through another link is judged where it stands, not where the path says.
+  std::filesystem::create_directory_symlink("../..", temporary_.path("c/Qv/up"));
+  EXPECT_EQ(resolve_path(machine_, "C:\\QVLINK\\UP\\MACHINE.INI").error(), 5);
+  EXPECT_EQ(resolve_path(machine_, "C:\\QVLINK\\UP").error(), 5);
+}
+
+// "\D0\D1\..." of COUNT directories with names of two characters: 3 characters each.
+std::string nested(int count) {
+  std::string path;
+  for (int level = 0; level < count; ++level) path += "\\D" + std::to_string(level % 10);
+  return path;
+}
+
+// The host form of a DOS directory of drive C, relative to the machine: "c/D0/D1".
+std::string on_host(std::string directory) {
+  std::replace(directory.begin(), directory.end(), '\\', '/');
+  return "c" + directory;
+}
+
+TEST_F(PathTest, TheDirectoryPartHoldsAtMostSixtyFourCharacters) {
+  // 20 directories of 3 characters and one of 4 make 64; a file name of 12 more follows.
+  const std::string deepest = nested(20) + "\\XYZ";
+  ASSERT_EQ(deepest.size(), 64u);
+  std::filesystem::create_directories(temporary_.path(on_host(deepest) + "/Y"));
+  for (const auto& [path, error] : std::initializer_list<std::pair<std::string, int>>{
+           {"C:" + deepest + "\\12345678.TXT", 0},
+           {"C:" + deepest + "\\Y", 0},
+           {"C:" + deepest + "\\Y\\A.TXT", 3},      // a directory part of 66
+           {"C:" + deepest + "\\Y\\..\\A.TXT", 0},  // folded first
+           {"C:" + deepest + "\\Y\\NONE\\A.TXT", 3},
+           {"C:\\QV\\..\\" + deepest.substr(1) + "\\Y\\A.TXT", 3}}) {
+    const Result<ResolvedPath> resolved = resolve_path(machine_, path);
+    EXPECT_EQ(resolved.error(), error) << path;
+  }
+  // A relative path counts from the root of its drive.
+  ASSERT_TRUE(change_directory(machine_, "C:" + deepest));
+  EXPECT_TRUE(resolve_path(machine_, "12345678.TXT"));
+  EXPECT_EQ(resolve_path(machine_, "Y\\A.TXT").error(), 3);
+  EXPECT_EQ(create_file(machine_, "Y\\A.TXT").error(), 3);
+  EXPECT_FALSE(temporary_.exists(on_host(deepest) + "/Y/A.TXT"));
+  // A directory that would pass it is neither made nor made current.
+  EXPECT_EQ(make_directory(machine_, "Z").error(), 3);
+  EXPECT_FALSE(temporary_.exists(on_host(deepest) + "/Z"));
+  EXPECT_EQ(change_directory(machine_, "Y").error(), 3);
+  EXPECT_EQ(current_directory(machine_, 'C'), "C:" + deepest);
+  ASSERT_TRUE(change_directory(machine_, ".."));
+  EXPECT_TRUE(make_directory(machine_, "Z"));
+  EXPECT_TRUE(temporary_.exists(on_host(nested(20)) + "/Z"));
 }
 
 TEST_F(PathTest, DevicesInAnyDirectoryWithAnyExtension) {

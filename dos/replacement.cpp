@@ -1,13 +1,16 @@
 #include "dos/replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dos/errors.h"
 #include "dos/files_internal.h"
@@ -17,8 +20,53 @@ namespace dos {
 
 namespace {
 
-// Enough tries to get past the leftovers of earlier runs that were killed half way.
+// Enough tries to get past names that another program takes at the same moment.
 constexpr int name_attempts = 100;
+
+// Whether NAME is one that create_replacement gives: "." TARGET "." PID "." ATTEMPT.
+bool is_replacement_name(std::string_view name) {
+  const auto is_number = [](std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char character) {
+      return character >= '0' && character <= '9';
+    });
+  };
+  if (!name.starts_with('.')) return false;
+  const std::size_t attempt = name.rfind('.');
+  if (attempt == 0 || !is_number(name.substr(attempt + 1))) return false;
+  const std::size_t pid = name.rfind('.', attempt - 1);
+  return pid != std::string_view::npos && pid > 1 &&
+         is_number(name.substr(pid + 1, attempt - pid - 1));
+}
+
+// Whether the open DESCRIPTOR is still the file that PATH names.
+bool still_named(int descriptor, const std::filesystem::path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return fstat(descriptor, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A program holds a host lock (flock) on its replacement from its making to its rename, and
+// the kernel lets go of a killed program's at once: the unlocked replacements in DIRECTORY are
+// what killed programs left. They are removed, since no DOS name reaches them and they would
+// take up the drive for good.
+void remove_stale_replacements(const std::filesystem::path& directory) {
+  std::error_code failure;
+  std::filesystem::directory_iterator entries(directory, failure);
+  for (; !failure && entries != std::filesystem::directory_iterator(); entries.increment(failure)) {
+    const std::filesystem::path& path = entries->path();
+    if (!is_replacement_name(path.filename().string())) continue;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (descriptor < 0) continue;
+    struct stat status {};
+    // Held while it is removed, so that no program can take it up in between.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &status) == 0 &&
+        S_ISREG(status.st_mode) && still_named(descriptor, path)) {
+      unlink(path.c_str());
+    }
+    ::close(descriptor);
+  }
+}
 
 }  // namespace
 
@@ -45,6 +93,7 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
     target_host = std::move(linked);
   }
 
+  remove_stale_replacements(target_host.parent_path());
   const std::string stem = "." + target_host.filename().string() + "." + std::to_string(getpid());
   for (int attempt = 0; attempt < name_attempts; ++attempt) {
     ResolvedPath beside = *resolved;
@@ -53,6 +102,16 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
     if (!created) {
       if (created.error() == error::file_exists) continue;
       return Failure{created.error()};
+    }
+    // Another program that tidies the directory may take the new file for a killed program's
+    // before it is locked; it is given up then, and another name tried. Where the file system
+    // keeps no locks the file goes unlocked, and no program can lock it to remove it either.
+    const int descriptor = host_descriptor(*created);
+    while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (!still_named(descriptor, beside.host)) {
+      static_cast<void>(created->close());
+      continue;
     }
     // The new file gets the target's permissions, so the replacement changes only contents.
     if (target_mode) chmod(beside.host.c_str(), *target_mode | S_IWUSR);
@@ -65,6 +124,9 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
 }
 
 Status commit_replacement(File& file, const ReplacementNames& names) {
+  // The lock outlives the close, which ends the file's own descriptor, until the rename.
+  const int descriptor = host_descriptor(file);
+  const int lock = descriptor < 0 ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   const Status closed = file.close();
   int error = closed.error() == error::invalid_handle ? error::none : closed.error();
   if (error == error::none) {
@@ -79,6 +141,7 @@ Status commit_replacement(File& file, const ReplacementNames& names) {
     error = error_from_errno(errno);
   }
   if (error != error::none) unlink(names.host.c_str());
+  if (lock >= 0) ::close(lock);
   return status_from_code(error);
 }
 

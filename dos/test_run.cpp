@@ -1,13 +1,16 @@
 #include "dos/test_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "dos/test_machine.h"
 
@@ -39,6 +42,28 @@ std::vector<std::string> environment_texts(const ProgramEnvironment& environment
   return texts;
 }
 
+// Waits for CHILD; once KILL_AFTER has passed, a child still running is killed (SIGKILL).
+int wait_for(pid_t child, KillAfter kill_after) {
+  int wait_status = 0;
+  if (kill_after) {
+    // The child is looked at often enough that the moment of the kill is what the test asked.
+    const auto deadline = std::chrono::steady_clock::now() + *kill_after;
+    while (true) {
+      const pid_t ended = waitpid(child, &wait_status, WNOHANG);
+      if (ended == child) return wait_status;
+      if (ended < 0 && errno != EINTR) return wait_status;
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) break;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          deadline - now, std::chrono::microseconds(100)));
+    }
+    kill(child, SIGKILL);
+  }
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  return wait_status;
+}
+
 // The argv or envp form of TEXTS, which must outlive it.
 std::vector<char*> null_terminated(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
@@ -51,8 +76,8 @@ std::vector<char*> null_terminated(std::vector<std::string>& texts) {
 
 ProgramRun run_host_program(const std::filesystem::path& program,
                             const std::vector<std::string>& arguments,
-                            const ProgramEnvironment& environment,
-                            std::string_view standard_input) {
+                            const ProgramEnvironment& environment, std::string_view standard_input,
+                            KillAfter kill_after) {
   // The streams are files, never pipes, so that no amount of output can stall the program.
   const TemporaryDirectory streams("program-run");
   const std::filesystem::path input_file = streams.path() / "input";
@@ -81,9 +106,7 @@ ProgramRun run_host_program(const std::filesystem::path& program,
 
   ProgramRun run;
   if (started != 0) return run;
-  int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
-  }
+  const int wait_status = wait_for(child, kill_after);
   if (WIFEXITED(wait_status)) run.exit_status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
   run.standard_output = read_host_file(output_file);
@@ -93,7 +116,8 @@ ProgramRun run_host_program(const std::filesystem::path& program,
 
 ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
                           const std::filesystem::path& machine_directory,
-                          const VariableChanges& variables, std::string_view standard_input) {
+                          const VariableChanges& variables, std::string_view standard_input,
+                          KillAfter kill_after) {
   VariableChanges changes = {{"DOS_MACHINE", machine_directory.string()},
                              {"DOS_KEYS", std::nullopt},
                              {"DOS_TRANSCRIPT", std::nullopt}};
@@ -101,7 +125,7 @@ ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view
   std::vector<std::string> arguments;
   if (!tail.empty()) arguments.emplace_back(tail);
   return run_host_program(program, arguments, ProgramEnvironment::inherited(std::move(changes)),
-                          standard_input);
+                          standard_input, kill_after);
 }
 
 std::filesystem::path built_program(std::string_view name) {

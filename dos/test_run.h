@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -44,12 +45,16 @@ struct ProgramRun {
 };
 using HostProgramRun = ProgramRun;
 
+// How long a program may run before the test kills it (SIGKILL), as a kill at a moment of the
+// test's choice; none: it runs to its end.
+using KillAfter = std::optional<std::chrono::microseconds>;
+
 // Runs the host program PROGRAM (looked up in PATH when the name has no "/") with ARGUMENTS,
 // waits for it, and captures its output streams. STANDARD_INPUT is all that it can read.
 ProgramRun run_host_program(const std::filesystem::path& program,
                             const std::vector<std::string>& arguments,
                             const ProgramEnvironment& environment = {},
-                            std::string_view standard_input = {});
+                            std::string_view standard_input = {}, KillAfter kill_after = {});
 
 // Runs the host file of a DOS program on the machine in MACHINE_DIRECTORY with its command tail
 // as the one argument (none when empty), in the test's environment less its DOS_KEYS and
@@ -57,7 +62,7 @@ ProgramRun run_host_program(const std::filesystem::path& program,
 ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view tail,
                           const std::filesystem::path& machine_directory,
                           const VariableChanges& variables = {},
-                          std::string_view standard_input = {});
+                          std::string_view standard_input = {}, KillAfter kill_after = {});
 
 // A program of the suite's build: SUITE_BIN/NAME (./NAME when SUITE_BIN is unset).
 std::filesystem::path built_program(std::string_view name);

@@ -2,14 +2,15 @@
 // editor for the destination drive given as the first word of the command tail, then a line
 // with reboot_needed and quit on the upper panel and exit code 0. Further words give faults of
 // the machine that a test cannot make otherwise:
-//   kill-in-write          the program kills itself inside its second write to a new file
+//   kill-in-write NAME     the program kills itself inside its second write to the new file
+//                          that is to replace NAME
 //   refuse-open NAME N     the Nth opening of NAME for reading is refused (access denied)
 //   refuse-replacement NAME  no new file can be made beside NAME (access denied)
 //   read-fault NAME N      the third read of the Nth opening of NAME for reading fails
 //   heap-taken BYTES       that much of the heap is taken before the editor starts
 
 #include <csignal>
-#include <set>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,7 @@ class FaultyHost final : public install::ForwardingHost {
  public:
   using ForwardingHost::ForwardingHost;
 
-  bool kill_in_write = false;
+  std::string kill_in_write;
   std::string refused_open;
   int refused_open_count = 0;
   std::string refused_replacement;
@@ -55,7 +56,8 @@ class FaultyHost final : public install::ForwardingHost {
   }
   std::size_t write_block(int handle, std::span<const std::byte> bytes) override {
     const std::size_t written = inner().write_block(handle, bytes);
-    if (kill_in_write && replacements_.contains(handle) && ++replacement_writes_ == 2) {
+    if (replacements_.contains(handle) && replacements_.at(handle) == kill_in_write &&
+        ++replacement_writes_ == 2) {
       std::raise(SIGKILL);
     }
     return written;
@@ -63,7 +65,7 @@ class FaultyHost final : public install::ForwardingHost {
   OpenedFile create_replacement(std::string_view target) override {
     if (target == refused_replacement) return {-1, install::dos_error::access_denied};
     const OpenedFile created = inner().create_replacement(target);
-    if (created.ok()) replacements_.insert(created.handle);
+    if (created.ok()) replacements_[created.handle] = std::string(target);
     return created;
   }
   int commit_replacement(int handle) override {
@@ -76,7 +78,7 @@ class FaultyHost final : public install::ForwardingHost {
   }
 
  private:
-  std::set<int> replacements_;
+  std::map<int, std::string> replacements_;  // the targets of the open replacements
   int replacement_writes_ = 0;
   int faulty_handle_ = -1;
   int faulty_reads_ = 0;
@@ -87,7 +89,7 @@ class FaultyHost final : public install::ForwardingHost {
   std::vector<install::HeapBlock> taken;
   for (int word = 2; word <= host.parameter_count(); ++word) {
     const std::string option = host.parameter(word);
-    if (option == "kill-in-write") host.kill_in_write = true;
+    if (option == "kill-in-write") host.kill_in_write = host.parameter(word + 1);
     if (option == "refuse-open") {
       host.refused_open = host.parameter(word + 1);
       host.refused_open_count = std::stoi(host.parameter(word + 2));

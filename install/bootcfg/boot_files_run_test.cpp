@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/test_kills.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
 #include "install/bootcfg/autoexec_rewrite.h"
@@ -125,13 +126,15 @@ class BootFilesRun : public ::testing::Test {
   explicit BootFilesRun(std::string_view machine_ini = TemporaryMachine::one_fixed_drive)
       : machine_(machine_ini) {}
 
-  Finished run_editor(const std::string& keys, const Lines& tail = {"C"}) {
+  Finished run_editor(const std::string& keys, const Lines& tail = {"C"},
+                      dos::test_support::KillAfter kill_after = {}) {
     return run_host_program(
         built_program("boot_files_probe"), tail,
         ProgramEnvironment::inherited({{"DOS_MACHINE", machine_.directory().string()},
                                        {"DOS_KEYS", keys},
                                        {"DOS_TRANSCRIPT", transcript_file().string()},
-                                       {"COMSPEC", "C:\\COMMAND.COM"}}));
+                                       {"COMSPEC", "C:\\COMMAND.COM"}}),
+        {}, kill_after);
   }
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
   Transcript transcript() const { return parse_transcript(read_host_file(transcript_file())); }
@@ -346,7 +349,7 @@ TEST_F(BootFilesRun, AKillDuringTheRewriteLeavesTheBootFileAsItWas) {
   const std::string large = numbered_lines(2000);  // the rewrite writes its buffer twice
   put("AUTOEXEC.BAT", large);
   put("CONFIG.SYS", original_config);
-  const Finished killed = run_editor(modify_keys, {"C", "kill-in-write"});
+  const Finished killed = run_editor(modify_keys, {"C", "kill-in-write", "C:\\AUTOEXEC.BAT"});
   EXPECT_EQ(killed.signal, SIGKILL) << killed.standard_error;
   EXPECT_EQ(file("AUTOEXEC.BAT"), large);
   EXPECT_EQ(file("AUTOEXEC.QV"), large);
@@ -358,6 +361,60 @@ TEST_F(BootFilesRun, AKillDuringTheRewriteLeavesTheBootFileAsItWas) {
   EXPECT_TRUE(file("AUTOEXEC.BAT").starts_with(large));
   EXPECT_TRUE(
       file("AUTOEXEC.BAT").ends_with("rem **** End of Quorvane Configuration ****\r\n\x1A"));
+}
+
+// Killed at seeded moments while it backs up and rewrites boot files of 20,000 lines each,
+// the editor leaves each boot file as it was or complete, and the repeated Modify writes the
+// boot files of one run that was never stopped, or of two when the killed one had put a file
+// in place, with nothing else left. The backups are made by the installer's file copy, which
+// writes its destination in place, so a kill during a backup may leave it cut short; the boot
+// file it copies is untouched then, and the repeated run makes the backup whole.
+TEST_F(BootFilesRun, AKillAtAnyMomentLeavesEachFileAsItWasOrComplete) {
+  const std::string autoexec = numbered_lines(20000);
+  const std::string config = "FILES=20\r\n" + numbered_lines(20000);
+  const auto set_up = [&] {
+    fs::remove_all(machine_.path("c"));
+    put("AUTOEXEC.BAT", autoexec);
+    put("CONFIG.SYS", config);
+    start_new_transcript();
+  };
+  set_up();
+  const dos::test_support::HostFiles before = dos::test_support::host_files(machine_.path("c"));
+  const std::chrono::microseconds span = dos::test_support::quickest_time_of(3, [&] {
+    set_up();
+    ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
+  });
+  const dos::test_support::HostFiles after = dos::test_support::host_files(machine_.path("c"));
+  ASSERT_EQ(after.size(), 4u);
+  start_new_transcript();
+  ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
+  const dos::test_support::HostFiles twice = dos::test_support::host_files(machine_.path("c"));
+  const auto replacement_or_backup = [](std::string_view path) {
+    return path.starts_with('.') || path.ends_with(".QV");
+  };
+
+  int killed_runs = 0;
+  for (const std::chrono::microseconds moment : dos::test_support::kill_moments(span, 3, 8)) {
+    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+    set_up();
+    if (run_editor(modify_keys, {"C"}, moment).signal == SIGKILL) ++killed_runs;
+    EXPECT_EQ(dos::test_support::torn_files(before, after,
+                                            dos::test_support::host_files(machine_.path("c")),
+                                            replacement_or_backup),
+              "");
+
+    // A backup made again holds what the killed run wrote, which may be the edited file.
+    start_new_transcript();
+    const Finished again = run_editor(modify_keys);
+    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+    const dos::test_support::HostFiles repeated = dos::test_support::host_files(machine_.path("c"));
+    EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.QV", "CONFIG.SYS"}));
+    EXPECT_EQ(repeated.size(), 4u);
+    for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"}) {
+      EXPECT_TRUE(file(name) == after.at(name) || file(name) == twice.at(name)) << name;
+    }
+  }
+  EXPECT_GT(killed_runs, 0);
 }
 
 TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWasAndTheRunGoesOn) {

@@ -1,8 +1,12 @@
 #include "install/host/dos_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -432,6 +436,32 @@ TEST_F(DosHostDeathTest, AKillWhileReplacingLeavesTheTargetAsItWas) {
   EXPECT_EQ(first->name, "CONFIG.SYS");
   EXPECT_EQ(host().delete_file("C:\\CONFIG.SYS"), 0);
   EXPECT_FALSE(host().find_first("C:\\*.*", 0));
+}
+
+// What a killed program left beside a target is removed by the next replacement made in its
+// directory; a replacement that a running program holds, and other host files, are kept.
+TEST_F(DosHostTest, AReplacementRemovesWhatAKilledProgramLeftInItsDirectory) {
+  for (const char* name : {"c/.AUTOEXEC.BAT.4242.0", "c/.CONFIG.SYS.17.3", "c/.CONFIG.SYS.17.9",
+                           "c/.keep", "c/.CONFIG.SYS.x.0", "c/QV/.CONFIG.SYS.17.0"}) {
+    machine_dir_.write_file(name, "half written");
+  }
+  const int held = open(machine_dir_.path("c/.CONFIG.SYS.17.9").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const OpenedFile replacement = host().create_replacement("C:\\CONFIG.SYS");
+  ASSERT_TRUE(replacement.ok());
+  EXPECT_TRUE(host().write_all(replacement.handle, "FILES=45\r\n"));
+  EXPECT_EQ(host().commit_replacement(replacement.handle), 0);
+  close(held);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(machine_dir_.path("c"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".CONFIG.SYS.17.9", ".CONFIG.SYS.x.0", ".keep",
+                                             "CONFIG.SYS", "QV"}));
+  EXPECT_TRUE(machine_dir_.exists("c/QV/.CONFIG.SYS.17.0"));
+  EXPECT_EQ(machine_dir_.read_file("c/CONFIG.SYS"), "FILES=45\r\n");
 }
 
 TEST_F(DosHostDeathTest, IoErrorStopReportsAndExitsWithTheNumber) {

@@ -140,16 +140,29 @@ TEST(FullInstallationTest, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
   expect_operator_screen_restored(run);
 }
 
-TEST(FullInstallationTest, WithoutComspecTheRebootIsLeftOutQuietly) {
-  InstallMachine machine;
-  machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "q"});
-  const InstallRun run = machine.run(drives + sample_database + boot_explanation + "m" + floppy_out,
-                                     {}, {{"COMSPEC", std::nullopt}});
-  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
-  EXPECT_TRUE(run.transcript.shows("   Press Enter to reboot system, Esc to escape..."));
-  EXPECT_TRUE(run.transcript.events_starting("@ run").empty());
-  EXPECT_EQ(machine.files().machine().state().restarts, 0u);
-  expect_operator_screen_restored(run);
+// COMSPEC unset, or naming no program: the reboot is left out, and the installer ends as usual.
+TEST(FullInstallationTest, WithoutAnInterpreterToRunTheRebootIsLeftOutQuietly) {
+  struct RebootCase {
+    std::optional<std::string> comspec;
+    std::vector<std::string> runs;
+  };
+  const RebootCase cases[] = {
+      {std::nullopt, {}},
+      {"C:\\NONE.COM", {"@ run C:\\NONE.COM /cC:\\qv\\bin\\warmboot"}},
+  };
+  for (const RebootCase& test : cases) {
+    SCOPED_TRACE(test.comspec.value_or("COMSPEC not set"));
+    InstallMachine machine;
+    machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "q"});
+    const InstallRun run =
+        machine.run(drives + sample_database + boot_explanation + "m" + floppy_out, {},
+                    {{"COMSPEC", test.comspec}});
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_TRUE(run.transcript.shows("   Press Enter to reboot system, Esc to escape..."));
+    EXPECT_EQ(run.transcript.events_starting("@ run"), test.runs);
+    EXPECT_EQ(machine.files().machine().state().restarts, 0u);
+    expect_operator_screen_restored(run);
+  }
 }
 
 // Makes the distribution one disk whose script makes C:\QV and quits, for the options' runs.

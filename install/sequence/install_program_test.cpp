@@ -59,6 +59,17 @@ TEST(InstallProgramTest, EscAtTheSourcePromptEndsAtOnceWithTheScreenRestored) {
   expect_operator_screen_restored(run);
 }
 
+TEST(InstallProgramTest, EscAtTheDestinationPromptEndsWithExitCodeZero) {
+  InstallMachine machine;
+  const InstallRun run = machine.run("a{Esc}");
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_TRUE(run.transcript.shows("Enter Destination Drive"));
+  EXPECT_FALSE(run.transcript.shows("Install from"));
+  EXPECT_EQ(run.transcript.events,
+            (std::vector<std::string>{"@ key a", "@ key {Esc}", "@ exit 0"}));
+  expect_operator_screen_restored(run);
+}
+
 TEST(InstallProgramTest, EscAtTheConfirmationEndsWithExitCodeZero) {
   InstallMachine machine;
   const InstallRun run = machine.run("ac{Esc}", "/Q");  // options are not judged on Esc

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -392,6 +393,29 @@ TEST_F(CommandTest, CopiesAndRenamesFiles) {
             "Duplicate file name or file not found\r\n");
 }
 
+// A device has no contents to keep: it takes the copy as it comes, and nothing is left beside.
+TEST_F(CommandTest, CopiesOntoADevice) {
+  machine_.write_file("c/A.TXT", "alpha");
+  machine_.write_file("c/B.TXT", "beta");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/ccopy a.txt con", "alpha        1 file(s) copied\r\n"},
+      {"/ccopy a.txt nul", "        1 file(s) copied\r\n"},
+      {"/ccopy *.txt con", "A.TXT\r\nalphaB.TXT\r\nbeta        1 file(s) copied\r\n"},
+      {"/ccopy a.txt+b.txt con", "a.txt\r\nalphab.txt\r\nbeta\x1a        1 file(s) copied\r\n"},
+  };
+  for (const auto& [tail, output] : cases) {
+    const ProgramRun run = command(tail);
+    EXPECT_EQ(run.status(), 0) << tail;
+    EXPECT_EQ(run.standard_output, output) << tail;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(machine_.path("c"))) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "COMMAND.COM"}));
+}
+
 TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChanged) {
   // Drive D is the same host directory as C.
   TemporaryMachine machine("[drives]\nc = c\nd = c\n");
@@ -418,6 +442,39 @@ TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
   EXPECT_EQ(run.status(), 1);
   EXPECT_NE(run.standard_output.find("Insufficient disk space"), std::string::npos);
   EXPECT_FALSE(small.exists("c/COPY.DAT"));
+}
+
+// COPY onto an existing file of a drive that fills during the copy, of one file or of several
+// joined: the old file stays whole, and nothing else is left on the drive. (COPY with + and
+// MOVE are held to the same by JoinTest and MoveAcrossDrivesTest.)
+TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
+  struct Case {
+    std::string_view tail;
+    std::string_view target;
+  };
+  for (const Case& copy : {Case{"/ccopy d:big.dat d:old.dat", "d/OLD.DAT"},
+                           Case{"/ccopy d:*.dat d:all.txt", "d/ALL.TXT"}}) {
+    // 7001 bytes of 9000 are taken: the big file fits neither beside the old one nor in its
+    // place.
+    TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 9000\n");
+    std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+    const std::string old(1000, 'o');
+    machine.write_file("d/OLD.DAT", old);
+    machine.write_file("d/ALL.TXT", old);
+    machine.write_file("d/BIG.DAT", std::string(5000, 'b'));
+    machine.write_file("d/SMALL.DAT", "s");
+    const ProgramRun run =
+        run_on_machine(machine.path("c/COMMAND.COM"), copy.tail, machine.directory());
+    EXPECT_EQ(run.status(), 1) << copy.tail << ": " << run.standard_output;
+    EXPECT_TRUE(machine.read_file(copy.target) == old) << copy.tail;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(machine.path("d"))) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALL.TXT", "BIG.DAT", "OLD.DAT", "SMALL.DAT"}))
+        << copy.tail;
+  }
 }
 
 TEST_F(CommandTest, ChangesDirectoriesWithoutChangingTheDrive) {

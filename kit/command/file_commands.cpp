@@ -27,6 +27,35 @@ namespace {
 constexpr std::size_t copy_block_bytes = 32768;
 constexpr std::uint8_t end_of_file = 26;
 
+// Where a copy goes: a replacement of the target file, or for a device (CON, NUL) the device
+// itself, which has no contents to keep and takes the bytes as they come (no names then).
+dos::Result<dos::Replacement> open_target(const dos::Machine& machine, const std::string& target) {
+  const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, target);
+  if (!resolved || resolved->device == dos::Device::none) {
+    return dos::create_replacement(machine, target);
+  }
+  dos::Result<dos::File> device = dos::create_file(machine, target);
+  if (!device) return device.failure();
+  dos::Replacement direct;
+  direct.file = std::move(*device);
+  return direct;
+}
+
+// Puts a whole copy in its target's place.
+dos::Status put_in_place(dos::Replacement& output) {
+  if (output.names.host.empty()) return output.file.close();
+  return dos::commit_replacement(output.file, output.names);
+}
+
+// Gives up a copy that failed: the target is as it was.
+void throw_away(dos::Replacement& output) {
+  if (output.names.host.empty()) {
+    static_cast<void>(output.file.close());  // a device keeps what it was given
+    return;
+  }
+  dos::discard_replacement(output.file, output.names);
+}
+
 // COPY a+b[+...] [target]: the sources one after the other into the target, as text (up to a
 // Ctrl-Z, with one Ctrl-Z at the end) unless /B asks for bytes. Without a target they are added
 // to the first source. The whole is written beside the target and takes its place only when it
@@ -56,7 +85,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   // A target that is the first source keeps its contents and gets the others after them; one
   // that is a later source has lost its contents by the time that source's turn comes.
   const bool onto_first = is_target(files.front());
-  dos::Result<dos::Replacement> output = dos::create_replacement(machine, target);
+  dos::Result<dos::Replacement> output = open_target(machine, target);
   if (!output) {
     interpreter.say(error_message(output.error(), drive_of(machine, target)));
     interpreter.say("        0 file(s) copied");
@@ -64,7 +93,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   }
   // Nothing takes the target's place after a failure.
   const auto give_up = [&](std::string_view why) {
-    dos::discard_replacement(output->file, output->names);
+    throw_away(*output);
     interpreter.say(why);
     interpreter.say("        0 file(s) copied");
     return failed;
@@ -96,8 +125,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
     const dos::Result<std::size_t> written = output->file.write(std::span(&end, 1));
     if (!written || *written != 1) return give_up(message::insufficient_disk_space);
   }
-  if (const dos::Status committed = dos::commit_replacement(output->file, output->names);
-      !committed) {
+  if (const dos::Status committed = put_in_place(*output); !committed) {
     interpreter.say(error_message(committed.error(), drive_of(machine, target)));
     interpreter.say("        0 file(s) copied");
     return failed;
@@ -263,7 +291,7 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
 
   int copied = 0;
   int status = done;
-  dos::File joined;
+  dos::Replacement joined;
   for (const std::string& name : names) {
     const std::string from = dos::join_dos_path(source_parts.directory, name);
     const std::string to = into_directory ? dos::join_dos_path(target, name)
@@ -287,10 +315,10 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
       continue;
     }
     if (many) interpreter.say(from);
-    dos::File created;
-    dos::File* output = &joined;
-    if (!joining || !joined.is_open()) {
-      dos::Result<dos::File> made = dos::create_file(machine, to);
+    dos::Replacement created;
+    dos::Replacement* output = &joined;
+    if (!joining || !joined.file.is_open()) {
+      dos::Result<dos::Replacement> made = open_target(machine, to);
       if (!made) {
         interpreter.say(made.error() == dos::error::path_not_found
                             ? std::string(message::invalid_directory)
@@ -301,18 +329,32 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
       (joining ? joined : created) = std::move(*made);
       output = joining ? &joined : &created;
     }
-    const CopyResult result = copy_bytes(*input, *output);
+    // The copy is written beside its target and put in its place only when whole: a full disk
+    // or a kill on the way leaves an existing target as it was and no part of a new one.
+    const CopyResult result = copy_bytes(*input, output->file);
     if (result != CopyResult::done) {
-      // Nothing half-written stays behind; the copy has failed already, whatever these say.
-      static_cast<void>(output->close());
-      static_cast<void>(dos::delete_file(machine, to));
+      throw_away(*output);
       interpreter.say(result == CopyResult::disk_full ? message::insufficient_disk_space
                                                       : std::string_view("Read fault"));
       copied = 0;
       status = failed;
       break;
     }
+    if (!joining) {
+      if (const dos::Status committed = put_in_place(*output); !committed) {
+        interpreter.say(error_message(committed.error(), drive_of(machine, to)));
+        status = failed;
+        break;
+      }
+    }
     if (!joining || copied == 0) ++copied;
+  }
+  if (joined.file.is_open()) {
+    if (const dos::Status committed = put_in_place(joined); !committed) {
+      interpreter.say(error_message(committed.error(), drive_of(machine, target)));
+      copied = 0;
+      status = failed;
+    }
   }
   if (many && names.empty()) {
     interpreter.say(std::string(message::file_not_found) + " - " + words.names[0]);

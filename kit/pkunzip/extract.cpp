@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -202,6 +203,7 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
                     const std::string& target, const std::vector<Wanted>& wanted,
                     const Report& report) {
   int code = exit_code::success;
+  std::set<std::string> cleaned;  // the directories rid of a killed run's temporary files
   for (const Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     if (path.is_directory && arguments.directories == Directories::flatten) continue;
@@ -225,6 +227,9 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
         code = std::max(code, exit_code::warning);
         continue;
       }
+    }
+    if (cleaned.insert(shown(machine, *directory)).second) {
+      remove_stale_temporaries(machine, *directory);
     }
     report("  Extracting: " + shown(machine, file));
     std::string message;
@@ -309,7 +314,12 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
   }
   const std::string target = selection.target.value_or("");
   if (selection.target && !is_directory(machine, *selection.target)) {
-    report("Target directory " + shown(machine, *selection.target) + " not found");
+    // A target that the machine refuses (a host link out of its drive) is not a missing one.
+    const dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, *selection.target);
+    report("Target directory " + shown(machine, *selection.target) +
+           (!attributes && attributes.error() == dos::error::access_denied
+                ? " not opened: access denied"
+                : " not found"));
     return exit_code::bad_option;
   }
   const std::optional<std::filesystem::path> target_root = canonical_target(machine, target);

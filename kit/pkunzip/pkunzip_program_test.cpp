@@ -1,7 +1,10 @@
 // The built archive tool on temporary machines: archives written with libzip, unpacked through
 // the machine.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -216,6 +219,16 @@ TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
   const std::string good = read_host_file(archive("GOOD.ZIP"));
   std::ofstream(archive("JUNK.ZIP"), std::ios::binary) << "this is no archive at all";
   std::ofstream(archive("SHORT.ZIP"), std::ios::binary) << good.substr(0, good.size() / 2);
+  std::ofstream(archive("EMPTY.ZIP"), std::ios::binary) << "";
+  // An entry that declares 4 GB: the size is marked as held in a 64-bit field there is not.
+  std::string huge = good;
+  const std::size_t central = huge.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  huge.replace(central + 24, 4, "\xff\xff\xff\xff");
+  std::ofstream(archive("HUGE.ZIP"), std::ios::binary) << huge;
+  // A target reached through a host link that leads out of the drive.
+  std::filesystem::create_directories(machine_.path("outside"));
+  std::filesystem::create_directory_symlink(machine_.path("outside"), machine_.path("c/OUT"));
 
   struct FailureCase {
     const char* tail;
@@ -226,6 +239,12 @@ TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
            FailureCase{"-o A:\\MISSING.ZIP C:\\QV", exit_code::archive_not_found, "not opened"},
            FailureCase{"-o A:\\JUNK.ZIP C:\\QV", exit_code::damaged_archive, "is damaged"},
            FailureCase{"-o A:\\SHORT.ZIP C:\\QV", exit_code::unexpected_end, "ends unexpectedly"},
+           FailureCase{"-o A:\\EMPTY.ZIP C:\\QV", exit_code::damaged_archive,
+                       "A:\\EMPTY.ZIP is damaged: the file is empty"},
+           FailureCase{"-o A:\\HUGE.ZIP C:\\QV", exit_code::damaged_archive,
+                       "A:\\HUGE.ZIP is damaged: its central directory does not match its entries"},
+           FailureCase{"-o A:\\GOOD.ZIP C:\\OUT", exit_code::bad_option,
+                       "Target directory C:\\OUT not opened: access denied"},
            FailureCase{"-q A:\\GOOD.ZIP C:\\QV", exit_code::bad_option, "unknown option -q"},
            FailureCase{"-o", exit_code::bad_option, "no archive named"},
            FailureCase{"-o A:\\GOOD.ZIP C:\\NOWHERE", exit_code::bad_option, "not found"},
@@ -238,6 +257,27 @@ TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
                                                                             << run.standard_output;
   }
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{});
+  EXPECT_EQ(files_below(machine_.path("outside")), std::vector<std::string>{});
+}
+
+// A temporary file that no run holds is what a killed run left; the next run that writes into
+// its directory removes it, and leaves the one that a running extraction holds.
+TEST_F(PkunzipTest, RemovesTheTemporaryFilesOfAKilledRunWhereItWrites) {
+  ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", "new"}}));
+  std::filesystem::create_directories(machine_.path("c/OTHER"));
+  for (const char* name : {"c/QV/~PK01234.TMP", "c/QV/~PK99999.TMP", "c/QV/~PK0123X.TMP",
+                           "c/QV/~PK00001.TXT", "c/OTHER/~PK01234.TMP", "c/QV/~PK00007.TMP"}) {
+    machine_.write_file(name, "half written");
+  }
+  const int held = open(machine_.path("c/QV/~PK00007.TMP").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  close(held);
+  EXPECT_EQ(run.status(), exit_code::success) << run.standard_output;
+  EXPECT_EQ(files_below(machine_.path("c/QV")),
+            (std::vector<std::string>{"A.TXT", "~PK00001.TXT", "~PK00007.TMP", "~PK0123X.TMP"}));
+  EXPECT_TRUE(machine_.exists("c/OTHER/~PK01234.TMP"));
 }
 
 TEST_F(PkunzipTest, ADamagedEntryIsReportedAndNotLeftBehind) {

@@ -1,9 +1,14 @@
 #include "kit/pkunzip/target_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
@@ -32,6 +37,63 @@ bool name_taken(const dos::ResolvedPath& resolved) {
   return resolved.exists ||
          std::filesystem::exists(std::filesystem::symlink_status(resolved.host, failure));
 }
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() != 12 || !name.starts_with("~PK") || !name.ends_with(".TMP")) return false;
+  return std::all_of(name.begin() + 3, name.begin() + 8,
+                     [](char character) { return character >= '0' && character <= '9'; });
+}
+
+// An exclusive host lock (flock) on a file, held until it is dropped. Another run's lock on the
+// same file is seen by it; the kernel lets go of a killed run's at once.
+class HostFileLock {
+ public:
+  enum class Wait { yes, no };
+
+  // A lock on the host file HOST, which must still be the file that HOST names once the lock
+  // is taken (a file removed or replaced meanwhile gives no lock); not held when it failed.
+  // A writer (Wait::yes) on a file system without locks holds the file unlocked.
+  static HostFileLock take(const std::filesystem::path& host, Wait wait) {
+    HostFileLock lock(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
+    if (lock.descriptor_ < 0) return lock;
+    int locked = flock(lock.descriptor_, LOCK_EX | (wait == Wait::no ? LOCK_NB : 0));
+    while (locked != 0 && errno == EINTR && wait == Wait::yes) {
+      locked = flock(lock.descriptor_, LOCK_EX);
+    }
+    // Where the file system keeps no locks, a writer goes on without one, and a cleaner, which
+    // cannot take one either, removes nothing.
+    if (locked != 0 && wait == Wait::no) return HostFileLock();
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(lock.descriptor_, &opened) != 0 || lstat(host.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+      return HostFileLock();
+    }
+    return lock;
+  }
+
+  HostFileLock() = default;
+
+  HostFileLock(HostFileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  HostFileLock& operator=(HostFileLock&& other) noexcept {
+    if (this != &other) {
+      if (descriptor_ >= 0) ::close(descriptor_);
+      descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+  }
+  HostFileLock(const HostFileLock&) = delete;
+  HostFileLock& operator=(const HostFileLock&) = delete;
+  ~HostFileLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+
+  bool held() const { return descriptor_ >= 0; }
+
+ private:
+  explicit HostFileLock(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_ = -1;
+};
 
 }  // namespace
 
@@ -70,6 +132,7 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   const unsigned seed = static_cast<unsigned>(getpid());
   std::string temporary;
   dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
+  HostFileLock lock;
   for (unsigned attempt = 0; attempt < temporary_names_tried && !file; ++attempt) {
     temporary = dos::join_dos_path(directory, temporary_name(seed + attempt));
     const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, temporary);
@@ -77,6 +140,14 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
     if (name_taken(*resolved)) continue;
     file = dos::create_file(machine, temporary);
     if (!file) return ReplaceOutcome{ReplaceResult::no_temporary, file.error()};
+    // Another run that cleans the directory may take the new file for a stale one before it is
+    // locked; it is given up then, and another name tried.
+    lock = HostFileLock::take(resolved->host, HostFileLock::Wait::yes);
+    if (!lock.held()) {
+      static_cast<void>(file->close());
+      static_cast<void>(dos::delete_file(machine, temporary));
+      file = dos::Failure{dos::error::access_denied};
+    }
   }
   if (!file) return ReplaceOutcome{ReplaceResult::no_temporary, dos::error::access_denied};
 
@@ -103,6 +174,21 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
     return ReplaceOutcome{ReplaceResult::not_replaced, error};
   }
   return ReplaceOutcome{ReplaceResult::done, dos::error::none};
+}
+
+void remove_stale_temporaries(const dos::Machine& machine, const std::string& directory) {
+  const dos::Result<std::vector<dos::DirectoryEntry>> found =
+      dos::find_files(machine, dos::join_dos_path(directory, "~PK?????.TMP"), 0);
+  if (!found) return;
+  for (const dos::DirectoryEntry& entry : *found) {
+    if (!is_temporary_name(entry.name)) continue;
+    const std::string path = dos::join_dos_path(directory, entry.name);
+    const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, path);
+    if (!resolved || !resolved->exists) continue;
+    // Held while removed, so that no run can take it up in between.
+    const HostFileLock lock = HostFileLock::take(resolved->host, HostFileLock::Wait::no);
+    if (lock.held()) static_cast<void>(dos::delete_file(machine, path));
+  }
 }
 
 }  // namespace unzip

@@ -36,8 +36,13 @@ using FileFiller = std::function<ReplaceResult(dos::File& file)>;
 
 // Writes the file PATH of the DOS directory DIRECTORY through FILL under a fresh temporary name
 // there (~PKnnnnn.TMP), and puts it in place as PATH only once FILL has succeeded, so that a
-// failure leaves an existing PATH as it was (a read-only PATH is refused at once).
+// failure leaves an existing PATH as it was (a read-only PATH is refused at once). The run holds
+// a host lock on the temporary file while it is there, which tells it from a killed run's.
 ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& directory,
                             const std::string& path, const FileFiller& fill);
+
+// Removes the temporary files (~PKnnnnn.TMP) in the DOS directory DIRECTORY that no running
+// archive tool holds: what a run that was killed while it wrote left behind.
+void remove_stale_temporaries(const dos::Machine& machine, const std::string& directory);
 
 }  // namespace unzip

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <string>
 #include <string_view>
 
 namespace unzip {
@@ -45,10 +46,29 @@ bool is_program_entry(zip_t* handle, zip_uint64_t index) {
   return system == ZIP_OPSYS_UNIX && (mode & S_IFMT) == S_IFREG && (mode & S_IXUSR) != 0;
 }
 
+// What is damaged, for an archive that libzip would not open: its own text where that says
+// it, and in place of those that name no part of an archive.
+std::string open_failure_text(int zip_error_code, zip_error_t& error) {
+  switch (zip_error_code) {
+    case ZIP_ER_NOENT:  // a size or offset marked as held in a 64-bit field that is not there
+    case ZIP_ER_INCONS:
+      return "its central directory does not match its entries";
+    default:
+      return zip_error_strerror(&error);
+  }
+}
+
 }  // namespace
 
 ZipArchive::OpenResult ZipArchive::open(std::vector<std::byte> bytes) {
   OpenResult result;
+  // An empty buffer opens as an archive of no entries, but no archive is 0 bytes long: this is
+  // what a copy that failed or an archive that was never written leaves.
+  if (bytes.empty()) {
+    result.problem = ZipProblem::not_an_archive;
+    result.message = "the file is empty";
+    return result;
+  }
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -59,7 +79,7 @@ ZipArchive::OpenResult ZipArchive::open(std::vector<std::byte> bytes) {
   }
   if (handle == nullptr) {
     result.problem = problem_of(zip_error_code_zip(&error), bytes);
-    result.message = zip_error_strerror(&error);
+    result.message = open_failure_text(zip_error_code_zip(&error), error);
     zip_error_fini(&error);
     return result;
   }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos::test_support {
+
+// Programs killed at chosen moments while they write, and the check that each file they
+// touched is either as it was or complete.
+
+// COUNT moments spread over SPAN, drawn from SEED, in rising order: where a test kills a run
+// that takes about SPAN when left alone. The same seed gives the same moments.
+std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds span, unsigned seed,
+                                                    int count);
+
+// "killed after 1234 us of 5678": a kill's MOMENT in a run of about SPAN, for a test's trace.
+std::string kill_moment_text(std::chrono::microseconds moment, std::chrono::microseconds span);
+
+// BYTES bytes drawn from SEED, which do not compress: files that take a while to write.
+std::string random_bytes(std::size_t bytes, unsigned seed);
+
+// How long WORK takes at the quickest of RUNS runs: the span for kill moments, taken when the
+// machine is least loaded, so that the moments fall inside the runs that are killed.
+std::chrono::microseconds quickest_time_of(int runs, const std::function<void()>& work);
+
+// Every regular file below ROOT (hidden ones too) by its path relative to ROOT ("c/QV/A.TXT"),
+// with its bytes.
+using HostFiles = std::map<std::string, std::string>;
+HostFiles host_files(const std::filesystem::path& root);
+
+// What a killed run left (KILLED) against the files as they were (BEFORE) and as a whole run
+// leaves them (AFTER): one line for each file that is neither, empty when there is none. A file
+// that one of them lacks may be missing. LEFTOVER tells the run's own temporary files, which
+// may be there too (and which the next run is to remove).
+std::string torn_files(const HostFiles& before, const HostFiles& after, const HostFiles& killed,
+                       const std::function<bool(std::string_view path)>& leftover);
+
+}  // namespace dos::test_support

@@ -1,0 +1,86 @@
+// The built interpreter killed at seeded moments during COPY onto existing files: each file is
+// as it was or complete, and the repeated COPY completes and leaves nothing of the killed one.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "dos/test_kills.h"
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+
+namespace {
+
+using dos::test_support::built_program;
+using dos::test_support::host_files;
+using dos::test_support::HostFiles;
+using dos::test_support::kill_moments;
+using dos::test_support::ProgramRun;
+using dos::test_support::quickest_time_of;
+using dos::test_support::random_bytes;
+using dos::test_support::run_on_machine;
+using dos::test_support::TemporaryMachine;
+using dos::test_support::torn_files;
+
+constexpr std::size_t file_bytes = 2000000;
+constexpr const char* machine_ini = "[drives]\nc = c\nd = d\n";
+
+void set_up(const TemporaryMachine& machine) {
+  static const std::string one = random_bytes(file_bytes, 1);
+  static const std::string two = random_bytes(file_bytes, 2);
+  machine.write_file("c/ONE.DAT", one);
+  machine.write_file("c/TWO.DAT", two);
+  machine.write_file("d/ONE.DAT", random_bytes(30000, 3));
+  machine.write_file("d/JOINED.DAT", "joined before");
+}
+
+// The files of both drives.
+HostFiles drive_files(const TemporaryMachine& machine) {
+  HostFiles files = host_files(machine.path("c"));
+  for (auto& [path, contents] : host_files(machine.path("d"))) files["D:" + path] = contents;
+  return files;
+}
+
+// The machine's replacements are written under host names that begin with ".".
+bool is_replacement(std::string_view path) {
+  const std::size_t name = path.find_last_of("/:");
+  return path[name == std::string_view::npos ? 0 : name + 1] == '.';
+}
+
+ProgramRun copy(const TemporaryMachine& machine, std::string_view tail,
+                dos::test_support::KillAfter kill_after = {}) {
+  return run_on_machine(built_program("command"), "/c" + std::string(tail), machine.directory(), {},
+                        {}, kill_after);
+}
+
+TEST(CopyKilled, EveryFileIsAsItWasOrCompleteAndARepeatedCopyCompletes) {
+  for (const std::string_view tail : {"COPY C:\\ONE.DAT D:\\", "COPY C:\\*.DAT D:\\",
+                                      "COPY /B C:\\ONE.DAT+C:\\TWO.DAT D:\\JOINED.DAT"}) {
+    SCOPED_TRACE(tail);
+    HostFiles before;
+    HostFiles after;
+    std::chrono::microseconds span{};
+    {
+      const TemporaryMachine machine(machine_ini);
+      set_up(machine);
+      before = drive_files(machine);
+      span = quickest_time_of(3, [&] { ASSERT_EQ(copy(machine, tail).status(), 0); });
+      after = drive_files(machine);
+    }
+    int killed_runs = 0;
+    for (const std::chrono::microseconds moment : kill_moments(span, 7, 6)) {
+      SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+      const TemporaryMachine machine(machine_ini);
+      set_up(machine);
+      if (copy(machine, tail, moment).signal == SIGKILL) ++killed_runs;
+      EXPECT_EQ(torn_files(before, after, drive_files(machine), is_replacement), "");
+      const ProgramRun repeated = copy(machine, tail);
+      EXPECT_EQ(repeated.status(), 0) << repeated.standard_output;
+      EXPECT_TRUE(drive_files(machine) == after);
+    }
+    EXPECT_GT(killed_runs, 0);
+  }
+}
+
+}  // namespace
