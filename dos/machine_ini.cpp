@@ -58,7 +58,7 @@ char* read_line(char* buffer, int buffer_size, void* stream) {
                                 "line longer than " + std::to_string(room - 1) + " characters");
     line = line.substr(0, room);
   }
-  std::memcpy(buffer, line.data(), line.size());
+  line.copy(buffer, line.size());  // an emptied line has no data to copy from
   buffer[line.size()] = '\0';
   return buffer;
 }

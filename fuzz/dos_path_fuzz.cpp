@@ -1,7 +1,9 @@
 // Resolves DOS paths on a small machine whose drive C holds host links that lead inside and
 // outside it. Whatever a path says, what it resolves to must stay inside its drive's root,
-// and its full DOS form must be a fixed point of the folding.
+// within DOS's 64 characters of directories, and its full DOS form must be a fixed point of
+// the folding.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -122,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!again || *again != *full) fault("full form is not a fixed point", path, *full);
   if (!resolved) return 0;
   if (resolved->dos != *full) fault("resolved under another name", path, resolved->dos);
+  // The directory part, from the root's "\" to the last directory, fits DOS's 64 characters.
+  const std::size_t last_backslash = resolved->dos.rfind('\\');
+  if (std::max<std::size_t>(last_backslash - 2, 1) > 64) {
+    fault("a directory part beyond 64 characters", path, resolved->dos);
+  }
   check_resolved(machine, path, *resolved);
   return 0;
 }

@@ -1,11 +1,14 @@
 // Reads machine.ini texts. A settings file that cannot be used must be refused with a message
-// that names the file and the line; one that is taken must give drives the machine can use.
+// that names the file and the line; one that is taken must give drives the machine can use
+// (directories, not files: the settings file itself is at hand to be named) and a video mode
+// it has.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "fuzz_fault.h"
 #include "dos/errors.h"
@@ -37,7 +40,14 @@ void check_settings(const dos::MachineSettings& settings) {
     if (!drive.floppy && drive.disks.size() != 1) fault("a fixed disk with several", {&letter, 1});
     for (const auto& disk : drive.disks) {
       if (!disk.is_absolute()) fault("a disk directory that is not absolute", disk.string());
+      std::error_code failure;
+      if (std::filesystem::exists(disk, failure) && !std::filesystem::is_directory(disk, failure)) {
+        fault("a disk directory that is a file", disk.string());
+      }
     }
+  }
+  if (settings.video_mode != 3 && settings.video_mode != 7) {
+    fault("a video mode other than 3 and 7", std::to_string(settings.video_mode));
   }
   if (settings.base_memory_kb > 65535 || settings.extended_memory_kb > 65535) {
     fault("memory beyond the CMOS registers", std::to_string(settings.base_memory_kb));
