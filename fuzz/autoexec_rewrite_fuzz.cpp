@@ -15,8 +15,6 @@ namespace {
 
 using boot_file_fuzzing::fault;
 
-constexpr std::size_t dos_command_line_limit = 128;
-
 std::vector<install::Text> rewritten(const install::AutoexecSettings& settings,
                                      const std::vector<install::Text>& lines) {
   boot_file_fuzzing::CollectedLines output;
@@ -78,14 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // an empty first entry), but it adds no line, and the run after it changes nothing but
   // separators. A PATH beyond what DOS reads of a line is the exception: the rewrite warns of
   // it, and what the cut at 255 characters leaves of it need not settle.
-  const std::vector<install::Text> second = rewritten(settings, first);
-  if (second.size() != first.size()) {
-    boot_file_fuzzing::fault("a second run adds lines",
-                             boot_file_fuzzing::first_difference(first, second));
-  }
-  const std::vector<install::Text> third = rewritten(settings, second);
-  const std::string changed =
-      boot_file_fuzzing::first_difference(second, third, dos_command_line_limit + 1);
-  if (!changed.empty()) boot_file_fuzzing::fault("every run changes the file", changed);
+  boot_file_fuzzing::check_settles(
+      [&](const std::vector<install::Text>& before) { return rewritten(settings, before); }, first,
+      install::dos_command_line_limit + 1);
   return 0;
 }

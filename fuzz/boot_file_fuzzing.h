@@ -105,6 +105,20 @@ inline std::string first_difference(const std::vector<install::Text>& first,
   return "";
 }
 
+// A run on a file that we wrote (FIRST) adds no line, and the run after it changes nothing
+// that first_difference does not let differ. REWRITE makes a run's lines from the run's before.
+template <typename Rewrite>
+void check_settles(const Rewrite& rewrite, const std::vector<install::Text>& first,
+                   std::size_t unstable_from) {
+  const std::vector<install::Text> second = rewrite(first);
+  if (second.size() != first.size()) {
+    fault("a second run adds lines", first_difference(first, second));
+  }
+  const std::vector<install::Text> third = rewrite(second);
+  const std::string changed = first_difference(second, third, unstable_from);
+  if (!changed.empty()) fault("every run changes the file", changed);
+}
+
 inline std::string joined(const std::vector<install::Text>& lines) {
   std::string text;
   for (const install::Text& line : lines) {

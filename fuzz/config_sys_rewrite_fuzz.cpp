@@ -33,14 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   boot_file_fuzzing::check_written(first);
   // A run on a file that we wrote adds no line, and the run after it changes nothing but
   // separators and what is cut off a line of 255 characters.
-  const std::vector<install::Text> second = rewritten(first, comspec);
-  if (second.size() != first.size()) {
-    boot_file_fuzzing::fault("a second run adds lines",
-                             boot_file_fuzzing::first_difference(first, second));
-  }
-  const std::vector<install::Text> third = rewritten(second, comspec);
-  const std::string changed =
-      boot_file_fuzzing::first_difference(second, third, install::Text::max_length);
-  if (!changed.empty()) boot_file_fuzzing::fault("every run changes the file", changed);
+  boot_file_fuzzing::check_settles(
+      [&](const std::vector<install::Text>& before) { return rewritten(before, comspec); }, first,
+      install::Text::max_length);
   return 0;
 }
