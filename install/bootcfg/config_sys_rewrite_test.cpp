@@ -152,9 +152,10 @@ TEST(ConfigSysRewrite, AddsWhatIsMissingForEveryConfiguration) {
        {"[A]", "FILES=50", "[B]", "[COMMON]", "BUFFERS=7", added_shell},
        {updating_files, adding_buffers, adding_shell}},
       // Each SHELL statement is updated; none is added after them.
-      {{"SHELL=C:\\COMMAND.COM", "SHELL=C:\\4DOS.COM /E:2000"},
+      {{"SHELL=C:\\COMMAND.COM", "SHELL=C:\\TOOLS\\SHELL.COM /E:2000"},
        comspec,
-       {"SHELL=C:\\COMMAND.COM /E:1112/P", "SHELL=C:\\4DOS.COM /E:2000/P", "FILES=45", "BUFFERS=7"},
+       {"SHELL=C:\\COMMAND.COM /E:1112/P", "SHELL=C:\\TOOLS\\SHELL.COM /E:2000/P", "FILES=45",
+        "BUFFERS=7"},
        {updating_shell, updating_shell, adding_files, adding_buffers}},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {
