@@ -63,7 +63,7 @@ TEST_F(CommandTest, ADriveChangeHoldsForTheProgramThatRanIt) {
 TEST_F(CommandTest, AnInvalidDriveIsRefusedAndLeavesTheDriveAsItWas) {
   const ProgramRun run = command("/c Z:");
   EXPECT_EQ(run.status(), 1);
-  EXPECT_EQ(run.standard_output, "Invalid drive specification\r\n");
+  EXPECT_EQ(run.standard_output, "Invalid drive\r\n");
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
@@ -226,7 +226,7 @@ TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
   };
   for (const SearchCase& search : {SearchCase{"/cnoprog", "Bad command or file name\r\n"},
                                    SearchCase{"/cA:noprog", "Not ready reading drive A\r\n"},
-                                   SearchCase{"/cZ:noprog", "Invalid drive specification\r\n"}}) {
+                                   SearchCase{"/cZ:noprog", "Invalid drive\r\n"}}) {
     const ProgramRun run = command(search.tail, path);
     EXPECT_EQ(run.status(), 1) << search.tail;
     EXPECT_EQ(run.standard_output, search.output) << search.tail;
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"/cdel C:\\nothing.txt", "File not found\r\n"},
                     MessageCase{"/ctype C:\\nothing.txt", "File not found - C:\\nothing.txt\r\n"},
                     MessageCase{"/ccd \\nowhere", "Invalid directory\r\n"},
-                    MessageCase{"/cdir Z:", "Invalid drive specification\r\n"},
+                    MessageCase{"/cdir Z:", "Invalid drive\r\n"},
                     MessageCase{"/cmd \\qv", "Unable to create directory\r\n"},
                     MessageCase{"/cdel C:\\QV\\ro.txt", "Access denied\r\n"},
                     MessageCase{"/cecho x > C:\\QV\\RO.TXT", "Access denied\r\n"},

@@ -10,7 +10,7 @@ namespace message {
 inline constexpr std::string_view bad_command = "Bad command or file name";
 inline constexpr std::string_view file_not_found = "File not found";
 inline constexpr std::string_view path_not_found = "Path not found";
-inline constexpr std::string_view invalid_drive = "Invalid drive specification";
+inline constexpr std::string_view invalid_drive = "Invalid drive";
 inline constexpr std::string_view invalid_directory = "Invalid directory";
 inline constexpr std::string_view access_denied = "Access denied";
 inline constexpr std::string_view syntax_error = "Syntax error";
