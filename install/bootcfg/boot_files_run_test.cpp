@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dos/test_kills.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_transcript.h"
 #include "install/bootcfg/autoexec_rewrite.h"
 
 namespace install {
@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 
 using dos::test_support::built_program;
 using dos::test_support::ProgramEnvironment;
-using dos::test_support::read_host_file;
+using dos::test_support::read_transcript_file;
 using dos::test_support::run_host_program;
 using dos::test_support::TemporaryMachine;
+using dos::test_support::Transcript;
+using dos::test_support::TranscriptScreen;
 using Finished = dos::test_support::HostProgramRun;
 using Lines = std::vector<std::string>;
 
@@ -53,63 +55,13 @@ std::string numbered_lines(int count) {
   return contents;
 }
 
-// One screen of a transcript, its rows as the characters of the cells.
-struct Screen {
-  std::string heading;
-  std::vector<std::vector<std::string>> cells;  // rows, then columns: one UTF-8 character each
-
-  // Columns 7 to 74 of the rows FIRST to LAST (from 1), blanks at the end taken off.
-  Lines panel_text(int first, int last) const {
-    Lines lines;
-    for (int row = first; row <= last; ++row) {
-      std::string text;
-      for (int column = 7; column <= 74; ++column) text += cells[row - 1][column - 1];
-      text.erase(text.find_last_not_of(' ') + 1);
-      lines.push_back(text);
-    }
-    return lines;
-  }
-  Lines upper_panel() const { return panel_text(7, 13); }
-  Lines lower_panel() const { return panel_text(17, 22); }
-};
-
-struct Transcript {
-  std::vector<Screen> screens;
-  Lines events;
-};
-
-std::vector<std::string> characters_of(const std::string& row) {
-  std::vector<std::string> characters;
-  for (std::size_t index = 0; index < row.size();) {
-    std::size_t length = 1;
-    while (index + length < row.size() &&
-           (static_cast<unsigned char>(row[index + length]) & 0xC0) == 0x80) {
-      ++length;
-    }
-    characters.push_back(row.substr(index, length));
-    index += length;
-  }
-  return characters;
+// The text of the upper panel's window (rows 7 to 13) and of the lower one's (17 to 22), each
+// row between the frame lines and without the blanks at its end.
+Lines upper_panel(const TranscriptScreen& screen) {
+  return screen.framed_rows(7, 13);
 }
-
-Transcript parse_transcript(const std::string& text) {
-  Transcript transcript;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("=== screen ")) {
-      Screen screen{line, {}};
-      for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
-        screen.cells.push_back(characters_of(line));
-      }
-      for (int row = 0; row < 26 && std::getline(lines, line); ++row) {
-      }
-      transcript.screens.push_back(std::move(screen));
-    } else if (line.starts_with("@ ")) {
-      transcript.events.push_back(line);
-    }
-  }
-  return transcript;
+Lines lower_panel(const TranscriptScreen& screen) {
+  return screen.framed_rows(17, 22);
 }
 
 Lines notice(const std::string& heading, const std::string& failure) {
@@ -137,7 +89,7 @@ class BootFilesRun : public ::testing::Test {
         {}, kill_after);
   }
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
-  Transcript transcript() const { return parse_transcript(read_host_file(transcript_file())); }
+  Transcript transcript() const { return read_transcript_file(transcript_file()); }
   void start_new_transcript() const { fs::remove(transcript_file()); }
 
   std::string file(std::string_view name) const {
@@ -162,7 +114,7 @@ class BootFilesRun : public ::testing::Test {
     // Four key waits come before the first notice: three pauses and the mode.
     const std::size_t index = 3 + notice;
     if (run.screens.size() <= index) return {};
-    return run.screens[index].lower_panel();
+    return lower_panel(run.screens[index]);
   }
 
   TemporaryMachine machine_;
@@ -196,14 +148,14 @@ TEST_F(BootFilesRun, ModifyBacksUpAndRewritesBothFilesAndASecondRunKeepsThem) {
                                "@ sound 50-500", "@ key m", "@ delay 500", "@ delay 2000",
                                "@ delay 3000", "@ exit 0"}));
   ASSERT_EQ(run.screens.size(), 5u);
-  EXPECT_EQ(run.screens[3].upper_panel(),
+  EXPECT_EQ(upper_panel(run.screens[3]),
             (Lines{"", "   Realize that if you select EXAMPLE, you MUST apply the",
                    "   changes contained in these example files BEFORE attempting",
                    std::string("   to run ") + title + ".", "",
                    "   Do you wish to create E)xamples or M)odify ? >", ""}));
-  const Screen& last = run.screens.back();
-  EXPECT_EQ(last.upper_panel()[0], "   reboot_needed 1 quit 0");
-  EXPECT_EQ(last.lower_panel(),
+  const TranscriptScreen& last = run.screens.back();
+  EXPECT_EQ(upper_panel(last)[0], "   reboot_needed 1 quit 0");
+  EXPECT_EQ(lower_panel(last),
             (Lines{"   Updating FILES Statement...", "   Adding BUFFERS Statement...",
                    "   Adding SHELL Statement...", "   Done Modifying CONFIG.SYS", "", ""}));
 
@@ -236,8 +188,8 @@ TEST_F(MonochromeBootFilesRun, ExampleLeavesTheBootFilesAndWritesEditedCopies) {
   EXPECT_EQ(file("CONFIG.QV"), edited_config);
   EXPECT_TRUE(fs::is_empty(machine_.path("d")));
   const Transcript run = transcript();
-  EXPECT_EQ(run.screens.back().upper_panel()[0], "   reboot_needed 0 quit 0");
-  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Creating CONFIG.QV");
+  EXPECT_EQ(upper_panel(run.screens.back())[0], "   reboot_needed 0 quit 0");
+  EXPECT_EQ(lower_panel(run.screens.back())[3], "   Done Creating CONFIG.QV");
 }
 
 TEST_F(BootFilesRun, ARefusedBlockLeavesAutoexecForManualConfiguration) {
@@ -254,7 +206,7 @@ TEST_F(BootFilesRun, ARefusedBlockLeavesAutoexecForManualConfiguration) {
             notice("   Error! : Verifying C:\\AUTOEXEC.BAT",
                    std::string("    User Modified ") + title + " Configuration"));
   // The upper panel keeps the question and its echoed answer under the dimmed frame.
-  EXPECT_EQ(run.screens[4].upper_panel()[5], "   Do you wish to create E)xamples or M)odify ? > E");
+  EXPECT_EQ(upper_panel(run.screens[4])[5], "   Do you wish to create E)xamples or M)odify ? > E");
 
   // In Modify mode the boot file stays as it was too.
   start_new_transcript();
@@ -293,9 +245,9 @@ TEST_F(BootFilesRun, MissingBootFilesGiveBothNoticesAndCreateNothing) {
             notice("   Error! : Modifying AUTOEXEC.BAT", "            Could not find file"));
   EXPECT_EQ(notice_screen(run, 2),
             notice("   Error! : Modifying CONFIG.SYS", "            Could not modify file"));
-  const Screen& last = run.screens.back();
-  EXPECT_EQ(last.upper_panel()[0], "   reboot_needed 1 quit 0");
-  EXPECT_EQ(last.lower_panel()[3], "   Done Modifying CONFIG.SYS");
+  const TranscriptScreen& last = run.screens.back();
+  EXPECT_EQ(upper_panel(last)[0], "   reboot_needed 1 quit 0");
+  EXPECT_EQ(lower_panel(last)[3], "   Done Modifying CONFIG.SYS");
 }
 
 TEST_F(BootFilesRun, WithoutItsBuffersTheEditorChangesNoFile) {
@@ -309,7 +261,7 @@ TEST_F(BootFilesRun, WithoutItsBuffersTheEditorChangesNoFile) {
   const Transcript run = transcript();
   EXPECT_EQ(notice_screen(run, 1),
             notice("   Error! : Modifying AUTOEXEC.BAT", "            Not enough memory"));
-  EXPECT_EQ(run.screens.back().upper_panel()[0], "   reboot_needed 1 quit 0");
+  EXPECT_EQ(upper_panel(run.screens.back())[0], "   reboot_needed 1 quit 0");
 }
 
 TEST_F(BootFilesRun, UnableToOpenTheSourceHaltsAndLeavesTheBootFile) {
@@ -323,7 +275,7 @@ TEST_F(BootFilesRun, UnableToOpenTheSourceHaltsAndLeavesTheBootFile) {
   EXPECT_EQ(file("CONFIG.SYS"), original_config);
   const Transcript run = transcript();
   ASSERT_GE(run.screens.size(), 2u);
-  const Lines halted = run.screens[run.screens.size() - 2].upper_panel();
+  const Lines halted = upper_panel(run.screens[run.screens.size() - 2]);
   EXPECT_EQ(halted[2], "   Unable to Open C:\\AUTOEXEC.QV (1)");
   EXPECT_EQ(halted[3], "   INSTALL Halting... Press Any Key...");
   EXPECT_EQ(run.events.back(), "@ exit 1");
@@ -340,7 +292,7 @@ TEST_F(BootFilesRun, UnableToCreateTheTargetHaltsAndLeavesTheBootFile) {
   EXPECT_EQ(file("CONFIG.QV"), original_config);
   const Transcript run = transcript();
   ASSERT_GE(run.screens.size(), 2u);
-  EXPECT_EQ(run.screens[run.screens.size() - 2].upper_panel()[2],
+  EXPECT_EQ(upper_panel(run.screens[run.screens.size() - 2])[2],
             "   Unable to Open C:\\CONFIG.SYS (2)");
   EXPECT_EQ(run.events.back(), "@ exit 1");
 }
@@ -433,7 +385,7 @@ TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWasAndTheRun
   Transcript run = transcript();
   EXPECT_EQ(notice_screen(run, 1),
             notice("   Error! : Modifying AUTOEXEC.BAT", "            Could not read file"));
-  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Modifying CONFIG.SYS");
+  EXPECT_EQ(lower_panel(run.screens.back())[3], "   Done Modifying CONFIG.SYS");
 
   start_new_transcript();
   put("AUTOEXEC.BAT", original_autoexec);
@@ -447,7 +399,7 @@ TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWasAndTheRun
   run = transcript();
   EXPECT_EQ(notice_screen(run, 1),
             notice("   Error! : Modifying CONFIG.SYS", "            Could not read file"));
-  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Modifying CONFIG.SYS");
+  EXPECT_EQ(lower_panel(run.screens.back())[3], "   Done Modifying CONFIG.SYS");
 }
 
 // Space left on drive C once the boot files and their backups are on it: less than the new
@@ -481,7 +433,7 @@ TEST_F(AutoexecFullDiskRun, KeepsAutoexecAndItsBackupAndGoesOnWithConfigSys) {
   const Transcript run = transcript();
   EXPECT_EQ(notice_screen(run, 1),
             notice("   Error! : Modifying AUTOEXEC.BAT", "            Could not write file"));
-  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Modifying CONFIG.SYS");
+  EXPECT_EQ(lower_panel(run.screens.back())[3], "   Done Modifying CONFIG.SYS");
 }
 
 class ConfigFullDiskRun : public BootFilesRun {
@@ -502,7 +454,7 @@ TEST_F(ConfigFullDiskRun, LeavesThePlainCopyAndStillEndsWithDone) {
   const Transcript run = transcript();
   EXPECT_EQ(notice_screen(run, 1),
             notice("   Error! : Creating CONFIG.QV", "            Could not write file"));
-  EXPECT_EQ(run.screens.back().lower_panel()[3], "   Done Creating CONFIG.QV");
+  EXPECT_EQ(lower_panel(run.screens.back())[3], "   Done Creating CONFIG.QV");
 }
 
 }  // namespace
