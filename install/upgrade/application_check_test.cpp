@@ -47,11 +47,7 @@ const std::vector<std::string> runs_of_a_check = {
 };
 
 std::vector<std::string> runs(const ProbeRun& run) {
-  std::vector<std::string> kept;
-  for (const std::string& event : run.transcript.events) {
-    if (event.starts_with("@ run ")) kept.push_back(event);
-  }
-  return kept;
+  return run.transcript.events_starting("@ run ");
 }
 
 // The panels from the first one after the upgrade question on.
