@@ -55,6 +55,10 @@ void write_listed_field(const InstallState& state, Host& host, int colour, std::
 
 }  // namespace
 
+bool lists_script_before_running(char debug_mode) {
+  return debug_mode == '2' || debug_mode == 'A' || debug_mode == 'D' || debug_mode == 'X';
+}
+
 void load_script(InstallState& state, Host& host, const Text& path, InstallScript& script) {
   const OpenedFile file = host.open_file(path, FileAccess::read);
   if (!file.ok()) halt_install(state, host, halt_exit_code, "Error Reading " + path + "...");

@@ -16,6 +16,8 @@ void load_script(InstallState& state, Host& host, const Text& path, InstallScrip
 // The debug listing in the upper panel: each line's fields, one line per screen and a key to go
 // on; then "Continue ? Y/N", where N sets quit.
 void dump_script(InstallState& state, Host& host, const InstallScript& script);
+// Whether the debug letter has the loaded script listed with dump_script before it runs.
+bool lists_script_before_running(char debug_mode);
 
 // Frees the lines from the last to the first, listing each with debug letters 1 and A.
 void dispose_script(InstallState& state, Host& host, InstallScript& script);

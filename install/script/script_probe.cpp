@@ -16,10 +16,6 @@
 
 namespace {
 
-bool lists_script(char debug_mode) {
-  return debug_mode == '2' || debug_mode == 'A' || debug_mode == 'D' || debug_mode == 'X';
-}
-
 std::string flag(bool value) {
   return value ? "1" : "0";
 }
@@ -37,7 +33,8 @@ std::string flag(bool value) {
   state.script_path = host.parameter(3);
   while (!state.quit) {
     install::load_script(state, host, state.script_path, state.script);
-    if (lists_script(state.debug_mode)) install::dump_script(state, host, state.script);
+    if (install::lists_script_before_running(state.debug_mode))
+      install::dump_script(state, host, state.script);
     if (!state.quit) install::run_script(state, host, state.script);
     install::dispose_script(state, host, state.script);
   }

@@ -59,10 +59,6 @@ void install_steps(InstallState& state, Host& host) {
 
 }  // namespace
 
-bool lists_script_before_running(char debug_mode) {
-  return debug_mode == '2' || debug_mode == 'A' || debug_mode == 'D' || debug_mode == 'X';
-}
-
 void debug_stop(InstallState& state, Host& host) {
   if (state.debug_mode != 'X') return;
   show_upper_panel(state, host);

@@ -12,9 +12,6 @@ namespace install {
 // routine or the host's io_error_stop.
 [[noreturn]] void install_main(Host& host);
 
-// Whether the debug letter has the loaded script listed before it runs.
-bool lists_script_before_running(char debug_mode);
-
 // With debug letter X, asks "Continue? (Y/N) " after the script loop; N puts the operator's
 // screen back and ends the program with exit code 0.
 void debug_stop(InstallState& state, Host& host);
