@@ -12,6 +12,7 @@
 namespace install {
 namespace {
 
+using program_test::expect_operator_screen_restored;
 using program_test::InstallMachine;
 using program_test::InstallRun;
 using program_test::Transcript;
@@ -36,15 +37,6 @@ std::size_t screens_showing(const Transcript& transcript, std::string_view text)
 std::size_t event_index(const Transcript& transcript, std::string_view event) {
   const auto found = std::find(transcript.events.begin(), transcript.events.end(), event);
   return static_cast<std::size_t>(found - transcript.events.begin());
-}
-
-void expect_operator_screen_restored(const InstallRun& run) {
-  ASSERT_FALSE(run.transcript.screens.empty());
-  const program_test::TranscriptScreen& last = run.transcript.screens.back();
-  EXPECT_NE(last.heading.find(" exit "), std::string::npos) << last.heading;
-  for (std::size_t row = 1; row < last.rows.size(); ++row) {
-    EXPECT_EQ(last.rows[row], std::string(80, ' ')) << "row " << row + 1;
-  }
 }
 
 TEST(FullInstallationTest, FreshOverTwoDisksWithModifyAndTheReboot) {

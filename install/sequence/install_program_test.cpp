@@ -12,23 +12,13 @@
 namespace install {
 namespace {
 
+using program_test::expect_operator_screen_restored;
 using program_test::InstallMachine;
 using program_test::InstallRun;
 using program_test::Transcript;
 
 const std::string halting_notice = "   INSTALL Halting... Press Any Key...";
 const std::string confirmation = "   Install from A: to C: (Y/N, Esc Quits) -> ";
-
-// The operator's screen comes back: the exit screen of a headless run is the blank screen the
-// machine started with.
-void expect_operator_screen_restored(const InstallRun& run) {
-  ASSERT_FALSE(run.transcript.screens.empty());
-  const program_test::TranscriptScreen& last = run.transcript.screens.back();
-  EXPECT_TRUE(last.heading.find(" exit ") != std::string::npos) << last.heading;
-  for (std::size_t row = 1; row < last.rows.size(); ++row) {
-    EXPECT_EQ(last.rows[row], std::string(80, ' ')) << "row " << row + 1;
-  }
-}
 
 // The halting routine showed MESSAGE over its notice in the upper panel, and ended with 1.
 void expect_halted_with(const InstallRun& run, const std::string& message) {

@@ -1,5 +1,6 @@
 #include "install/sequence/install_run.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -35,6 +36,15 @@ std::vector<std::string> sample_install_script() {
           "C %S%VERS.DAT %D%QV\\VERS.DAT",
           "U %S%PROGRAMS.DVN %D%QV -o",
           "Load " + std::string(second_disk_label) + " %S%DISK2.CMD"};
+}
+
+void expect_operator_screen_restored(const InstallRun& run) {
+  ASSERT_FALSE(run.transcript.screens.empty());
+  const TranscriptScreen& last = run.transcript.screens.back();
+  EXPECT_NE(last.heading.find(" exit "), std::string::npos) << last.heading;
+  for (std::size_t row = 1; row < last.rows.size(); ++row) {
+    EXPECT_EQ(last.rows[row], std::string(80, ' ')) << "row " << row + 1;
+  }
 }
 
 InstallMachine::InstallMachine(std::string_view machine_ini) : machine_(machine_ini) {

@@ -66,6 +66,10 @@ class InstallMachine {
   dos::test_support::FailingRunKeeper failing_run_{transcript_file()};  // goes before machine_
 };
 
+// The operator's screen came back: the exit screen of a headless run is the blank screen the
+// machine started with, below its first row.
+void expect_operator_screen_restored(const InstallRun& run);
+
 // The distribution's first script (sample database): it sets up C:\QV, unpacks the programs
 // and hands over to the second disk.
 std::vector<std::string> sample_install_script();
