@@ -9,11 +9,11 @@ constexpr unsigned tone_first_hz = 50;
 constexpr unsigned tone_last_hz = 500;
 constexpr unsigned tone_step_ms = 1;
 
+}  // namespace
+
 std::uint8_t upper_key(std::uint8_t code) {
   return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
 }
-
-}  // namespace
 
 KeySet::KeySet(std::initializer_list<std::uint8_t> codes) {
   for (std::uint8_t code : codes) codes_.set(code);

@@ -26,6 +26,9 @@ class KeySet {
   std::bitset<256> codes_;
 };
 
+// CODE in upper case: a to z only, every other code as it is.
+std::uint8_t upper_key(std::uint8_t code);
+
 // Reads keys until one in ACCEPTED comes and returns its code unchanged. Extended keys (0 and
 // a scan code) are dropped whole; nothing is echoed.
 std::uint8_t read_key_in(Host& host, const KeySet& accepted);

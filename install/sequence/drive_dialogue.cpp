@@ -8,10 +8,6 @@ namespace install {
 
 namespace {
 
-std::uint8_t upper_key(std::uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
-}
-
 KeySet source_keys() {
   return KeySet{key::escape, 'A', 'B', 'a', 'b'};
 }
