@@ -122,6 +122,11 @@ void remove_path_entries(const Text& pattern, Text& line) {
   line = Text(text);
 }
 
+Text path_additions_for(char dest_drive) {
+  const Text drive = Text(dest_drive) + ":\\";
+  return Text(";") + drive + "QV\\BIN;" + drive + "QV\\APPS;" + drive + "INFORMIX\\BIN";
+}
+
 std::array<Text, configuration_block_lines> configuration_block(char dest_drive, bool monochrome) {
   const Text word(block_product_word);
   return {

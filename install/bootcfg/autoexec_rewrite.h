@@ -36,6 +36,9 @@ class BlockMarkerScan {
 // as often as it occurs after the keyword; first "SET " goes and "PATH=" becomes "PATH ".
 void remove_path_entries(const Text& pattern, Text& line);
 
+// What the PATH statement gets appended for an installation on DEST_DRIVE.
+Text path_additions_for(char dest_drive);
+
 // The values an AUTOEXEC.BAT rewrite reads.
 struct AutoexecSettings {
   char dest_drive = 'C';

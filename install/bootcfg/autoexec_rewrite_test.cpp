@@ -20,13 +20,8 @@ const std::string adding_path = std::string("   Adding new ") + title + " path..
 const std::string adding_statement = "   Adding PATH statement...";
 const std::string adding_block = "   Adding Quorvane configuration information...";
 
-Text additions_for(char drive) {
-  const Text letter(drive);
-  return Text(";") + letter + ":\\QV\\BIN;" + letter + ":\\QV\\APPS;" + letter + ":\\INFORMIX\\BIN";
-}
-
 AutoexecSettings settings_for(char drive) {
-  return AutoexecSettings{drive, additions_for(drive), title, "C:\\AUTOEXEC.BAT", false};
+  return AutoexecSettings{drive, path_additions_for(drive), title, "C:\\AUTOEXEC.BAT", false};
 }
 
 // The operator's part of the rewritten file (without the block, which is checked to end it)
@@ -46,6 +41,11 @@ Rewritten rewrite(const Lines& source, const AutoexecSettings& settings) {
   }
   made.lines.resize(block_start);
   return made;
+}
+
+TEST(PathAdditions, NameTheDestinationDrive) {
+  EXPECT_EQ(path_additions_for('C'), Text(";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"));
+  EXPECT_EQ(path_additions_for('D'), Text(";D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"));
 }
 
 struct AutoexecCase {
@@ -168,7 +168,8 @@ TEST(AutoexecRewrite, CutsAnExtendedStatementAt255Characters) {
   const std::string statement = "PATH " + std::string(240, 'B');
   const Rewritten output = rewrite({statement}, settings_for('C'));
   ASSERT_EQ(output.lines.size(), 1u);
-  EXPECT_EQ(output.lines[0], (statement + std::string(additions_for('C').view())).substr(0, 255));
+  EXPECT_EQ(output.lines[0],
+            (statement + std::string(path_additions_for('C').view())).substr(0, 255));
 }
 
 TEST(ConfigurationBlock, HoldsThirtyFiveLinesWithTheDriveAndTheScreenColour) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "install/bootcfg/autoexec_rewrite.h"
 #include "install/bootcfg/boot_files.h"
 #include "install/control/install_state.h"
 #include "install/control/screen_save.h"
@@ -109,9 +110,7 @@ class FaultyHost final : public install::ForwardingHost {
   state.saved_screen = install::save_screen(host);
   install::init_install_state(state, host);
   state.dest_drive = host.parameter(1).empty() ? 'C' : host.parameter(1)[0];
-  const install::Text drive(state.dest_drive);
-  state.path_additions = install::Text(";") + drive + ":\\QV\\BIN;" + drive + ":\\QV\\APPS;" +
-                         drive + ":\\INFORMIX\\BIN";
+  state.path_additions = install::path_additions_for(state.dest_drive);
   state.install_incomplete = false;
   state.quit = true;  // as the script's Quit command leaves it
   install::show_banner(state, host);

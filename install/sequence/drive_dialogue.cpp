@@ -1,5 +1,6 @@
 #include "install/sequence/drive_dialogue.h"
 
+#include "install/bootcfg/autoexec_rewrite.h"
 #include "install/control/halt.h"
 #include "install/control/prompts.h"
 #include "install/sequence/command_options.h"
@@ -73,11 +74,6 @@ void echo_drive_answer(Host& host, std::uint8_t key) {
 
 Text preset_script_path(char source_drive, bool upgrade) {
   return Text(source_drive) + ":\\" + (upgrade ? "UPGRADE.CMD" : "INSTALL.CMD");
-}
-
-Text path_additions_for(char dest_drive) {
-  const Text drive = Text(dest_drive) + ":\\";
-  return Text(";") + drive + "QV\\BIN;" + drive + "QV\\APPS;" + drive + "INFORMIX\\BIN";
 }
 
 void select_drives_and_options(InstallState& state, Host& host) {

@@ -23,7 +23,5 @@ void echo_drive_answer(Host& host, std::uint8_t key);
 // The script a drive dialogue presets: UPGRADE.CMD with /U, else INSTALL.CMD, in the root of
 // the source drive.
 Text preset_script_path(char source_drive, bool upgrade);
-// What the PATH statement gets appended for an installation on DEST_DRIVE.
-Text path_additions_for(char dest_drive);
 
 }  // namespace install

@@ -91,11 +91,9 @@ TEST_F(DriveDialogueTest, EscAtTheConfirmationQuitsWithoutAMessage) {
                                 "   Install from A: to C: (Y/N, Esc Quits) -> \x1b", "", "", ""}));
 }
 
-TEST(DrivePathsTest, ScriptAndPathAdditionsFollowTheDrives) {
+TEST(DrivePathsTest, ScriptFollowsTheSourceDriveAndTheUpgradeOption) {
   EXPECT_EQ(preset_script_path('A', false), Text("A:\\INSTALL.CMD"));
   EXPECT_EQ(preset_script_path('B', true), Text("B:\\UPGRADE.CMD"));
-  EXPECT_EQ(path_additions_for('C'), Text(";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"));
-  EXPECT_EQ(path_additions_for('D'), Text(";D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"));
 }
 
 }  // namespace

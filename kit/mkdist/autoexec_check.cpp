@@ -1,7 +1,6 @@
 #include "kit/mkdist/autoexec_check.h"
 
 #include "install/bootcfg/autoexec_rewrite.h"
-#include "install/sequence/drive_dialogue.h"
 #include "kit/mkdist/script_chains.h"
 
 namespace mkdist {

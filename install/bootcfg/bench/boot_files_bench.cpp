@@ -114,7 +114,7 @@ double time_modify_run(const std::string& autoexec, const std::string& config) {
   install::InstallState state;
   install::init_install_state(state, *started.host);
   state.dest_drive = 'C';
-  state.path_additions = ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN";
+  state.path_additions = install::path_additions_for('C');
   const Clock::time_point start = Clock::now();
   install::configure_boot_files(state, *started.host);
   const double seconds = seconds_since(start);
@@ -144,8 +144,8 @@ void for_each_line(std::string_view text, Take take) {
   }
 }
 
-const install::AutoexecSettings bench_settings{'C', ";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN",
-                                               "Quorvane", "C:\\AUTOEXEC.BAT", false};
+const install::AutoexecSettings bench_settings{'C', install::path_additions_for('C'), "Quorvane",
+                                               "C:\\AUTOEXEC.BAT", false};
 
 // The AUTOEXEC.BAT rewrite alone, over the file's text in memory.
 double time_autoexec_rewrite(const std::string& autoexec) {
