@@ -14,11 +14,7 @@ namespace {
 using test_support::MachineHost;
 
 std::string scrambled(std::string_view plain) {
-  std::string stored;
-  for (char character : plain) {
-    stored += static_cast<char>(scramble::scramble_byte(static_cast<std::uint8_t>(character)));
-  }
-  return stored;
+  return scramble::scramble_line(plain);
 }
 
 TEST(ScrambleTest, NoPrintableCharacterScramblesIntoALineOrFileEnd) {

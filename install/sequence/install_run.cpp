@@ -79,13 +79,7 @@ void InstallMachine::write_dos_lines(std::string_view relative,
 void InstallMachine::write_scrambled(std::string_view relative,
                                      const std::vector<std::string>& lines) const {
   std::vector<std::string> stored;
-  for (const std::string& line : lines) {
-    std::string scrambled;
-    for (char character : line) {
-      scrambled += static_cast<char>(scramble::scramble_byte(static_cast<std::uint8_t>(character)));
-    }
-    stored.push_back(scrambled);
-  }
+  for (const std::string& line : lines) stored.push_back(scramble::scramble_line(line));
   write_dos_lines(relative, stored);
 }
 

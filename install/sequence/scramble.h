@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The rotation that scrambles the lines of DVN.DAT and CUST.DAT on the distribution disks. The
 // distribution builder scrambles with it and the installer unscrambles with it, so both include
@@ -24,6 +26,15 @@ constexpr std::uint8_t scramble_byte(std::uint8_t plain) {
 
 constexpr std::uint8_t unscramble_byte(std::uint8_t scrambled) {
   return rotate_left(scrambled, 8 - rotation_bits);
+}
+
+// A line of text as a distribution disk stores it: every byte scrambled.
+inline std::string scramble_line(std::string_view plain) {
+  std::string stored;
+  for (char character : plain) {
+    stored += static_cast<char>(scramble_byte(static_cast<std::uint8_t>(character)));
+  }
+  return stored;
 }
 
 // Whether PLAIN, once scrambled, would end the line or the file that holds it when the

@@ -257,12 +257,7 @@ std::string dos_text(std::string_view host_text) {
 }
 
 std::string scrambled(std::string_view line) {
-  std::string stored;
-  for (char character : line) {
-    stored +=
-        static_cast<char>(install::scramble::scramble_byte(static_cast<std::uint8_t>(character)));
-  }
-  return stored;
+  return install::scramble::scramble_line(line);
 }
 
 std::optional<DescriptionError> build_distribution(const Description& description,
