@@ -26,6 +26,18 @@ class PanelAndFile final : public RewriteOutput {
   BootFileWriter& file_;
 };
 
+// Gives REWRITE the lines of SOURCE until the file ends or a write to TARGET fails. True when
+// SOURCE was read whole and everything written, so that the rewrite may finish the file.
+template <typename Rewrite>
+bool take_all_lines(BootFileReader& source, const BootFileWriter& target, Rewrite& rewrite) {
+  while (!target.failed()) {
+    const std::optional<Text> line = source.next_line();
+    if (!line) break;
+    rewrite.take_line(*line);
+  }
+  return !target.failed() && !source.failed();
+}
+
 // Which of the two rewrites a stage runs.
 enum class Rewrite { autoexec, config_sys };
 
@@ -104,23 +116,13 @@ void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& sou
   };
   PanelAndFile output(host, target);
   AutoexecRewrite rewrite(settings, output);
-  while (!target.failed()) {
-    const std::optional<Text> line = source.next_line();
-    if (!line) break;
-    rewrite.take_line(*line);
-  }
-  if (!target.failed() && !source.failed()) rewrite.finish();
+  if (take_all_lines(source, target, rewrite)) rewrite.finish();
 }
 
 void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& target) {
   PanelAndFile output(host, target);
   ConfigSysRewrite rewrite(output);
-  while (!target.failed()) {
-    const std::optional<Text> line = source.next_line();
-    if (!line) break;
-    rewrite.take_line(*line);
-  }
-  if (!target.failed() && !source.failed()) {
+  if (take_all_lines(source, target, rewrite)) {
     rewrite.finish(Text(host.get_environment("COMSPEC")));
   }
 }
