@@ -14,7 +14,7 @@ bool file_exists(Host& host, const Text& name) {
 Text volume_label(Host& host, char drive) {
   const std::optional<FoundFile> found =
       host.find_first(Text(drive) + ":\\*.*", volume_label_attribute);
-  if (host.last_host_error() != 0 || !found) return "None";
+  if (host.last_host_error() != 0 || !found) return no_volume_label;
   return Text(found->name);
 }
 

@@ -13,7 +13,10 @@ inline constexpr std::size_t copy_buffer_bytes = 32768;
 // as absent.
 bool file_exists(Host& host, const Text& name);
 
-// The volume label of the disk in DRIVE, or "None" for no label, no disk or no such drive.
+// What volume_label answers for no label, no disk or no such drive.
+inline constexpr const char* no_volume_label = "None";
+
+// The volume label of the disk in DRIVE, or no_volume_label.
 Text volume_label(Host& host, char drive);
 
 // Copies the contents of SOURCE to DESTINATION through a heap buffer. True only when the whole

@@ -6,13 +6,6 @@
 
 namespace install {
 
-namespace {
-
-// What volume_label answers for an empty drive or a disk without a label.
-constexpr const char* no_label = "None";
-
-}  // namespace
-
 Text reboot_command_tail(char dest_drive) {
   return Text("/c") + Text(dest_drive) + ":\\qv\\bin\\warmboot";
 }
@@ -33,7 +26,7 @@ void closing_prompt(InstallState& state, Host& host, ClosingForm form) {
     state.last_key = static_cast<char>(read_enter_or_esc(host));
     state.install_incomplete = state.last_key == static_cast<char>(key::escape);
     if (state.install_incomplete) break;
-    if (volume_label(host, state.source_drive) == Text(no_label)) break;
+    if (volume_label(host, state.source_drive) == Text(no_volume_label)) break;
   }
   host.end_line();
 
