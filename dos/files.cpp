@@ -54,9 +54,9 @@ int open_flags(Access access) {
 }
 
 // A file that DOS creates under a program's name (.COM or .EXE) can be run, as on DOS: the
-// host only starts files with execute permission.
+// host only starts files with execute permission. A batch file is read, never started.
 mode_t creation_mode(std::string_view dos_path) {
-  return dos_path.ends_with(".COM") || dos_path.ends_with(".EXE") ? 0777 : 0666;
+  return has_runnable_extension(dos_path) && !is_batch_name(dos_path) ? 0777 : 0666;
 }
 
 // Error 3 when the directory that PATH names would itself pass the longest directory part,
