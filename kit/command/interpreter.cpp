@@ -9,6 +9,7 @@
 #include "dos/files.h"
 #include "dos/path.h"
 #include "dos/search.h"
+#include "kit/command/clock_text.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/dos_names.h"
 #include "kit/command/environment.h"
@@ -28,11 +29,7 @@ constexpr std::size_t batch_read_bytes = 4096;
 constexpr int max_pipe_files = 100;
 
 std::string date_text(const std::tm& now) {
-  static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", days[now.tm_wday % 7], now.tm_mon + 1,
-                now.tm_mday, now.tm_year + 1900);
-  return text;
+  return format_date(Date{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_wday});
 }
 
 std::string time_text(const std::tm& now) {
