@@ -2,7 +2,6 @@
 // copying and then deleting.
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -26,18 +25,8 @@ enum class Answer { yes, no, all };
 // "Overwrite X (Yes/No/All)?" answered by Y, N or A; no more keys is No.
 Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
   interpreter.output().write("Overwrite " + std::string(target) + " (Yes/No/All)?");
-  while (true) {
-    const std::optional<std::uint8_t> key = interpreter.read_key();
-    if (!key) {
-      interpreter.say("");
-      return Answer::no;
-    }
-    const char answer = static_cast<char>(std::toupper(*key));
-    if (answer == 'Y' || answer == 'N' || answer == 'A') {
-      interpreter.say(std::string(1, answer));
-      return answer == 'Y' ? Answer::yes : answer == 'N' ? Answer::no : Answer::all;
-    }
-  }
+  const std::optional<char> answer = answer_from(interpreter, "YNA");
+  return answer == 'Y' ? Answer::yes : answer == 'A' ? Answer::all : Answer::no;
 }
 
 // Moves one file or directory to TO; REPLACE lets a file take the place of one already there.
