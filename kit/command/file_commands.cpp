@@ -74,10 +74,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   if (is_directory(machine, target)) {
     target = dos::join_dos_path(target, dos::split_last_name(operands.sources.front()).name);
   }
-  std::vector<std::string> files;
-  for (const std::string& source : operands.sources) {
-    for (std::string& file : source_files(machine, source)) files.push_back(std::move(file));
-  }
+  const std::vector<std::string> files = source_files(machine, operands.sources);
   if (files.empty()) {
     interpreter.say(std::string(message::file_not_found) + " - " + operands.sources.front());
     interpreter.say("        0 file(s) copied");
@@ -154,6 +151,15 @@ std::vector<std::string> source_files(const dos::Machine& machine, std::string_v
   const std::string directory = dos::split_last_name(source).directory;
   for (const dos::DirectoryEntry& entry : *found)
     files.push_back(dos::join_dos_path(directory, entry.name));
+  return files;
+}
+
+std::vector<std::string> source_files(const dos::Machine& machine,
+                                      const std::vector<std::string>& sources) {
+  std::vector<std::string> files;
+  for (const std::string& source : sources) {
+    for (std::string& file : source_files(machine, source)) files.push_back(std::move(file));
+  }
   return files;
 }
 

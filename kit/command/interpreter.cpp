@@ -54,17 +54,6 @@ dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machi
   return batch_file_lines(bytes, batch_line_length);
 }
 
-// The values that FOR gives its variable: each word of SET, a word with wildcards giving the
-// files that match it (in directory order, with the word's directory before each name).
-std::vector<std::string> for_values(const dos::Machine& machine,
-                                    const std::vector<std::string>& set) {
-  std::vector<std::string> values;
-  for (const std::string& word : set) {
-    for (std::string& value : source_files(machine, word)) values.push_back(std::move(value));
-  }
-  return values;
-}
-
 }  // namespace
 
 // The streams of one redirected command, put back when the command is done.
@@ -433,7 +422,8 @@ int Interpreter::run_for(std::string_view arguments) {
   status_ = 0;
   const BatchFrame* running = batch();
   const std::size_t line_after = running != nullptr ? running->next_line : 0;
-  for (const std::string& value : for_values(machine_, parsed->set)) {
+  // Each word of the set is a value, a word with wildcards the files that match it.
+  for (const std::string& value : source_files(machine_, parsed->set)) {
     const std::string command = substitute_for_variable(parsed->command, parsed->variable, value);
     // Each command is shown as a batch line is, unless it begins with "@".
     if (echo_ && !trim_blanks(command).starts_with('@')) {
