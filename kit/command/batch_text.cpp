@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t label_length = 8;
 
-bool is_blank(char character) {
-  return character == ' ' || character == '\t';
-}
-
 // POSITION moved past the delimiters that stand there in TEXT.
 void skip_delimiters(std::string_view text, std::size_t& position) {
   while (position < text.size() && is_delimiter(text[position])) ++position;

@@ -352,7 +352,7 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     const std::string text = expand_batch_line(raw, current.parameters, environment_value);
     // Blanks at the end of a line are part of it ("set X=abc " keeps its blank).
     std::string_view line = text;
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
     if (trim_blanks(line).empty()) continue;
     if (echo_ && line.front() != '@') {
       output().write("\r\n");
