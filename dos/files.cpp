@@ -242,7 +242,8 @@ Status delete_file(const Machine& machine, std::string_view dos_path) {
   return host_status_of(unlink(resolved->host.c_str()) == 0);
 }
 
-Status rename_file(const Machine& machine, std::string_view from, std::string_view to) {
+Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
+                   ExistingTarget existing) {
   Result<ResolvedPath> source = resolve_path(machine, from);
   if (!source) return source.failure();
   Result<ResolvedPath> target = resolve_path(machine, to);
@@ -257,8 +258,10 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
   if (root || target->dos.starts_with(source->dos + '\\')) return Failure{error::access_denied};
   // A name that differs only in case is found as the file itself: DOS sees no change.
   if (target->exists && target->host == source->host) return {};
-  if (target->exists || lstat(target->host.c_str(), &status) == 0)
-    return Failure{error::access_denied};
+  if (target->exists || lstat(target->host.c_str(), &status) == 0) {
+    if (existing == ExistingTarget::refuse) return Failure{error::access_denied};
+    if (Status deleted = delete_file(machine, to); !deleted) return deleted;
+  }
   return host_status_of(std::rename(source->host.c_str(), target->host.c_str()) == 0);
 }
 

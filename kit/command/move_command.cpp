@@ -35,11 +35,8 @@ Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
 // files as they were.
 dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to,
                      bool replace) {
-  dos::Status renamed = dos::rename_file(machine, from, to);
-  if (!renamed && renamed.error() == dos::error::access_denied && replace) {
-    if (dos::Status deleted = dos::delete_file(machine, to); !deleted) return deleted;
-    renamed = dos::rename_file(machine, from, to);
-  }
+  const dos::Status renamed = dos::rename_file(
+      machine, from, to, replace ? dos::ExistingTarget::replace : dos::ExistingTarget::refuse);
   if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
   if (!input) return input.failure();
