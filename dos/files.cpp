@@ -54,9 +54,9 @@ int open_flags(Access access) {
 }
 
 // A file that DOS creates under a program's name (.COM or .EXE) can be run, as on DOS: the
-// host only starts files with execute permission.
+// host only starts files with execute permission. A batch file is read, never started.
 mode_t creation_mode(std::string_view dos_path) {
-  return dos_path.ends_with(".COM") || dos_path.ends_with(".EXE") ? 0777 : 0666;
+  return has_runnable_extension(dos_path) && !is_batch_name(dos_path) ? 0777 : 0666;
 }
 
 // Error 3 when the directory that PATH names would itself pass the longest directory part,
@@ -242,7 +242,8 @@ Status delete_file(const Machine& machine, std::string_view dos_path) {
   return host_status_of(unlink(resolved->host.c_str()) == 0);
 }
 
-Status rename_file(const Machine& machine, std::string_view from, std::string_view to) {
+Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
+                   ExistingTarget existing) {
   Result<ResolvedPath> source = resolve_path(machine, from);
   if (!source) return source.failure();
   Result<ResolvedPath> target = resolve_path(machine, to);
@@ -257,8 +258,10 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
   if (root || target->dos.starts_with(source->dos + '\\')) return Failure{error::access_denied};
   // A name that differs only in case is found as the file itself: DOS sees no change.
   if (target->exists && target->host == source->host) return {};
-  if (target->exists || lstat(target->host.c_str(), &status) == 0)
-    return Failure{error::access_denied};
+  if (target->exists || lstat(target->host.c_str(), &status) == 0) {
+    if (existing == ExistingTarget::refuse) return Failure{error::access_denied};
+    if (Status deleted = delete_file(machine, to); !deleted) return deleted;
+  }
   return host_status_of(std::rename(source->host.c_str(), target->host.c_str()) == 0);
 }
 

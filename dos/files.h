@@ -50,7 +50,13 @@ Result<File> open_file(const Machine& machine, std::string_view dos_path, Access
 Result<File> create_file(const Machine& machine, std::string_view dos_path);
 
 Status delete_file(const Machine& machine, std::string_view dos_path);
-Status rename_file(const Machine& machine, std::string_view from, std::string_view to);
+// What a rename does with a file already in its target's place.
+enum class ExistingTarget { refuse, replace };
+// Renames FROM to TO on one drive. With ExistingTarget::replace a file in TO's place is deleted,
+// but only once every other check has passed, so that a rename refused for another reason
+// leaves it.
+Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
+                   ExistingTarget existing = ExistingTarget::refuse);
 Status make_directory(const Machine& machine, std::string_view dos_path);
 Status remove_directory(const Machine& machine, std::string_view dos_path);
 // Changes the current directory of the path's drive; a drive letter also makes that drive current.

@@ -20,9 +20,6 @@ namespace dos {
 namespace {
 
 constexpr int no_more_keys_status = 125;
-constexpr std::uint16_t colour_segment = 0xB800;
-constexpr std::uint16_t monochrome_segment = 0xB000;
-constexpr int monochrome_mode = 7;
 
 std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
@@ -86,7 +83,7 @@ Console::~Console() {
 }
 
 std::uint16_t Console::video_segment() const {
-  return machine_.settings().video_mode == monochrome_mode ? monochrome_segment : colour_segment;
+  return machine_.video_segment();
 }
 
 std::uint8_t Console::read_key() {

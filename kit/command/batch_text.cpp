@@ -10,16 +10,24 @@ namespace {
 
 constexpr std::size_t label_length = 8;
 
-bool is_blank(char character) {
-  return character == ' ' || character == '\t';
+// POSITION moved past the delimiters that stand there in TEXT.
+void skip_delimiters(std::string_view text, std::size_t& position) {
+  while (position < text.size() && is_delimiter(text[position])) ++position;
 }
 
 // The next word of TEXT from POSITION, ended by a delimiter; POSITION moves past it.
 std::string next_word(std::string_view text, std::size_t& position) {
-  while (position < text.size() && is_delimiter(text[position])) ++position;
+  skip_delimiters(text, position);
   std::string word;
   while (position < text.size() && !is_delimiter(text[position])) word += text[position++];
   return word;
+}
+
+// Whether KEYWORD (upper case) stands at POSITION, in any case; POSITION moves past it.
+bool take_keyword(std::string_view text, std::size_t& position, std::string_view keyword) {
+  if (dos::upper_case(text.substr(position, keyword.size())) != keyword) return false;
+  position += keyword.size();
+  return true;
 }
 
 }  // namespace
@@ -169,26 +177,11 @@ std::optional<IfCommand> parse_if(std::string_view arguments) {
     }
     if (parsed.left.empty() || parsed.right.empty()) return std::nullopt;
   }
-  while (position < arguments.size() && is_delimiter(arguments[position])) ++position;
+  skip_delimiters(arguments, position);
   parsed.command = std::string(arguments.substr(position));
   if (parsed.command.empty()) return std::nullopt;
   return parsed;
 }
-
-namespace {
-
-void skip_delimiters(std::string_view text, std::size_t& position) {
-  while (position < text.size() && is_delimiter(text[position])) ++position;
-}
-
-// Whether KEYWORD (upper case) stands at POSITION, in any case; POSITION moves past it.
-bool take_keyword(std::string_view text, std::size_t& position, std::string_view keyword) {
-  if (dos::upper_case(text.substr(position, keyword.size())) != keyword) return false;
-  position += keyword.size();
-  return true;
-}
-
-}  // namespace
 
 std::optional<ForCommand> parse_for(std::string_view arguments) {
   ForCommand parsed;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "dos/console/keys.h"
 #include "kit/command/clock_text.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/command_line.h"
@@ -17,8 +18,6 @@
 namespace shell {
 namespace {
 
-constexpr std::uint8_t enter_key = 13;
-constexpr std::uint8_t backspace_key = 8;
 constexpr std::uint8_t first_printable = 32;
 
 struct Now {
@@ -41,10 +40,10 @@ std::string read_answer(Interpreter& interpreter) {
   std::string line;
   while (true) {
     const std::optional<std::uint8_t> key = interpreter.read_key();
-    if (!key || *key == enter_key) break;
+    if (!key || *key == dos::keys::enter.code) break;
     if (*key == 0) {
       (void)interpreter.read_key();  // an extended key's second code: not part of a value
-    } else if (*key == backspace_key) {
+    } else if (*key == dos::keys::backspace.code) {
       if (!line.empty()) {
         line.pop_back();
         interpreter.output().write("\b \b");

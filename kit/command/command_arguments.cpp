@@ -71,19 +71,23 @@ bool has_one_name(Interpreter& interpreter, const Words& words) {
   return true;
 }
 
-bool confirmed(Interpreter& interpreter) {
+std::optional<char> answer_from(Interpreter& interpreter, std::string_view letters) {
   while (true) {
     const std::optional<std::uint8_t> key = interpreter.read_key();
     if (!key) {
       interpreter.say("");
-      return false;
+      return std::nullopt;
     }
     const char answer = static_cast<char>(std::toupper(*key));
-    if (answer == 'Y' || answer == 'N') {
+    if (letters.find(answer) != std::string_view::npos) {
       interpreter.say(std::string(1, answer));
-      return answer == 'Y';
+      return answer;
     }
   }
+}
+
+bool confirmed(Interpreter& interpreter) {
+  return answer_from(interpreter, "YN") == 'Y';
 }
 
 }  // namespace shell

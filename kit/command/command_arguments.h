@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ bool is_directory(const dos::Machine& machine, std::string_view path);
 // The message of a directory command for a drive that is not there or not ready, else
 // FALLBACK.
 std::string directory_error(int code, char drive, std::string_view fallback);
+
+// The answer to a question from the keys: the first key that is one of LETTERS (upper case),
+// in either case, echoed in upper case; none, after an empty line, when the keys run out.
+std::optional<char> answer_from(Interpreter& interpreter, std::string_view letters);
 
 // Answers a Y/N question from the keys: Y or N (either case), echoed; no more keys is N.
 bool confirmed(Interpreter& interpreter);

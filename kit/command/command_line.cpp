@@ -6,11 +6,12 @@
 #include "dos/dos_names.h"
 
 namespace shell {
-namespace {
 
 bool is_blank(char character) {
   return character == ' ' || character == '\t';
 }
+
+namespace {
 
 bool ends_file_name(char character) {
   return is_blank(character) || character == '<' || character == '>' || character == '|';

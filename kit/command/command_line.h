@@ -64,6 +64,8 @@ std::string echo_text(std::string_view arguments);
 
 // Whether CHARACTER ends a command name or separates words on a DOS command line.
 bool is_delimiter(char character);
+// Whether CHARACTER is a blank: a space or a tab.
+bool is_blank(char character);
 
 std::string_view trim_blanks(std::string_view text);
 

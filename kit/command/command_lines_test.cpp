@@ -231,6 +231,19 @@ TEST(MoveAndJoinTest, OntoTheirSourceUnderAnotherNameLoseNothing) {
   EXPECT_EQ(machine.read_file("c/A.TXT"), "alphabeta\x1a");
 }
 
+// A move refused for what its source is leaves the file it would have replaced.
+TEST(MoveAndJoinTest, ARefusedMoveKeepsTheFileInItsPlace) {
+  TemporaryMachine machine;
+  std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
+  machine.write_file("c/X.TXT", "kept");
+  machine.write_file("c/D/F.TXT", "kept too");
+  for (const char* tail : {"/cmove /y nul c:\\x.txt", "/cmove /y c:\\d c:\\d\\f.txt"}) {
+    run_on_machine(machine.path("c/COMMAND.COM"), tail, machine.directory());
+    EXPECT_EQ(machine.read_file("c/X.TXT"), "kept") << tail;
+    EXPECT_EQ(machine.read_file("c/D/F.TXT"), "kept too") << tail;
+  }
+}
+
 TEST(MoveAcrossDrivesTest, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
   TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 10000\n");
   std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));

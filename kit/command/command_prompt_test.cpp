@@ -4,46 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_transcript.h"
 
 namespace {
 
 using dos::test_support::built_program;
 using dos::test_support::ProgramRun;
+using dos::test_support::read_transcript_file;
 using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
+using dos::test_support::TranscriptScreen;
 
-// The screens of a transcript, each as its 25 lines with the blanks at their ends cut off.
-std::vector<std::vector<std::string>> transcript_screens(const std::filesystem::path& file) {
-  std::ifstream input(file, std::ios::binary);
-  std::vector<std::vector<std::string>> screens;
-  std::string line;
-  bool in_screen = false;
-  while (std::getline(input, line)) {
-    if (line.starts_with("=== screen")) {
-      screens.emplace_back();
-      in_screen = true;
-      continue;
-    }
-    if (line.starts_with("===") || line.starts_with("@")) {
-      in_screen = false;
-      continue;
-    }
-    if (in_screen) {
-      line.erase(line.find_last_not_of(' ') + 1);
-      screens.back().push_back(line);
-    }
-  }
-  return screens;
-}
-
-// The screen's lines down to its last one with text.
-std::string screen_text(std::vector<std::string> lines) {
+// The screen's lines, without the blanks at their ends, down to its last one with text.
+std::string screen_text(const TranscriptScreen& screen) {
+  std::vector<std::string> lines = screen.rows;
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -65,7 +44,9 @@ class PromptTest : public testing::Test {
   }
 
   std::filesystem::path transcript() const { return machine_.path("transcript.txt"); }
-  std::string last_screen() const { return screen_text(transcript_screens(transcript()).back()); }
+  std::string last_screen() const {
+    return screen_text(read_transcript_file(transcript()).screens.back());
+  }
 
   TemporaryMachine machine_;
 };
@@ -88,7 +69,7 @@ TEST_F(PromptTest, RunsTypedCommandsOnTheScreen) {
             "\n"
             "C:\\QV>exit\n");
   // The first screen is the one the first key was read on: the prompt and nothing else.
-  EXPECT_EQ(screen_text(transcript_screens(transcript()).front()), "C:\\>\n");
+  EXPECT_EQ(screen_text(read_transcript_file(transcript()).screens.front()), "C:\\>\n");
 }
 
 TEST_F(PromptTest, EditsTheLineAsDosDoes) {

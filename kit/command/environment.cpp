@@ -74,7 +74,7 @@ EnvironmentSnapshot take_environment_snapshot() {
 
 void restore_environment(const EnvironmentSnapshot& snapshot) {
   for (const std::string& variable : every_variable()) {
-    unsetenv(variable.substr(0, variable.find('=')).c_str());
+    unsetenv(std::string(name_of(variable)).c_str());
   }
   for (const std::string& variable : snapshot) {
     const std::size_t equals = variable.find('=');

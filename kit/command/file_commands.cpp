@@ -27,6 +27,14 @@ namespace {
 constexpr std::size_t copy_block_bytes = 32768;
 constexpr std::uint8_t end_of_file = 26;
 
+// Whether FROM and TO name one file: the same full DOS path, or another name for it (another
+// drive on the same directory, a host link).
+bool one_file(const dos::Machine& machine, std::string_view from, std::string_view to) {
+  const dos::Result<std::string> full_from = dos::full_dos_path(machine, from);
+  const dos::Result<std::string> full_to = dos::full_dos_path(machine, to);
+  return (full_from && full_to && *full_from == *full_to) || same_host_file(machine, from, to);
+}
+
 // Where a copy goes: a replacement of the target file, or for a device (CON, NUL) the device
 // itself, which has no contents to keep and takes the bytes as they come (no names then).
 dos::Result<dos::Replacement> open_target(const dos::Machine& machine, const std::string& target) {
@@ -66,25 +74,15 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   if (is_directory(machine, target)) {
     target = dos::join_dos_path(target, dos::split_last_name(operands.sources.front()).name);
   }
-  const dos::Result<std::string> full_target = dos::full_dos_path(machine, target);
-  std::vector<std::string> files;
-  for (const std::string& source : operands.sources) {
-    for (std::string& file : source_files(machine, source)) files.push_back(std::move(file));
-  }
+  const std::vector<std::string> files = source_files(machine, operands.sources);
   if (files.empty()) {
     interpreter.say(std::string(message::file_not_found) + " - " + operands.sources.front());
     interpreter.say("        0 file(s) copied");
     return failed;
   }
-  // The target may be a source under another name: another drive on the same directory, or a
-  // host link.
-  const auto is_target = [&](const std::string& file) {
-    const dos::Result<std::string> full = dos::full_dos_path(machine, file);
-    return (full && full_target && *full == *full_target) || same_host_file(machine, file, target);
-  };
   // A target that is the first source keeps its contents and gets the others after them; one
   // that is a later source has lost its contents by the time that source's turn comes.
-  const bool onto_first = is_target(files.front());
+  const bool onto_first = one_file(machine, files.front(), target);
   dos::Result<dos::Replacement> output = open_target(machine, target);
   if (!output) {
     interpreter.say(error_message(output.error(), drive_of(machine, target)));
@@ -102,7 +100,7 @@ int join_files(Interpreter& interpreter, const CopyOperands& operands, CopyMode 
   for (std::size_t index = 0; index < files.size(); ++index) {
     const std::string& file = files[index];
     interpreter.say(file);
-    if (index > 0 && is_target(file)) {
+    if (index > 0 && one_file(machine, file, target)) {
       interpreter.say("Content of destination lost before copy");
       status = failed;
       continue;
@@ -153,6 +151,15 @@ std::vector<std::string> source_files(const dos::Machine& machine, std::string_v
   const std::string directory = dos::split_last_name(source).directory;
   for (const dos::DirectoryEntry& entry : *found)
     files.push_back(dos::join_dos_path(directory, entry.name));
+  return files;
+}
+
+std::vector<std::string> source_files(const dos::Machine& machine,
+                                      const std::vector<std::string>& sources) {
+  std::vector<std::string> files;
+  for (const std::string& source : sources) {
+    for (std::string& file : source_files(machine, source)) files.push_back(std::move(file));
+  }
   return files;
 }
 
@@ -299,9 +306,7 @@ int copy_command(Interpreter& interpreter, std::string_view arguments) {
                                ? dos::join_dos_path(target_parts.directory,
                                                     apply_wildcard_name(target_parts.name, name))
                                : target;
-    dos::Result<std::string> full_from = dos::full_dos_path(machine, from);
-    dos::Result<std::string> full_to = dos::full_dos_path(machine, to);
-    if ((full_from && full_to && *full_from == *full_to) || same_host_file(machine, from, to)) {
+    if (one_file(machine, from, to)) {
       interpreter.say(message::copied_onto_itself);
       status = failed;
       continue;

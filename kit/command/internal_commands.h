@@ -47,6 +47,9 @@ bool same_host_file(const dos::Machine& machine, std::string_view from, std::str
 // The files that a source of COPY, MOVE or FOR names: with wildcards, each match with the
 // source's directory (none when nothing matches); without, the name itself.
 std::vector<std::string> source_files(const dos::Machine& machine, std::string_view source);
+// The files of each of SOURCES in turn (COPY's "+" join, FOR's set).
+std::vector<std::string> source_files(const dos::Machine& machine,
+                                      const std::vector<std::string>& sources);
 
 // IF EXIST: a file (not a directory) of that name, or one matching its wildcards; "DIR\NUL"
 // exists exactly when the directory does.

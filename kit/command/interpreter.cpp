@@ -9,6 +9,7 @@
 #include "dos/files.h"
 #include "dos/path.h"
 #include "dos/search.h"
+#include "kit/command/clock_text.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/dos_names.h"
 #include "kit/command/environment.h"
@@ -28,11 +29,7 @@ constexpr std::size_t batch_read_bytes = 4096;
 constexpr int max_pipe_files = 100;
 
 std::string date_text(const std::tm& now) {
-  static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %02d-%02d-%04d", days[now.tm_wday % 7], now.tm_mon + 1,
-                now.tm_mday, now.tm_year + 1900);
-  return text;
+  return format_date(Date{now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_wday});
 }
 
 std::string time_text(const std::tm& now) {
@@ -55,17 +52,6 @@ dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machi
     bytes.append(reinterpret_cast<const char*>(block.data()), *count);
   }
   return batch_file_lines(bytes, batch_line_length);
-}
-
-// The values that FOR gives its variable: each word of SET, a word with wildcards giving the
-// files that match it (in directory order, with the word's directory before each name).
-std::vector<std::string> for_values(const dos::Machine& machine,
-                                    const std::vector<std::string>& set) {
-  std::vector<std::string> values;
-  for (const std::string& word : set) {
-    for (std::string& value : source_files(machine, word)) values.push_back(std::move(value));
-  }
-  return values;
 }
 
 }  // namespace
@@ -366,7 +352,7 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     const std::string text = expand_batch_line(raw, current.parameters, environment_value);
     // Blanks at the end of a line are part of it ("set X=abc " keeps its blank).
     std::string_view line = text;
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
     if (trim_blanks(line).empty()) continue;
     if (echo_ && line.front() != '@') {
       output().write("\r\n");
@@ -436,7 +422,8 @@ int Interpreter::run_for(std::string_view arguments) {
   status_ = 0;
   const BatchFrame* running = batch();
   const std::size_t line_after = running != nullptr ? running->next_line : 0;
-  for (const std::string& value : for_values(machine_, parsed->set)) {
+  // Each word of the set is a value, a word with wildcards the files that match it.
+  for (const std::string& value : source_files(machine_, parsed->set)) {
     const std::string command = substitute_for_variable(parsed->command, parsed->variable, value);
     // Each command is shown as a batch line is, unless it begins with "@".
     if (echo_ && !trim_blanks(command).starts_with('@')) {

@@ -2,12 +2,10 @@
 
 #include <cctype>
 
+#include "kit/command/command_line.h"
+
 namespace shell {
 namespace {
-
-bool is_blank(char character) {
-  return character == ' ' || character == '\t';
-}
 
 char upper(char character) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(character)));

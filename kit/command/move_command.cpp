@@ -2,7 +2,6 @@
 // copying and then deleting.
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -26,18 +25,8 @@ enum class Answer { yes, no, all };
 // "Overwrite X (Yes/No/All)?" answered by Y, N or A; no more keys is No.
 Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
   interpreter.output().write("Overwrite " + std::string(target) + " (Yes/No/All)?");
-  while (true) {
-    const std::optional<std::uint8_t> key = interpreter.read_key();
-    if (!key) {
-      interpreter.say("");
-      return Answer::no;
-    }
-    const char answer = static_cast<char>(std::toupper(*key));
-    if (answer == 'Y' || answer == 'N' || answer == 'A') {
-      interpreter.say(std::string(1, answer));
-      return answer == 'Y' ? Answer::yes : answer == 'N' ? Answer::no : Answer::all;
-    }
-  }
+  const std::optional<char> answer = answer_from(interpreter, "YNA");
+  return answer == 'Y' ? Answer::yes : answer == 'A' ? Answer::all : Answer::no;
 }
 
 // Moves one file or directory to TO; REPLACE lets a file take the place of one already there.
@@ -46,11 +35,8 @@ Answer ask_overwrite(Interpreter& interpreter, std::string_view target) {
 // files as they were.
 dos::Status move_one(const dos::Machine& machine, const std::string& from, const std::string& to,
                      bool replace) {
-  dos::Status renamed = dos::rename_file(machine, from, to);
-  if (!renamed && renamed.error() == dos::error::access_denied && replace) {
-    if (dos::Status deleted = dos::delete_file(machine, to); !deleted) return deleted;
-    renamed = dos::rename_file(machine, from, to);
-  }
+  const dos::Status renamed = dos::rename_file(
+      machine, from, to, replace ? dos::ExistingTarget::replace : dos::ExistingTarget::refuse);
   if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
   if (!input) return input.failure();

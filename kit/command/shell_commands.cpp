@@ -17,10 +17,6 @@
 namespace shell {
 namespace {
 
-bool is_blank(char character) {
-  return character == ' ' || character == '\t';
-}
-
 // The arguments without the delimiters that stand between the command's name and them.
 std::string_view after_delimiters(std::string_view arguments) {
   while (!arguments.empty() && is_delimiter(arguments.front())) arguments.remove_prefix(1);
