@@ -22,18 +22,12 @@ using dos::test_support::ProgramEnvironment;
 using dos::test_support::read_host_file;
 using dos::test_support::run_host_program;
 using dos::test_support::TemporaryDirectory;
+using pages::test_support::count_of;
 using pages::test_support::page_cell;
 using pages::test_support::run_page_program;
 using program_test::InstallMachine;
 using program_test::InstallRun;
 using program_test::read_transcript;
-
-std::size_t count_of(const std::string& text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
 
 // A fresh installation from A to C over both disks, the boot files modified, then the reboot.
 constexpr std::string_view fresh_installation =

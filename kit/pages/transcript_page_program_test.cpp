@@ -21,16 +21,10 @@ using dos::test_support::read_host_file;
 using dos::test_support::ScopedVariable;
 using dos::test_support::TemporaryDirectory;
 using dos::test_support::TemporaryMachine;
+using test_support::count_of;
 using test_support::page_cell;
 using test_support::record_probe_run;
 using test_support::run_page_program;
-
-std::size_t count_of(const std::string& text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
 
 class ProbePage : public ::testing::Test {
  protected:
