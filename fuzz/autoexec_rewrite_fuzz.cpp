@@ -10,6 +10,7 @@
 
 #include "boot_file_fuzzing.h"
 #include "install/bootcfg/autoexec_rewrite.h"
+#include "install/bootcfg/rewrite_output.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using boot_file_fuzzing::fault;
 
 std::vector<install::Text> rewritten(const install::AutoexecSettings& settings,
                                      const std::vector<install::Text>& lines) {
-  boot_file_fuzzing::CollectedLines output;
+  install::KeptLines output;
   install::AutoexecRewrite rewrite(settings, output);
   for (const install::Text& line : lines) rewrite.take_line(line);
   rewrite.finish();

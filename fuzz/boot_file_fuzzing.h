@@ -12,7 +12,6 @@
 
 #include "fuzz_fault.h"
 #include "install/bootcfg/boot_text_files.h"
-#include "install/bootcfg/rewrite_output.h"
 #include "install/control/text.h"
 #include "install/host/testing/fake_host.h"
 
@@ -49,14 +48,6 @@ inline std::string write_lines(const std::vector<install::Text>& lines) {
   host.close_file(file.handle);
   return host.file("C:\\BOOT.NEW").value_or("");
 }
-
-// Collects what a rewrite makes; progress lines are the operator's and are not kept.
-class CollectedLines final : public install::RewriteOutput {
- public:
-  void write_line(const install::Text& line) override { lines.push_back(line); }
-  void show_progress(const install::Text&) override {}
-  std::vector<install::Text> lines;
-};
 
 // The written file holds each line within 255 characters, ended by CR LF, then Ctrl-Z, and
 // reads back as the same lines.

@@ -8,12 +8,13 @@
 
 #include "boot_file_fuzzing.h"
 #include "install/bootcfg/config_sys_rewrite.h"
+#include "install/bootcfg/rewrite_output.h"
 
 namespace {
 
 std::vector<install::Text> rewritten(const std::vector<install::Text>& lines,
                                      const install::Text& comspec) {
-  boot_file_fuzzing::CollectedLines output;
+  install::KeptLines output;
   install::ConfigSysRewrite rewrite(output);
   for (const install::Text& line : lines) rewrite.take_line(line);
   rewrite.finish(comspec);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "install/control/text.h"
 
 namespace install {
@@ -15,6 +17,16 @@ class RewriteOutput {
 
   virtual void write_line(const Text& line) = 0;
   virtual void show_progress(const Text& line) = 0;
+};
+
+// Keeps the lines of the new file and lets the progress lines go: for those that look at what
+// a rewrite makes instead of writing it.
+class KeptLines final : public RewriteOutput {
+ public:
+  void write_line(const Text& line) override { lines.push_back(line); }
+  void show_progress(const Text&) override {}
+
+  std::vector<Text> lines;
 };
 
 }  // namespace install

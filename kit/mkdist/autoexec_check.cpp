@@ -7,14 +7,6 @@ namespace mkdist {
 
 namespace {
 
-// Keeps the lines the rewrite writes; its progress lines are the operator's, not ours.
-class WrittenLines final : public install::RewriteOutput {
- public:
-  void write_line(const install::Text& line) override { lines.push_back(line); }
-  void show_progress(const install::Text&) override {}
-  std::vector<install::Text> lines;
-};
-
 std::string too_long(const install::Text& line) {
   return "the installer would write \"" + std::string(line.view()) + "\", " +
          std::to_string(line.length()) + " characters, more than the " +
@@ -28,7 +20,7 @@ void check_installed_autoexec(const std::vector<std::string>& lines, const std::
   const install::AutoexecSettings settings{checked_dest_drive,
                                            install::path_additions_for(checked_dest_drive),
                                            install::Text(), install::Text(file), false};
-  WrittenLines written;
+  install::KeptLines written;  // the progress lines are the operator's, not ours
   install::AutoexecRewrite rewrite(settings, written);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const std::size_t before = written.lines.size();

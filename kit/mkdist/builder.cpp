@@ -15,10 +15,12 @@
 #include "install/sequence/scramble.h"
 #include "kit/dbsql/dbsql.h"
 #include "kit/mkdist/dos_name_rules.h"
+#include "kit/pkunzip/zip_unix_mode.h"
 
 namespace mkdist {
 
 namespace fs = std::filesystem;
+using unzip::set_unix_mode;
 
 namespace {
 
@@ -135,9 +137,7 @@ class Builder {
     struct stat status {};
     stat(file.c_str(), &status);
     // Programs keep their mode, so that they still run once unpacked on the machine.
-    const auto mode = static_cast<zip_uint32_t>(S_IFREG | (status.st_mode & 0777));
-    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     mode << 16);
+    set_unix_mode(archive, static_cast<zip_uint64_t>(index), S_IFREG | (status.st_mode & 0777));
   }
 
   void add_folder(zip_t* archive, const Item& folder) {

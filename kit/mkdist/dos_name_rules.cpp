@@ -1,54 +1,19 @@
 #include "kit/mkdist/dos_name_rules.h"
 
+#include "dos/dos_names.h"
+
 namespace mkdist {
 
 namespace {
 
-constexpr std::size_t base_length = 8;
-constexpr std::size_t extension_length = 3;
 constexpr std::size_t label_length = 11;
-
-bool is_name_character(char character) {
-  const auto code = static_cast<unsigned char>(character);
-  if (code <= ' ') return false;
-  switch (character) {
-    case '"':
-    case '*':
-    case '+':
-    case ',':
-    case '/':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '[':
-    case '\\':
-    case ']':
-    case '|':
-    case '.':
-      return false;
-    default:
-      return true;
-  }
-}
-
-bool is_name_part(std::string_view part, std::size_t longest) {
-  if (part.empty() || part.size() > longest) return false;
-  for (char character : part) {
-    if (!is_name_character(character)) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 bool is_short_dos_name(std::string_view name) {
-  const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return is_name_part(name, base_length);
-  return is_name_part(name.substr(0, dot), base_length) &&
-         is_name_part(name.substr(dot + 1), extension_length);
+  // The machine's own rule, and no blank: a script's words end at blanks. A separator is no
+  // part of one name either.
+  return name.find_first_of(" \\/") == std::string_view::npos && dos::is_dos_name(name);
 }
 
 bool is_dos_path_of_short_names(std::string_view path) {

@@ -24,17 +24,11 @@ constexpr std::array<std::string_view, 3> start_scripts = {"INSTALL.CMD", "EMPTY
 constexpr std::string_view archive_tool_directory = "QV";
 constexpr std::string_view archive_tool_base = "PKUNZIP";
 
+// NAMES as a path from the root of a disk, the way the disk image is asked for a file.
 std::string joined(const std::vector<std::string>& names) {
   std::string path;
-  for (const std::string& name : names) {
-    if (!path.empty()) path += '\\';
-    path += name;
-  }
+  for (const std::string& name : names) path = dos::join_dos_path(path, name);
   return path;
-}
-
-std::string on_drive(char drive, const std::vector<std::string>& names) {
-  return std::string(1, drive) + ":\\" + joined(names);
 }
 
 // A place that a script line names, with the current drive and directories put in.
@@ -191,7 +185,7 @@ class ChainCheck {
     const std::optional<Location> location = resolve(line.fields.source.view(), state_);
     if (!location || present(script, *location, lookup)) return;
     add(script, line.file_line,
-        what + " " + on_drive(location->drive, location->names) + ", which is not on " +
+        what + " " + dos::dos_path_text(location->drive, location->names) + ", which is not on " +
             disk_name(script) + ": " + consequence);
   }
 
@@ -214,7 +208,7 @@ class ChainCheck {
     if (location->drive == checked_source_drive &&
         !image_.is_directory(script.disk, joined(location->names))) {
       add(script, line.file_line,
-          "changes to " + on_drive(location->drive, location->names) +
+          "changes to " + dos::dos_path_text(location->drive, location->names) +
               ", which is no directory on " + disk_name(script) +
               ": the current directory stays as it was");
       return;

@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "kit/pages/page_test_support.h"
 #include "kit/pages/text_colours.h"
 
 namespace pages {
 namespace {
+
+using test_support::count_of;
 
 TEST(EscapeHtml, SpecialAndControlCharactersAndBrokenUtf8) {
   const struct {
@@ -62,13 +65,6 @@ RecordedTranscript small_transcript() {
   last.reason = ScreenReason::exit;
   last.events_after = {ExitRecord{1}};
   return {{RecordedRun{{}, {screen, last}}}};
-}
-
-std::size_t count_of(const std::string& text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
 }
 
 TEST(RenderPage, CellsInRunsOfTheirAttributeWithTheCursor) {

@@ -17,6 +17,13 @@ fs::path record_probe_run(const dos::test_support::TemporaryMachine& machine,
   return transcript;
 }
 
+std::size_t count_of(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 dos::test_support::HostProgramRun run_page_program(const std::vector<std::string>& arguments) {
   return run_host_program(built_program("transcript-page"), arguments);
 }

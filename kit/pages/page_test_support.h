@@ -19,6 +19,9 @@ inline constexpr std::string_view probe_keys = "x{F1}<&\"{Esc}b";
 std::filesystem::path record_probe_run(const dos::test_support::TemporaryMachine& machine,
                                        std::string_view keys = probe_keys);
 
+// How many times PART occurs in TEXT, overlapping occurrences counted too.
+std::size_t count_of(const std::string& text, std::string_view part);
+
 // Runs the built transcript-page with ARGUMENTS.
 dos::test_support::HostProgramRun run_page_program(const std::vector<std::string>& arguments);
 

@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "kit/pkunzip/zip_unix_mode.h"
 
 namespace unzip {
 namespace {
@@ -32,18 +35,13 @@ ZipProblem problem_of(int zip_error_code, const std::vector<std::byte>& bytes) {
 }
 
 bool is_link_entry(zip_t* handle, zip_uint64_t index) {
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(handle, index, 0, &system, &attributes) != 0) return false;
-  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+  const std::optional<mode_t> mode = unix_mode(handle, index);
+  return mode && (*mode & S_IFMT) == S_IFLNK;
 }
 
 bool is_program_entry(zip_t* handle, zip_uint64_t index) {
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(handle, index, 0, &system, &attributes) != 0) return false;
-  const zip_uint32_t mode = attributes >> 16;
-  return system == ZIP_OPSYS_UNIX && (mode & S_IFMT) == S_IFREG && (mode & S_IXUSR) != 0;
+  const std::optional<mode_t> mode = unix_mode(handle, index);
+  return mode && (*mode & S_IFMT) == S_IFREG && (*mode & S_IXUSR) != 0;
 }
 
 // What is damaged, for an archive that libzip would not open: its own text where that says

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "kit/pkunzip/zip_unix_mode.h"
+
 namespace unzip::test_support {
 
 bool write_test_zip(const std::filesystem::path& archive, const std::vector<TestEntry>& entries) {
@@ -25,11 +27,9 @@ bool write_test_zip(const std::filesystem::path& archive, const std::vector<Test
       continue;
     }
     if (entry.link) {
-      zip_file_set_external_attributes(handle, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+      set_unix_mode(handle, static_cast<zip_uint64_t>(index), S_IFLNK | 0777);
     } else if (entry.program) {
-      zip_file_set_external_attributes(handle, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                       static_cast<zip_uint32_t>(S_IFREG | 0755) << 16);
+      set_unix_mode(handle, static_cast<zip_uint64_t>(index), S_IFREG | 0755);
     }
   }
   if (zip_close(handle) != 0) {

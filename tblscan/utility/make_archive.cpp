@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/pkunzip/zip_unix_mode.h"
+
 namespace {
 
 bool add_entry(zip_t* archive, std::string_view name, const std::string& file) {
@@ -30,9 +32,8 @@ bool add_entry(zip_t* archive, std::string_view name, const std::string& file) {
     std::fprintf(stderr, "make_archive: %s: %s\n", file.c_str(), zip_strerror(archive));
     return false;
   }
-  const auto mode = static_cast<zip_uint32_t>(S_IFREG | (status.st_mode & 0777));
-  return zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
-                                          ZIP_OPSYS_UNIX, mode << 16) == 0;
+  return unzip::set_unix_mode(archive, static_cast<zip_uint64_t>(index),
+                              S_IFREG | (status.st_mode & 0777));
 }
 
 }  // namespace
