@@ -60,11 +60,4 @@ std::optional<PageCell> page_cell(const std::string& page, int number, int colum
                   page.compare(at, 18, "<i class=\"cursor\">") == 0};
 }
 
-std::size_t count_of(const std::string& text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 }  // namespace pages::test_support

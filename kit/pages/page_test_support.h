@@ -37,7 +37,4 @@ struct PageCell {
 // Cell COLUMN,ROW (from 1) of screen NUMBER of the first run on PAGE; none when absent.
 std::optional<PageCell> page_cell(const std::string& page, int number, int column, int row);
 
-// How often PART occurs in TEXT, counting overlapping occurrences.
-std::size_t count_of(const std::string& text, std::string_view part);
-
 }  // namespace pages::test_support
