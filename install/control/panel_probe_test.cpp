@@ -8,15 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dos/failing_run_keeper.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
-#include "dos/test_run_page.h"
 #include "dos/test_transcript.h"
 
 namespace {
@@ -25,7 +24,6 @@ namespace fs = std::filesystem;
 
 using dos::test_support::built_program;
 using dos::test_support::column_of;
-using dos::test_support::keep_failing_run_page;
 using dos::test_support::ProgramEnvironment;
 using dos::test_support::read_transcript_file;
 using dos::test_support::run_host_program;
@@ -66,16 +64,9 @@ class PanelProbeHeadless : public ::testing::Test {
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
   Transcript transcript() const { return read_transcript_file(transcript_file()); }
 
-  // A failing run leaves the page of its screens beside the test log.
-  void TearDown() override {
-    if (!HasFailure()) return;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::cout << keep_failing_run_page(transcript_file(),
-                                       std::string(test->test_suite_name()) + "." + test->name())
-              << "\n";
-  }
-
   TemporaryMachine machine_;
+  // A failing run leaves the page of its screens beside the test log.
+  dos::test_support::FailingRunKeeper failing_run_{transcript_file()};  // goes before machine_
 };
 
 TEST_F(PanelProbeHeadless, TranscriptShowsScreensKeysToneAndDelay) {
