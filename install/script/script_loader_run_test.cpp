@@ -26,15 +26,11 @@ std::string repeated_lines(std::string_view line, int count) {
 
 class ScriptLoaderRun : public ::testing::Test {
  protected:
-  void write_script(std::string_view contents, std::string_view name = "INSTALL.CMD") {
-    machine.files().write_file("disks/one/" + std::string(name), contents);
-  }
-
   ScriptMachine machine;
 };
 
 TEST_F(ScriptLoaderRun, DebugLetterZeroEchoesEveryFileLineAndTracesEveryCommand) {
-  write_script("u %s%a.zip %d%qv ; the programs\r\n; a remark\r\nq\r\n");
+  machine.write_script("u %s%a.zip %d%qv ; the programs\r\n; a remark\r\nq\r\n");
   const auto run = machine.run("{Enter}", '0');
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const Transcript shown = machine.transcript();
@@ -48,7 +44,7 @@ TEST_F(ScriptLoaderRun, DebugLetterZeroEchoesEveryFileLineAndTracesEveryCommand)
 }
 
 TEST_F(ScriptLoaderRun, DebugLetterAListsEachLineThenDisposesLastFirst) {
-  write_script("m %d%qv\r\nz %s%one\r\nq\r\n");
+  machine.write_script("m %d%qv\r\nz %s%one\r\nq\r\n");
   const auto run = machine.run("a{F1}c{F1}", 'A');
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const Transcript shown = machine.transcript();
@@ -74,14 +70,14 @@ TEST_F(ScriptLoaderRun, DebugLetterAListsEachLineThenDisposesLastFirst) {
 }
 
 TEST_F(ScriptLoaderRun, NAtTheListingsQuestionStopsBeforeTheRun) {
-  write_script("m %d%qv\r\nq\r\n");
+  machine.write_script("m %d%qv\r\nq\r\n");
   ASSERT_EQ(machine.run("xyn", '2').exit_status, 0);
   EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 1 pending 0");
   EXPECT_FALSE(machine.files().exists("c/QV"));
 }
 
 TEST_F(ScriptLoaderRun, AnEmptyScriptListsOnlyTheTitleAndTheQuestion) {
-  write_script("\r\n   \r\n; nothing but remarks\r\n");
+  machine.write_script("\r\n   \r\n; nothing but remarks\r\n");
   ASSERT_EQ(machine.run("{Esc}{Enter}", 'D').exit_status, 0);
   const Transcript shown = machine.transcript();
   ASSERT_GE(shown.screens.size(), 2u);
@@ -94,7 +90,7 @@ TEST_F(ScriptLoaderRun, AnEmptyScriptListsOnlyTheTitleAndTheQuestion) {
 
 TEST_F(ScriptLoaderRun, OnlyTheFirst255CharactersOfALineAndNothingAfterCtrlZ) {
   // The cut drops the word after the blanks; the next line is read whole.
-  write_script("z" + std::string(254, ' ') + "xyz\r\nm %d%qv\r\n\x1aq\r\n");
+  machine.write_script("z" + std::string(254, ' ') + "xyz\r\nm %d%qv\r\n\x1aq\r\n");
   ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
   const Transcript shown = machine.transcript();
   EXPECT_TRUE(ever_shown(shown, "   Compress"));
@@ -105,11 +101,11 @@ TEST_F(ScriptLoaderRun, OnlyTheFirst255CharactersOfALineAndNothingAfterCtrlZ) {
 
 // Each line takes a 1028-byte record of the 73728-byte heap.
 TEST_F(ScriptLoaderRun, SeventyOneLinesLoadAndTheSeventySecondHalts) {
-  write_script(repeated_lines("z", 70) + "q\r\n");
+  machine.write_script(repeated_lines("z", 70) + "q\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 0 pending 0");
 
-  write_script(repeated_lines("z", 71) + "q\r\n");
+  machine.write_script(repeated_lines("z", 71) + "q\r\n");
   const auto halted = machine.run("x");
   EXPECT_EQ(halted.exit_status, 1) << halted.standard_error;
   const Transcript shown = machine.transcript();
@@ -122,13 +118,13 @@ TEST_F(ScriptLoaderRun, SeventyOneLinesLoadAndTheSeventySecondHalts) {
 // The copy buffer of 32768 bytes fits beside 39 line records and not beside 40.
 TEST_F(ScriptLoaderRun, ACopyLineGetsItsBufferOnlyBesideAtMost39Lines) {
   machine.files().write_file("disks/one/A.DAT", "contents");
-  write_script("c %s%a.dat %d%a.dat\r\n" + repeated_lines("z", 37) + "q\r\n");
+  machine.write_script("c %s%a.dat %d%a.dat\r\n" + repeated_lines("z", 37) + "q\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 0 pending 0");
   EXPECT_EQ(machine.files().read_file("c/A.DAT"), "contents");
 
   machine.files().write_file("disks/one/B.DAT", "contents");
-  write_script("c %s%b.dat %d%b.dat\r\n" + repeated_lines("z", 38) + "q\r\n");
+  machine.write_script("c %s%b.dat %d%b.dat\r\n" + repeated_lines("z", 38) + "q\r\n");
   ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
   const Transcript shown = machine.transcript();
   ASSERT_FALSE(shown.screens.empty());

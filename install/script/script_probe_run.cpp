@@ -36,6 +36,11 @@ ScriptMachine::ScriptMachine(std::string_view machine_ini) : machine_(machine_in
       "exit $code\n");
 }
 
+void ScriptMachine::write_script(std::string_view contents, std::string_view name,
+                                 std::string_view disk) {
+  machine_.write_file("disks/" + std::string(disk) + "/" + std::string(name), contents);
+}
+
 dos::test_support::HostProgramRun ScriptMachine::run(
     std::string_view keys, char debug, std::string_view script,
     const dos::test_support::VariableChanges& changes) {

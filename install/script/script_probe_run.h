@@ -33,6 +33,9 @@ class ScriptMachine {
       std::string_view machine_ini = "[drives]\na = disks/one disks/two\nc = c\n");
 
   dos::test_support::TemporaryMachine& files() { return machine_; }
+  // Writes the script file NAME on floppy disk DISK ("one" or "two").
+  void write_script(std::string_view contents, std::string_view name = "INSTALL.CMD",
+                    std::string_view disk = "one");
 
   // Runs the probe with source drive A, destination C, DEBUG (' ' for none) and the script
   // A:\INSTALL.CMD, reading KEYS.

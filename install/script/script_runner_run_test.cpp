@@ -25,10 +25,6 @@ using Lines = std::vector<std::string>;
 
 class ScriptRunnerRun : public ::testing::Test {
  protected:
-  void write_script(std::string_view contents, std::string_view name = "INSTALL.CMD",
-                    std::string_view disk = "one") {
-    machine.files().write_file("disks/" + std::string(disk) + "/" + std::string(name), contents);
-  }
   void set_exit_code(int code) {
     machine.files().write_file("exit_code", std::to_string(code) + "\n");
   }
@@ -49,7 +45,7 @@ class ScriptRunnerRun : public ::testing::Test {
 };
 
 TEST_F(ScriptRunnerRun, AScriptEndingWithQuitCompletesWithoutAReport) {
-  write_script("m %d%qv\r\nh %d%qv\r\nq\r\n");
+  machine.write_script("m %d%qv\r\nh %d%qv\r\nq\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(final_lower_panel(),
             (Lines{"   Make Dir    C:\\QV", "   cHange Dir  C:\\QV", "   Quit", "", "", ""}));
@@ -59,7 +55,7 @@ TEST_F(ScriptRunnerRun, AScriptEndingWithQuitCompletesWithoutAReport) {
 }
 
 TEST_F(ScriptRunnerRun, AScriptThatRunsOutOfLinesReportsItsLastLineAndStops) {
-  write_script("m %d%qv\r\nh %d%qv\r\n");
+  machine.write_script("m %d%qv\r\nh %d%qv\r\n");
   ASSERT_EQ(machine.run("{Esc}").exit_status, 0);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
@@ -72,7 +68,8 @@ TEST_F(ScriptRunnerRun, AScriptThatRunsOutOfLinesReportsItsLastLineAndStops) {
 
 TEST_F(ScriptRunnerRun, TheFirstLetterSelectsTheCommandAndOthersAreInvalid) {
   machine.files().write_file("disks/one/A.DAT", "a");
-  write_script("cpy %s%a.dat %d%a.dat\r\ncopy %s%a.dat %d%b.dat\r\nxcopy foo\r\nquit now\r\n");
+  machine.write_script(
+      "cpy %s%a.dat %d%a.dat\r\ncopy %s%a.dat %d%b.dat\r\nxcopy foo\r\nquit now\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(final_lower_panel(), (Lines{"   Copy        A:\\A.DAT C:\\A.DAT",
                                         "   Copy        A:\\A.DAT C:\\B.DAT", "   Unknown     FOO",
@@ -83,12 +80,12 @@ TEST_F(ScriptRunnerRun, TheFirstLetterSelectsTheCommandAndOthersAreInvalid) {
 }
 
 TEST_F(ScriptRunnerRun, DirectoriesThatFailAreReportedAndTheRunGoesOn) {
-  write_script("m %d%qv\r\nm %d%qv\r\nh %d%none\r\nh %d%qv\r\nz\r\nq\r\n");
+  machine.write_script("m %d%qv\r\nm %d%qv\r\nh %d%none\r\nh %d%qv\r\nz\r\nq\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(final_lower_panel(),
             (Lines{"   cHange Dir  C:\\NONE", "   Unable to change directory C:\\NONE",
                    "   cHange Dir  C:\\QV", "   Compress", "   Quit", ""}));
-  write_script("m %d%qv\r\nq\r\n");
+  machine.write_script("m %d%qv\r\nq\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(final_lower_panel(),
             (Lines{"   Make Dir    C:\\QV", "   Unable to create directory C:\\QV", "   Quit", "",
@@ -98,7 +95,7 @@ TEST_F(ScriptRunnerRun, DirectoriesThatFailAreReportedAndTheRunGoesOn) {
 
 TEST_F(ScriptRunnerRun, DeleteRemovesAFileAndAFailedDeleteStops) {
   machine.files().write_file("c/OLD.DAT", "old");
-  write_script("d %d%old.dat\r\nd %d%old.dat\r\nq\r\n");
+  machine.write_script("d %d%old.dat\r\nd %d%old.dat\r\nq\r\n");
   ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
   EXPECT_FALSE(machine.files().exists("c/OLD.DAT"));
   const Transcript shown = machine.transcript();
@@ -110,7 +107,7 @@ TEST_F(ScriptRunnerRun, DeleteRemovesAFileAndAFailedDeleteStops) {
 }
 
 TEST_F(ScriptRunnerRun, UncompressBuildsItsCommandTailForTheDebugLetter) {
-  write_script("u %s%files.dvn %d%qv\r\nu %s%more.dvn %d%qv -o -d\r\nq\r\n");
+  machine.write_script("u %s%files.dvn %d%qv\r\nu %s%more.dvn %d%qv -o -d\r\nq\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(machine.tails(), (Lines{"/cC:\\qv\\pkunzip  A:\\FILES.DVN C:\\QV > nul",
                                     "/cC:\\qv\\pkunzip -O -D A:\\MORE.DVN C:\\QV > nul"}));
@@ -131,7 +128,7 @@ TEST_F(ScriptRunnerRun, UncompressBuildsItsCommandTailForTheDebugLetter) {
 
 TEST_F(ScriptRunnerRun, AnArchiveToolThatFailsStopsTheRun) {
   set_exit_code(9);
-  write_script("u a b\r\nq\r\n");
+  machine.write_script("u a b\r\nq\r\n");
   ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
@@ -148,7 +145,7 @@ TEST_F(ScriptRunnerRun, AnArchiveToolThatFailsStopsTheRun) {
 
 TEST_F(ScriptRunnerRun, ExecutePassesTwoWordsAndIgnoresTheExitCode) {
   set_exit_code(3);
-  write_script("e %d%qv\\bin\\prog one two three\r\ne dir\r\nq\r\n");
+  machine.write_script("e %d%qv\\bin\\prog one two three\r\ne dir\r\nq\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(machine.tails(), (Lines{"/cC:\\QV\\BIN\\PROG ONE", "/cDIR "}));
   EXPECT_EQ(final_lower_panel(), (Lines{"   Execute     C:\\QV\\BIN\\PROG ONE",
@@ -158,7 +155,7 @@ TEST_F(ScriptRunnerRun, ExecutePassesTwoWordsAndIgnoresTheExitCode) {
 
 // The screen comes back as it was before the program, with the failure written after it.
 TEST_F(ScriptRunnerRun, AnInterpreterThatDoesNotStartStopsExecuteVisibly) {
-  write_script("e %d%qv\\bin\\prog one\r\nq\r\n");
+  machine.write_script("e %d%qv\\bin\\prog one\r\nq\r\n");
   ASSERT_EQ(
       machine.run("{Enter}", ' ', "A:\\INSTALL.CMD", {{"COMSPEC", "C:\\NONE.COM"}}).exit_status, 0);
   const Transcript shown = machine.transcript();
@@ -171,8 +168,8 @@ TEST_F(ScriptRunnerRun, AnInterpreterThatDoesNotStartStopsExecuteVisibly) {
 }
 
 TEST_F(ScriptRunnerRun, ALoadLineWhoseDiskIsInHandsOverAtOnce) {
-  write_script("l qv-disk-1 %s%second.cmd\r\nm %d%never\r\n");
-  write_script("bad\r\nq\r\n", "SECOND.CMD");
+  machine.write_script("l qv-disk-1 %s%second.cmd\r\nm %d%never\r\n");
+  machine.write_script("bad\r\nq\r\n", "SECOND.CMD");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_FALSE(machine.files().exists("c/NEVER"));
   EXPECT_EQ(tone_count(), 0u);
@@ -184,8 +181,8 @@ TEST_F(ScriptRunnerRun, ALoadLineWhoseDiskIsInHandsOverAtOnce) {
 }
 
 TEST_F(ScriptRunnerRun, TheDiskPromptAsksUntilTheLabelMatches) {
-  write_script("l qv-disk-2 %s%next.cmd\r\n");
-  write_script("q\r\n", "NEXT.CMD", "two");
+  machine.write_script("l qv-disk-2 %s%next.cmd\r\n");
+  machine.write_script("q\r\n", "NEXT.CMD", "two");
   ASSERT_EQ(machine.run("{Enter}{swap A}{Enter}").exit_status, 0);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 3u);
@@ -207,7 +204,7 @@ TEST_F(ScriptRunnerRun, TheDiskPromptAsksUntilTheLabelMatches) {
 // "None" stands for a disk without a label and never equals an upper-case word.
 TEST_F(ScriptRunnerRun, EscAtTheDiskPromptEndsWithoutAReport) {
   fs::remove(machine.files().path("disks/two/.label"));
-  write_script("l none %s%next.cmd\r\n");
+  machine.write_script("l none %s%next.cmd\r\n");
   ASSERT_EQ(machine.run("{swap A}{Enter}{Esc}").exit_status, 0);
   const Transcript shown = machine.transcript();
   EXPECT_TRUE(ever_shown(shown, "   Disk in drive A is [ None ]"));
@@ -218,7 +215,7 @@ TEST_F(ScriptRunnerRun, EscAtTheDiskPromptEndsWithoutAReport) {
 }
 
 TEST_F(ScriptRunnerRun, ALoadLineWithoutAScriptPathIsAnError) {
-  write_script("l qv-disk-1\r\nq\r\n");
+  machine.write_script("l qv-disk-1\r\nq\r\n");
   ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
