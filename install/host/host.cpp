@@ -28,8 +28,7 @@ void Host::set_text_colours(int foreground, int background) {
 }
 
 void Host::write_text(int handle, std::string_view text) {
-  const auto bytes = std::as_bytes(std::span<const char>(text.data(), text.size()));
-  if (write_block(handle, bytes) < bytes.size()) io_error_stop(io_error::disk_write);
+  if (!write_all(handle, text)) io_error_stop(io_error::disk_write);
 }
 
 bool Host::write_all(int handle, std::string_view text) {
