@@ -39,8 +39,7 @@ Text read_counted_text(std::span<const std::byte> field) {
 }  // namespace
 
 ScriptLine InstallScript::line(std::size_t index) const {
-  // Reading through the block changes nothing: its bytes live outside this object.
-  const std::span<const std::byte> record = const_cast<HeapBlock&>(records_.at(index)).bytes();
+  const std::span<const std::byte> record = records_.at(index).bytes();
   ScriptLine line;
   for (std::size_t field = 0; field < record_fields.size(); ++field) {
     line.*record_fields[field] =

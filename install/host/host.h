@@ -51,6 +51,7 @@ class HeapBlock {
 
   explicit HeapBlock(std::unique_ptr<Storage> storage) : storage_(std::move(storage)) {}
   std::span<std::byte> bytes() { return storage_->bytes(); }
+  std::span<const std::byte> bytes() const { return storage_->bytes(); }
   std::size_t size() const { return storage_->bytes().size(); }
   // Where the block lies in the installer's memory (segment * 16 + offset); the hosts never
   // place a block at 4096 or below, where the interrupt vectors and DOS itself lie.
