@@ -63,7 +63,7 @@ mode_t creation_mode(std::string_view dos_path) {
 // so that no file in it could be reached.
 Status check_directory_length(const Machine& machine, std::string_view dos_path) {
   Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
-  if (!folded) return folded.failure();
+  DOS_TRY(folded);
   if (directory_part_length(folded->names) > longest_directory_part) {
     return Failure{error::path_not_found};
   }
@@ -208,7 +208,7 @@ Status File::close() {
 
 Result<File> open_file(const Machine& machine, std::string_view dos_path, Access access) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return Failure{resolved.error()};
+  DOS_TRY(resolved);
   if (resolved->device != Device::none) return FileOpener::device(resolved->device);
   if (!resolved->exists) return Failure{error::file_not_found};
   const std::optional<struct stat> status = host_status(resolved->host);
@@ -220,7 +220,7 @@ Result<File> open_file(const Machine& machine, std::string_view dos_path, Access
 
 Result<File> create_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return Failure{resolved.error()};
+  DOS_TRY(resolved);
   if (resolved->device != Device::none) return FileOpener::device(resolved->device);
   if (!resolved->exists) return FileOpener::host(machine, *resolved, O_RDWR | O_CREAT | O_EXCL);
   const std::optional<struct stat> status = host_status(resolved->host);
@@ -231,7 +231,7 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path) {
 
 Status delete_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.failure();
+  DOS_TRY(resolved);
   if (resolved->device != Device::none) return Failure{error::access_denied};
   struct stat link_status {};
   if (lstat(resolved->host.c_str(), &link_status) != 0) return Failure{error::file_not_found};
@@ -245,9 +245,9 @@ Status delete_file(const Machine& machine, std::string_view dos_path) {
 Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
                    ExistingTarget existing) {
   Result<ResolvedPath> source = resolve_path(machine, from);
-  if (!source) return source.failure();
+  DOS_TRY(source);
   Result<ResolvedPath> target = resolve_path(machine, to);
-  if (!target) return target.failure();
+  DOS_TRY(target);
   if (source->drive != target->drive) return Failure{error::not_same_device};
   if (source->device != Device::none || target->device != Device::none) {
     return Failure{error::access_denied};
@@ -268,16 +268,16 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
 Status make_directory(const Machine& machine, std::string_view dos_path) {
   if (Status fits = check_directory_length(machine, dos_path); !fits) return fits;
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.failure();
+  DOS_TRY(resolved);
   if (resolved->device != Device::none || resolved->exists) return Failure{error::access_denied};
   return host_status_of(mkdir(resolved->host.c_str(), 0777) == 0);
 }
 
 Status remove_directory(const Machine& machine, std::string_view dos_path) {
   Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
-  if (!folded) return folded.failure();
+  DOS_TRY(folded);
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.failure();
+  DOS_TRY(resolved);
   if (resolved->device != Device::none || !resolved->exists) return Failure{error::path_not_found};
   if (folded->names.empty()) return Failure{error::access_denied};  // the root
   const std::optional<struct stat> status = host_status(resolved->host);
@@ -290,10 +290,10 @@ Status remove_directory(const Machine& machine, std::string_view dos_path) {
 
 Status change_directory(const Machine& machine, std::string_view dos_path) {
   Result<PathParts> parts = split_dos_path(dos_path);
-  if (!parts) return parts.failure();
+  DOS_TRY(parts);
   if (Status fits = check_directory_length(machine, dos_path); !fits) return fits;
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.failure();
+  DOS_TRY(resolved);
   if (resolved->device != Device::none || !resolved->exists) return Failure{error::path_not_found};
   const std::optional<struct stat> status = host_status(resolved->host);
   if (!status || !S_ISDIR(status->st_mode)) return Failure{error::path_not_found};
@@ -315,7 +315,7 @@ Status set_current_drive(const Machine& machine, char drive) {
 
 Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return Failure{resolved.error()};
+  DOS_TRY(resolved);
   if (resolved->device != Device::none) return std::uint8_t{0};
   const std::optional<struct stat> status = host_status(resolved->host);
   if (!status) return Failure{error::file_not_found};
@@ -326,7 +326,7 @@ Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view do
 
 Status set_read_only(const Machine& machine, std::string_view dos_path, bool read_only) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  if (!resolved) return resolved.failure();
+  DOS_TRY(resolved);
   if (resolved->device != Device::none) return Failure{error::access_denied};
   const std::optional<struct stat> status = host_status(resolved->host);
   if (!status) return Failure{error::file_not_found};
@@ -340,7 +340,7 @@ Result<std::int32_t> free_space(const Machine& machine, int drive_number) {
   const char letter =
       drive_number == 0 ? machine.current_drive() : static_cast<char>('A' + drive_number - 1);
   Result<std::filesystem::path> root = canonical_disk_root(machine, letter);
-  if (!root) return root.failure();
+  DOS_TRY(root);
   std::uint64_t free_bytes = 0;
   if (const auto capacity = machine.drive(letter)->capacity_bytes) {
     const std::uint64_t used = bytes_used(*root);

@@ -143,7 +143,7 @@ Result<Machine> Machine::open(const std::filesystem::path& directory) {
     return Failure{error::invalid_data, directory.string() + ": no such machine directory"};
   }
   Result<MachineSettings> settings = load_machine_settings(directory);
-  if (!settings) return settings.failure();
+  DOS_TRY(settings);
   return Machine(std::move(settings).value());
 }
 

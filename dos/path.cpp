@@ -53,7 +53,7 @@ Result<HostEntry> host_entry(const std::filesystem::path& root, const std::files
 
 Result<FoldedPath> fold_dos_path(const Machine& machine, std::string_view dos_path) {
   Result<PathParts> parts = split_dos_path(dos_path);
-  if (!parts) return Failure{parts.error()};
+  DOS_TRY(parts);
   const char drive = parts->drive != 0 ? parts->drive : machine.current_drive();
   if (drive == 0 || machine.drive(drive) == nullptr) return Failure{error::invalid_drive};
   FoldedPath folded;
@@ -78,13 +78,13 @@ Result<std::filesystem::path> canonical_disk_root(const Machine& machine, char d
 
 Result<std::string> full_dos_path(const Machine& machine, std::string_view dos_path) {
   Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
-  if (!folded) return Failure{folded.error()};
+  DOS_TRY(folded);
   return dos_path_text(folded->drive, folded->names);
 }
 
 Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_path) {
   Result<FoldedPath> folded = fold_dos_path(machine, dos_path);
-  if (!folded) return Failure{folded.error()};
+  DOS_TRY(folded);
   const std::vector<std::string>& names = folded->names;
   const std::span<const std::string> directories(names.data(),
                                                  names.empty() ? 0 : names.size() - 1);
@@ -92,7 +92,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     return Failure{error::path_not_found};
   }
   Result<std::filesystem::path> root = canonical_disk_root(machine, folded->drive);
-  if (!root) return Failure{root.error()};
+  DOS_TRY(root);
 
   ResolvedPath resolved;
   resolved.drive = folded->drive;
@@ -108,7 +108,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     if (!host_name) return Failure{error::path_not_found};
     resolved.host /= *host_name;
     Result<HostEntry> entry = host_entry(*root, real, *host_name);
-    if (!entry) return Failure{entry.error()};
+    DOS_TRY(entry);
     if (!entry->is_directory) return Failure{error::path_not_found};
     real = std::move(entry->real);
   }
@@ -133,7 +133,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
   }
   resolved.host /= *host_name;
   Result<HostEntry> entry = host_entry(*root, real, *host_name);
-  if (!entry) return Failure{entry.error()};
+  DOS_TRY(entry);
   resolved.exists = entry->exists;
   return resolved;
 }

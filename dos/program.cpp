@@ -153,7 +153,7 @@ Result<std::uint16_t> spawn_and_wait(const Machine& machine, const std::filesyst
 
 Result<ProgramFile> find_program(const Machine& machine, std::string_view program) {
   Result<ResolvedPath> resolved = resolve_path(machine, program);
-  if (!resolved) return Failure{resolved.error()};
+  DOS_TRY(resolved);
   if (resolved->device != Device::none) return Failure{error::file_not_found};
   if (has_extension(resolved->dos)) {
     if (!resolved->exists || !is_plain_file(resolved->host)) {
@@ -173,14 +173,14 @@ Result<ProgramFile> find_program(const Machine& machine, std::string_view progra
 Result<std::uint16_t> run_program(const Machine& machine, std::string_view program,
                                   std::string_view tail, const StandardStreams& streams) {
   Result<ProgramFile> found = find_program(machine, program);
-  if (!found) return found.failure();
+  DOS_TRY(found);
   if (!found->batch) return spawn_and_wait(machine, found->host, tail, streams);
 
   // A batch file is run by the command interpreter: "/C C:\SETUP.BAT tail".
   const char* interpreter = std::getenv("COMSPEC");
   if (interpreter == nullptr || *interpreter == '\0') return Failure{error::file_not_found};
   Result<ProgramFile> command = find_program(machine, interpreter);
-  if (!command) return command.failure();
+  DOS_TRY(command);
   const std::size_t first = tail.find_first_not_of(' ');
   const std::string_view arguments = first == std::string_view::npos ? "" : tail.substr(first);
   std::string batch_tail = "/C ";

@@ -72,7 +72,7 @@ void remove_stale_replacements(const std::filesystem::path& directory) {
 
 Result<Replacement> create_replacement(const Machine& machine, std::string_view target) {
   Result<ResolvedPath> resolved = resolve_path(machine, target);
-  if (!resolved) return Failure{resolved.error()};
+  DOS_TRY(resolved);
   if (resolved->device != Device::none || resolved->dos.size() == 3) {
     return Failure{error::access_denied};  // a device or the root directory
   }
@@ -101,7 +101,7 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
     Result<File> created = open_resolved_host(machine, beside, O_RDWR | O_CREAT | O_EXCL);
     if (!created) {
       if (created.error() == error::file_exists) continue;
-      return Failure{created.error()};
+      return created.failure();
     }
     // Another program that tidies the directory may take the new file for a killed program's
     // before it is locked; it is given up then, and another name tried. Where the file system

@@ -123,6 +123,26 @@ class [[nodiscard]] Result<void> {
 // A call that gives no value.
 using Status = Result<void>;
 
+// Passes a failed call up to the caller, message and all: `DOS_TRY(write_all(file, bytes));`,
+// or `DOS_TRY(opened);` after `Result<File> opened = open_file(...)`. The enclosing function
+// returns a Result of any type; a result named by the argument is not copied.
+#define DOS_TRY(result_expression)                                         \
+  do {                                                                     \
+    if (auto&& dos_try_result_ = (result_expression); !dos_try_result_.ok()) \
+      return dos_try_result_.failure();                                    \
+  } while (false)
+
+// The words for FAILURE on the standard error stream: its message, or its code where it has none.
+inline std::string failure_text(const Failure& failure) {
+  if (!failure.message.empty()) return failure.message;
+  return "DOS error " + std::to_string(failure.code);
+}
+
+// Writes FAILURE to the standard error stream once, as a program's last word before it ends.
+inline void report_failure(const Failure& failure) {
+  std::fprintf(stderr, "%s\n", failure_text(failure).c_str());
+}
+
 // Done, or the failure with CODE when it is not 0: for the edges where a DOS code arrives as a
 // number (the host's calls, an errno turned into a code).
 inline Status status_from_code(int code) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dos/errors.h"
 #include "dos/test_run.h"
@@ -52,6 +53,38 @@ TEST(Status, IsDoneOrAFailure) {
   // A code from the edge of the layer: 0 is done, anything else the failure with that code.
   EXPECT_TRUE(status_from_code(0));
   EXPECT_EQ(status_from_code(152).error(), 152);
+}
+
+// DOS_TRY hands a failure up with its code and message, into a result of another type, and
+// evaluates its call once; on success the caller runs on.
+Result<int> parse_count(std::string_view text) {
+  if (text.empty()) return Failure{error::invalid_data, "count: empty"};
+  return static_cast<int>(text.size());
+}
+
+Result<std::string> doubled_count(std::string_view text, int& calls) {
+  Result<int> count = parse_count(text);
+  DOS_TRY(count);
+  DOS_TRY((++calls, Status{}));
+  return std::to_string(*count * 2);
+}
+
+Status checked_count(std::string_view text, int& calls) {
+  DOS_TRY(doubled_count(text, calls));
+  return {};
+}
+
+TEST(Result, TryPassesAFailureUpWithItsMessageAndRunsOnAfterSuccess) {
+  int calls = 0;
+  EXPECT_EQ(doubled_count("abc", calls).value_or("failed"), "6");
+  EXPECT_EQ(calls, 1);
+
+  const Status failed = checked_count("", calls);
+  EXPECT_EQ(failed.error(), error::invalid_data);
+  EXPECT_EQ(failed.message(), "count: empty");
+  EXPECT_EQ(calls, 1);  // the failure stopped the caller before its next call
+  EXPECT_EQ(failure_text(failed.failure()), "count: empty");
+  EXPECT_EQ(failure_text(Failure{error::access_denied}), "DOS error 5");
 }
 
 // Misuse is a programming fault: the program stops at once (abort) and says what was misused,

@@ -53,9 +53,9 @@ SearchScope search_scope(std::string_view pattern) {
 Result<std::vector<DirectoryEntry>> find_volume_label(const Machine& machine,
                                                       std::string_view directory) {
   Result<FoldedPath> folded = fold_dos_path(machine, directory);
-  if (!folded) return Failure{folded.error()};
+  DOS_TRY(folded);
   Result<std::filesystem::path> root = canonical_disk_root(machine, folded->drive);
-  if (!root) return Failure{root.error()};
+  DOS_TRY(root);
   const std::optional<std::string> label = machine.volume_label(folded->drive);
   if (!label) return Failure{error::no_more_files};
   DirectoryEntry entry;
@@ -80,14 +80,14 @@ Result<std::vector<DirectoryEntry>> find_files(const Machine& machine, std::stri
   if (attributes == attribute::volume_label) return find_volume_label(machine, scope.directory);
 
   Result<ResolvedPath> directory = resolve_path(machine, scope.directory);
-  if (!directory) return Failure{directory.error()};
+  DOS_TRY(directory);
   std::error_code failure;
   if (directory->device != Device::none || !directory->exists ||
       !std::filesystem::is_directory(directory->host, failure)) {
     return Failure{error::path_not_found};
   }
   Result<std::filesystem::path> root = canonical_disk_root(machine, directory->drive);
-  if (!root) return Failure{root.error()};
+  DOS_TRY(root);
 
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory->host, failure)) {

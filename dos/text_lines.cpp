@@ -39,7 +39,7 @@ Result<std::optional<std::string>> TextLineReader::next_line() {
   bool any = false;  // whether this line has begun (a character or its end was read)
   for (;;) {
     Result<int> byte = next_byte();
-    if (!byte) return Failure{byte.error()};
+    DOS_TRY(byte);
     if (*byte < 0 || *byte == end_of_file_mark) {
       ended_ = true;
       if (!any) return std::optional<std::string>();
@@ -47,7 +47,7 @@ Result<std::optional<std::string>> TextLineReader::next_line() {
     }
     if (*byte == carriage_return) {
       Result<int> after = next_byte();
-      if (!after) return Failure{after.error()};
+      DOS_TRY(after);
       // Anything but LF after CR begins the next line; the byte just read stays unread.
       if (*after >= 0 && *after != line_feed) --position_;
       return std::optional<std::string>(std::move(line));

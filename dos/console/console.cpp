@@ -50,7 +50,7 @@ Result<std::unique_ptr<ConsoleDevice>> open_device() {
   const std::optional<std::string> keys = environment("DOS_KEYS");
   if (!keys && isatty(STDOUT_FILENO) == 1) return open_terminal_device();
   Result<KeyScript> script = load_key_script(keys.value_or(""));
-  if (!script) return script.failure();
+  DOS_TRY(script);
   return std::unique_ptr<ConsoleDevice>(
       std::make_unique<KeyScriptDevice>(std::move(script->steps)));
 }

@@ -71,7 +71,7 @@ void sweep(dos::Console& console) {
 int main(int argc, char** argv) {
   dos::Result<dos::Machine> machine = dos::Machine::from_environment();
   if (!machine) {
-    std::fprintf(stderr, "%s\n", machine.message().c_str());
+    dos::report_failure(machine.failure());
     return 2;
   }
   dos::Result<std::unique_ptr<dos::Console>> started = dos::Console::start(*machine);

@@ -43,7 +43,7 @@ dos::Result<dos::Replacement> open_target(const dos::Machine& machine, const std
     return dos::create_replacement(machine, target);
   }
   dos::Result<dos::File> device = dos::create_file(machine, target);
-  if (!device) return device.failure();
+  DOS_TRY(device);
   dos::Replacement direct;
   direct.file = std::move(*device);
   return direct;

@@ -42,12 +42,12 @@ std::string time_text(const std::tm& now) {
 dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machine,
                                                        std::string_view path) {
   dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
-  if (!file) return dos::Failure{file.error()};
+  DOS_TRY(file);
   std::string bytes;
   std::vector<std::byte> block(batch_read_bytes);
   while (true) {
     dos::Result<std::size_t> count = file->read(block);
-    if (!count) return dos::Failure{count.error()};
+    DOS_TRY(count);
     if (*count == 0) break;
     bytes.append(reinterpret_cast<const char*>(block.data()), *count);
   }

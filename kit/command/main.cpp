@@ -2,17 +2,16 @@
 // "command" alone is the interactive prompt, "command /p" starts as the machine's first
 // interpreter and runs C:\AUTOEXEC.BAT.
 
-#include <cstdio>
-
 #include "dos/machine.h"
 #include "dos/program.h"
+#include "dos/result.h"
 #include "kit/command/invocation.h"
 #include "kit/command/session.h"
 
 int main(int argc, char** argv) {
   const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
   if (!machine) {
-    std::fprintf(stderr, "%s\n", machine.message().c_str());
+    dos::report_failure(machine.failure());
     return 1;
   }
   return shell::run_session(*machine, shell::parse_invocation(dos::command_tail(argc, argv)));

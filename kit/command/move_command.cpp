@@ -39,9 +39,9 @@ dos::Status move_one(const dos::Machine& machine, const std::string& from, const
       machine, from, to, replace ? dos::ExistingTarget::replace : dos::ExistingTarget::refuse);
   if (renamed.error() != dos::error::not_same_device) return renamed;
   dos::Result<dos::File> input = dos::open_file(machine, from, dos::Access::read);
-  if (!input) return input.failure();
+  DOS_TRY(input);
   dos::Result<dos::Replacement> output = dos::create_replacement(machine, to);
-  if (!output) return output.failure();
+  DOS_TRY(output);
   if (copy_bytes(*input, output->file) != CopyResult::done) {
     dos::discard_replacement(output->file, output->names);
     return dos::Failure{dos::error::disk_write};

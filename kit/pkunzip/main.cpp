@@ -7,6 +7,7 @@
 
 #include "dos/machine.h"
 #include "dos/program.h"
+#include "dos/result.h"
 #include "kit/pkunzip/exit_codes.h"
 #include "kit/pkunzip/extract.h"
 #include "kit/pkunzip/options.h"
@@ -26,7 +27,7 @@ constexpr std::string_view usage =
 int main(int argc, char** argv) {
   const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
   if (!machine) {
-    std::fprintf(stderr, "%s\n", machine.message().c_str());
+    dos::report_failure(machine.failure());
     return unzip::exit_code::bad_option;
   }
   auto arguments = unzip::parse_arguments(dos::command_tail(argc, argv));

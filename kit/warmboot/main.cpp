@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "dos/machine.h"
+#include "dos/result.h"
 #include "kit/warmboot/restart.h"
 
 int main() {
   const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
   if (!machine) {
-    std::fprintf(stderr, "%s\n", machine.message().c_str());
+    dos::report_failure(machine.failure());
     return 1;
   }
   const dos::Machine& started = *machine;
