@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using install::program_test::InstallMachine;
 using install::program_test::InstallRun;
-using sample_distribution::testing::build_sample_distribution;
+using sample_distribution::testing::copy_sample_distribution;
 using sample_distribution::testing::current_schema_columns;
 using sample_distribution::testing::user_columns;
 
@@ -33,8 +33,7 @@ TEST_P(FreshInstallationTest, TheChosenDatabaseArrivesWithTheCurrentSchema) {
   const DatabaseChoice& choice = GetParam();
   const InstallMachine machine;
   fs::remove_all(machine.directory() / "disks");
-  const auto built = build_sample_distribution(machine.directory() / "disks");
-  ASSERT_EQ(built.exit_status, 0) << built.standard_error;
+  copy_sample_distribution(machine.directory() / "disks");
 
   const InstallRun run = machine.run(std::string("acy") + choice.key +
                                      "{swap A}{Enter}{Enter}{Enter}{Enter}m{Enter}{eject A}{Enter}");

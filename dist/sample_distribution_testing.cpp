@@ -29,9 +29,12 @@ fs::path old_revision_sql() {
   return source_folder() / "dbrevise" / "testing" / "old_revision.sql";
 }
 
-ProgramRun build_sample_distribution(const fs::path& output) {
-  return run_host_program(built_program("mkdist"),
-                          {"build", sample_description().string(), output.string()});
+fs::path built_sample_distribution() {
+  return SAMPLE_DISTRIBUTION_FOLDER;
+}
+
+void copy_sample_distribution(const fs::path& output) {
+  fs::copy(built_sample_distribution(), output, fs::copy_options::recursive);
 }
 
 std::vector<std::string> user_columns(const fs::path& database) {

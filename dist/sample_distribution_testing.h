@@ -20,8 +20,10 @@ std::filesystem::path sample_sql(std::string_view name);
 // tests revise too.
 std::filesystem::path old_revision_sql();
 
-// Builds the sample distribution's disks as OUTPUT/disk1 and OUTPUT/disk2 with the built mkdist.
-dos::test_support::ProgramRun build_sample_distribution(const std::filesystem::path& output);
+// The sample distribution that the build made (target sample_distribution), which tests only
+// read; and a copy of it as OUTPUT/disk1, OUTPUT/disk2 for a machine of a test's own.
+std::filesystem::path built_sample_distribution();
+void copy_sample_distribution(const std::filesystem::path& output);
 
 // The columns of the user tables of DATABASE (a host file), as "table|column|type|length"
 // in table and column order, read from the catalogue that the database services show.

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using dbservices::testing::select_texts;
 using install::program_test::InstallMachine;
 using install::program_test::InstallRun;
-using sample_distribution::testing::build_sample_distribution;
+using sample_distribution::testing::copy_sample_distribution;
 using sample_distribution::testing::current_schema_columns;
 using sample_distribution::testing::make_database;
 using sample_distribution::testing::old_revision_sql;
@@ -44,8 +44,7 @@ class UpgradePathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::remove_all(machine_.directory() / "disks");
-    const auto built = build_sample_distribution(machine_.directory() / "disks");
-    ASSERT_EQ(built.exit_status, 0) << built.standard_error;
+    copy_sample_distribution(machine_.directory() / "disks");
 
     machine_.write_scrambled("c/QV/DVN.DAT", {"Quorvane ", "Site edition"});
     machine_.write_dos_lines("c/QV/VERS.DAT", {"V3.0"});

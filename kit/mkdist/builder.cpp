@@ -1,7 +1,9 @@
 #include "kit/mkdist/builder.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -14,6 +16,7 @@
 #include "dbservices/database_search.h"
 #include "install/sequence/scramble.h"
 #include "kit/dbsql/dbsql.h"
+#include "kit/mkdist/disk_medium.h"
 #include "kit/mkdist/dos_name_rules.h"
 #include "kit/pkunzip/zip_unix_mode.h"
 
@@ -22,7 +25,16 @@ namespace mkdist {
 namespace fs = std::filesystem;
 using unzip::set_unix_mode;
 
+extern "C" char** environ;
+
 namespace {
+
+// The tool that takes the symbols out of a copy of a program; the build names its own.
+#ifdef MKDIST_STRIP_PROGRAM
+constexpr const char* strip_program = MKDIST_STRIP_PROGRAM;
+#else
+constexpr const char* strip_program = "strip";
+#endif
 
 // A build that cannot go on: the description line it stopped at (0 for none), and why.
 struct BuildError {
@@ -78,11 +90,15 @@ class Builder {
       case Item::Kind::file:
         return source(item, item.sources[0]);
       case Item::Kind::program: {
+        // A program is one of the build's own files, named as it stands in its folder.
+        if (item.sources[0].find('/') != std::string::npos) {
+          fail(item, "a program is named as the build names it, without a folder");
+        }
         const fs::path program = places_.programs_folder / item.sources[0];
         if (!fs::is_regular_file(program)) {
           fail(item, "no built program " + program.string());
         }
-        return program;
+        return stripped_copy(item, program);
       }
       case Item::Kind::text: {
         const fs::path made = next_work_file();
@@ -103,7 +119,44 @@ class Builder {
   fs::path source(const Item& item, const std::string& relative) const {
     const fs::path path = places_.description_folder / relative;
     if (!fs::is_regular_file(path)) fail(item, "no file " + path.string());
+    refuse_outside(item, relative, path);
     return path;
+  }
+
+  // Sources are the description's own files: an absolute path, a ".." or a link that leads
+  // out of its folder would put a file from elsewhere on the disks.
+  void refuse_outside(const Item& item, const std::string& written, const fs::path& path) const {
+    const fs::path folder = fs::weakly_canonical(places_.description_folder);
+    const fs::path real = fs::weakly_canonical(path);
+    const fs::path inside = real.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..") {
+      fail(item, written + " is outside the description's folder " + folder.string() +
+                     ": sources are relative to it and stay in it");
+    }
+  }
+
+  // A copy of PROGRAM without its symbols, which only a debugger needs and which would not fit
+  // a floppy; the build's own file stays as it is. Files that are no host program (an
+  // archive) are taken as they are.
+  fs::path stripped_copy(const Item& item, const fs::path& program) {
+    std::ifstream stream(program, std::ios::binary);
+    char magic[4] = {};
+    stream.read(magic, sizeof magic);
+    if (!stream || std::string_view(magic, sizeof magic) != "\x7f" "ELF") return program;
+    const fs::path made = next_work_file();
+    const std::string input = program.string();
+    const std::string output = made.string();
+    std::vector<char*> arguments = {const_cast<char*>(strip_program),
+                                    const_cast<char*>("--strip-all"), const_cast<char*>("-o"),
+                                    const_cast<char*>(output.c_str()),
+                                    const_cast<char*>(input.c_str()), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, strip_program, nullptr, nullptr, arguments.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      fail(item, std::string("cannot strip a copy of ") + input + " with " + strip_program);
+    }
+    return made;
   }
 
   fs::path next_work_file() { return work_ / std::to_string(++work_files_); }
@@ -143,6 +196,7 @@ class Builder {
   void add_folder(zip_t* archive, const Item& folder) {
     const fs::path root = places_.description_folder / folder.sources[0];
     if (!fs::is_directory(root)) fail(folder, "no folder " + root.string());
+    refuse_outside(folder, folder.sources[0], root);
     std::vector<fs::path> files;
     for (auto entry = fs::recursive_directory_iterator(root);
          entry != fs::recursive_directory_iterator(); ++entry) {
@@ -151,7 +205,11 @@ class Builder {
         if (entry->is_directory()) entry.disable_recursion_pending();
         continue;
       }
-      if (entry->is_regular_file()) files.push_back(entry->path());
+      if (entry->is_regular_file()) {
+        refuse_outside(folder, fs::relative(entry->path(), places_.description_folder).string(),
+                       entry->path());
+        files.push_back(entry->path());
+      }
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
@@ -180,6 +238,10 @@ class Builder {
       zip_discard(archive);
       throw;
     }
+    if (zip_get_num_entries(archive, 0) == 0) {
+      zip_discard(archive);
+      fail(item, "the archive holds no file: an archive needs at least one entry");
+    }
     if (zip_close(archive) != 0) {
       const std::string message = zip_strerror(archive);
       zip_discard(archive);
@@ -193,8 +255,33 @@ class Builder {
   int work_files_ = 0;
 };
 
+// The files and directories of the disk folder ROOT; the folder's own dot files are no part of
+// the disk.
+std::vector<DiskEntry> disk_entries(const fs::path& root) {
+  std::vector<DiskEntry> entries;
+  for (auto entry = fs::recursive_directory_iterator(root);
+       entry != fs::recursive_directory_iterator(); ++entry) {
+    if (entry->path().filename().string().starts_with('.')) {
+      if (entry->is_directory()) entry.disable_recursion_pending();
+      continue;
+    }
+    entries.push_back({entry->is_directory(), entry->is_directory() ? 0 : entry->file_size()});
+  }
+  return entries;
+}
+
+void check_fit(const DiskDescription& disk, const fs::path& root) {
+  if (!disk.medium) return;
+  const std::uint64_t used = space_used(*disk.medium, disk_entries(root));
+  if (const std::optional<std::string> problem = overfill(*disk.medium, used)) {
+    throw BuildError{disk.line, "disk " + disk.label + ": " + *problem +
+                                    ": move some of them to another disk"};
+  }
+}
+
 void build_disks(const Description& description, const BuildPlaces& places,
-                 const fs::path& staging) {
+                 const fs::path& staging, MediumFit fit) {
+  write_whole(staging / built_mark_name, "a distribution built by mkdist: a rebuild replaces it\n");
   const fs::path work = staging / ".work";
   fs::create_directories(work);
   Builder builder(places, work);
@@ -219,6 +306,8 @@ void build_disks(const Description& description, const BuildPlaces& places,
       fs::create_directories(target.parent_path());
       fs::copy_file(made, target);  // keeps the mode, so programs stay runnable
     }
+    if (fit == MediumFit::required) check_fit(disk, root);
+    if (disk.medium) write_whole(root / medium_file_name, disk.medium->name + "\n");
   }
   fs::remove_all(work);
 }
@@ -237,6 +326,31 @@ void put_in_place(const fs::path& staging, const fs::path& target, const fs::pat
   }
   fs::rename(staging, target);
   fs::remove_all(retired, ignored);
+}
+
+bool is_within(const fs::path& inner, const fs::path& outer) {
+  const fs::path relative = inner.lexically_relative(outer);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Why TARGET may not be replaced, or none: only an absent OUTPUT, an empty folder or a
+// distribution that mkdist built is ours to replace.
+std::optional<std::string> refusal_to_replace(const fs::path& target,
+                                              const fs::path& description_folder) {
+  const fs::path real_target = fs::weakly_canonical(target);
+  if (is_within(fs::weakly_canonical(description_folder), real_target)) {
+    return target.string() + " holds the description itself: give another OUTPUT folder";
+  }
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(target, error);
+  if (status.type() == fs::file_type::not_found) return std::nullopt;
+  if (status.type() == fs::file_type::directory &&
+      (fs::is_empty(target, error) || fs::is_regular_file(target / built_mark_name, error))) {
+    return std::nullopt;
+  }
+  return target.string() +
+         " is neither an empty folder nor a distribution that mkdist built: it is left as it "
+         "is; give a new OUTPUT folder";
 }
 
 }  // namespace
@@ -262,7 +376,7 @@ std::string scrambled(std::string_view line) {
 
 std::optional<DescriptionError> build_distribution(const Description& description,
                                                    const BuildPlaces& places,
-                                                   const fs::path& output) {
+                                                   const fs::path& output, MediumFit fit) {
   // "out/" is the folder out, not a folder without a name inside it.
   fs::path target = fs::absolute(output).lexically_normal();
   if (!target.has_filename()) target = target.parent_path();
@@ -273,9 +387,13 @@ std::optional<DescriptionError> build_distribution(const Description& descriptio
       target.parent_path() / ("." + target.filename().string() + ".old-" + stamp);
   std::error_code ignored;
   try {
+    if (const std::optional<std::string> refusal =
+            refusal_to_replace(target, places.description_folder)) {
+      return DescriptionError{0, *refusal};
+    }
     fs::create_directories(target.parent_path());
     fs::remove_all(staging);
-    build_disks(description, places, staging);
+    build_disks(description, places, staging, fit);
     put_in_place(staging, target, retired);
     return std::nullopt;
   } catch (const BuildError& error) {

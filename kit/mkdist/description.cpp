@@ -18,12 +18,41 @@ std::vector<std::string> words_of(std::string_view line) {
   return words;
 }
 
-// The text between the first and the last double quote of LINE; none without two quotes.
-std::optional<std::string> quoted_value(std::string_view line) {
-  const std::size_t first = line.find('"');
-  const std::size_t last = line.rfind('"');
-  if (first == std::string_view::npos || last == first) return std::nullopt;
-  return std::string(line.substr(first + 1, last - first - 1));
+bool is_blank(char character) {
+  return character == ' ' || character == '\t';
+}
+
+bool all_blank(std::string_view text) {
+  for (char character : text) {
+    if (!is_blank(character)) return false;
+  }
+  return true;
+}
+
+// The text in double quotes after a value's keyword, or why there is none.
+struct QuotedValue {
+  std::optional<std::string> text;
+  std::string problem;
+};
+
+// Nothing but blanks may stand around the quoted text: a second text or a word after it would
+// otherwise be lost.
+QuotedValue quoted_value(std::string_view line, const std::string& keyword) {
+  const std::size_t start = line.find(keyword) + keyword.size();
+  const std::size_t open = line.find('"', start);
+  const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+  if (close == std::string_view::npos || !all_blank(line.substr(start, open - start))) {
+    return {std::nullopt, keyword + " takes a text in double quotes"};
+  }
+  const std::string_view after = line.substr(close + 1);
+  if (after.find('"') != std::string_view::npos) {
+    return {std::nullopt, keyword + " takes one text in double quotes, not two"};
+  }
+  if (!all_blank(after)) {
+    return {std::nullopt, "text after the closing quote of the " + keyword + ": " +
+                              std::string(after.substr(after.find_first_not_of(" \t")))};
+  }
+  return {std::string(line.substr(open + 1, close - open - 1)), {}};
 }
 
 struct Parser {
@@ -37,8 +66,9 @@ struct Parser {
   }
 
   void take_value(int line_number, std::string_view line, const std::string& keyword) {
-    std::optional<std::string> value = quoted_value(line);
-    if (!value) return fail(line_number, keyword + " takes a text in double quotes");
+    const QuotedValue quoted = quoted_value(line, keyword);
+    if (!quoted.text) return fail(line_number, quoted.problem);
+    const std::optional<std::string>& value = quoted.text;
     if (keyword == "version") {
       description.version = *value;
       return;
@@ -107,7 +137,18 @@ struct Parser {
     }
     if (keyword == "disk") {
       if (archive != nullptr) return fail(line_number, "an archive is not closed by end");
-      if (words.size() != 2) return fail(line_number, "disk takes one volume label");
+      if (words.size() != 2 && words.size() != 3) {
+        return fail(line_number, "disk takes a volume label and, optionally, its medium");
+      }
+      std::optional<DiskMedium> medium;
+      if (words.size() == 3) {
+        medium = parse_disk_medium(words[2]);
+        if (!medium) {
+          return fail(line_number, "the medium " + words[2] +
+                                       " is none of 360K, 720K, 1.2M, 1.44M, 2.88M or a byte "
+                                       "count");
+        }
+      }
       if (!is_volume_label_of_load_line(words[1])) {
         return fail(line_number, "the label " + words[1] +
                                      " cannot be asked for by a Load line: it needs upper case,"
@@ -120,7 +161,7 @@ struct Parser {
                           std::to_string(earlier.line) + ": a Load line could not tell them apart");
         }
       }
-      description.disks.push_back(DiskDescription{words[1], {}, line_number});
+      description.disks.push_back(DiskDescription{words[1], {}, line_number, medium});
       return;
     }
     if (description.disks.empty()) return fail(line_number, keyword + " before the first disk");

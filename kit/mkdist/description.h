@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "install/control/install_state.h"
+#include "kit/mkdist/disk_medium.h"
 
 namespace mkdist {
 
@@ -36,6 +37,7 @@ struct DiskDescription {
   std::string label;
   std::vector<Item> items;
   int line = 0;
+  std::optional<DiskMedium> medium;  // what the disk's files must fit; none for no limit
 };
 
 // A whole distribution. The data files go into the first disk's root.

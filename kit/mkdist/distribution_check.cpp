@@ -103,6 +103,12 @@ void check_first_disk_root(const DistributionImage& image, Problems& problems) {
 void check_names(const DistributionImage& image, Problems& problems) {
   for (std::size_t disk = 0; disk < image.disks().size(); ++disk) {
     for (const auto& [path, file] : image.disks()[disk].files) {
+      if (is_dos_device_name(file.written_name)) {
+        problems.insert(Problem{disk, path, 0,
+                                "\"" + file.written_name +
+                                    "\" is the name of a DOS device: DOS opens the device, "
+                                    "never this file"});
+      }
       if (!is_short_dos_name(file.written_name)) {
         problems.insert(
             Problem{disk, path, 0, "\"" + file.written_name + "\" is not an 8.3 DOS name"});
@@ -138,15 +144,41 @@ void check_labels(const DistributionImage& image, Problems& problems) {
   }
 }
 
+// Each disk's files against its medium: the one named on the command line, else the one that
+// the builder recorded in the disk's .size file.
+void check_disk_space(const DistributionImage& image, const std::optional<DiskMedium>& medium,
+                      Problems& problems) {
+  for (std::size_t disk = 0; disk < image.disks().size(); ++disk) {
+    const DiskImage& image_disk = image.disks()[disk];
+    std::optional<DiskMedium> held = medium;
+    if (!held && image_disk.medium_line) {
+      held = parse_disk_medium(*image_disk.medium_line);
+      if (!held) {
+        problems.insert(Problem{disk, std::string(medium_file_name), 1,
+                                "\"" + *image_disk.medium_line + "\" names no disk medium"});
+        continue;
+      }
+    }
+    if (!held) continue;
+    std::vector<DiskEntry> entries;
+    for (const auto& [path, file] : image_disk.files) entries.push_back({file.directory, file.size});
+    if (const std::optional<std::string> problem = overfill(*held, space_used(*held, entries))) {
+      problems.insert(Problem{disk, "", 0, *problem});
+    }
+  }
+}
+
 }  // namespace
 
-Problems check_distribution(const DistributionImage& image) {
+Problems check_distribution(const DistributionImage& image,
+                            const std::optional<DiskMedium>& medium) {
   Problems problems;
   check_data_files(image, problems);
   for (const ScrambledFile& file : scrambled_files) check_scrambled_file(image, file, problems);
   check_first_disk_root(image, problems);
   check_names(image, problems);
   check_labels(image, problems);
+  check_disk_space(image, medium, problems);
   check_script_chains(image, problems);
   return problems;
 }

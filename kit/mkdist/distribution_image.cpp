@@ -12,6 +12,7 @@
 #include "dos/files.h"
 #include "dos/search.h"
 #include "dos/text_lines.h"
+#include "kit/mkdist/disk_medium.h"
 
 namespace mkdist {
 
@@ -37,17 +38,25 @@ bool named_as_archive(const std::string& dos_name) {
   return dos_name.ends_with(".DVN") || dos_name.ends_with(".ZIP");
 }
 
+// The first line of a small file the builder writes, read no further than a line of it can be;
+// none for anything but a regular file, which could block or never end.
 std::optional<std::string> first_line_of(const fs::path& file) {
+  constexpr std::size_t longest_line = 64;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return std::nullopt;
   std::ifstream input(file, std::ios::binary);
-  std::string line;
-  if (!input || !std::getline(input, line)) return std::nullopt;
-  return line.substr(0, line.find('\r'));
+  std::string line(longest_line, '\0');
+  input.read(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<std::size_t>(input.gcount()));
+  if (line.empty()) return std::nullopt;
+  return line.substr(0, line.find_first_of("\r\n"));
 }
 
 DiskImage read_disk(const fs::path& root, const dos::Machine& machine) {
   DiskImage disk;
   disk.folder = root.filename().string();
   disk.label_line = first_line_of(root / ".label");
+  disk.medium_line = first_line_of(root / std::string(medium_file_name));
   disk.volume_label = machine.volume_label('A');
   std::error_code error;
   for (auto entry = fs::recursive_directory_iterator(root, error);
@@ -61,7 +70,9 @@ DiskImage read_disk(const fs::path& root, const dos::Machine& machine) {
     }
     std::string dos = dos::upper_case(fs::relative(entry->path(), root).generic_string());
     std::replace(dos.begin(), dos.end(), '/', '\\');
-    DiskFile file{name, entry->is_directory(), std::nullopt};
+    DiskFile file{name, entry->is_directory(), 0, std::nullopt};
+    std::error_code size_error;
+    if (!file.directory) file.size = entry->file_size(size_error);
     if (!file.directory && named_as_archive(dos)) file.archive_entries = zip_entries(*entry);
     disk.files.emplace(dos, std::move(file));
   }

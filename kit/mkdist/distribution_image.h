@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@ namespace mkdist {
 struct DiskFile {
   std::string written_name;  // the last name as it stands on the disk, for the 8.3 check
   bool directory = false;
+  std::uint64_t size = 0;  // bytes of a file
   // For a file named as a ZIP archive (.DVN, .ZIP): its entries' names, "/" between
   // directories; none when it cannot be read as one.
   std::optional<std::vector<std::string>> archive_entries;
@@ -24,6 +26,7 @@ struct DiskImage {
   std::string folder;                       // "disk1"
   std::optional<std::string> label_line;    // the first line of .label as written
   std::optional<std::string> volume_label;  // the label as DOS reports it
+  std::optional<std::string> medium_line;   // the first line of .size: the medium it was built for
   std::map<std::string, DiskFile> files;
 };
 

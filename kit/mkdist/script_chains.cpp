@@ -9,20 +9,65 @@
 #include "dos/dos_names.h"
 #include "dos/heap.h"
 #include "install/control/file_helpers.h"
+#include "install/bootcfg/autoexec_rewrite.h"
 #include "install/script/script_commands.h"
 #include "install/script/script_line.h"
+#include "install/sequence/closing_prompt.h"
 #include "kit/mkdist/dos_name_rules.h"
+#include "kit/mkdist/installed_drive.h"
 #include "kit/pkunzip/options.h"
 
 namespace mkdist {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> start_scripts = {"INSTALL.CMD", "EMPTYDB.CMD",
-                                                           "UPGRADE.CMD"};
+constexpr std::string_view fresh_script = "INSTALL.CMD";
+constexpr std::string_view empty_database_script = "EMPTYDB.CMD";
+constexpr std::string_view upgrade_script = "UPGRADE.CMD";
 // The installer runs the archive tool as <d>:\qv\pkunzip, through the command interpreter.
 constexpr std::string_view archive_tool_directory = "QV";
 constexpr std::string_view archive_tool_base = "PKUNZIP";
+
+constexpr char comment_mark = ';';
+
+// The first text of LINE that begins with "%" and is no placeholder: the loader replaces only
+// %S% and %D% (in any case) and leaves any other as it stands. None when there is none.
+std::optional<std::string> stray_placeholder(std::string_view line) {
+  line = line.substr(0, line.find(comment_mark));
+  for (std::size_t at = line.find('%'); at != std::string_view::npos; at = line.find('%', at)) {
+    const bool placeholder = at + 2 < line.size() && line[at + 2] == '%' &&
+                             std::string_view("SDsd").find(line[at + 1]) != std::string_view::npos;
+    if (!placeholder) {
+      const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+      return std::string(line.substr(at, end - at));
+    }
+    at += 3;
+  }
+  return std::nullopt;
+}
+
+// The names from the root of the reboot utility that the closing prompt runs.
+std::vector<std::string> reboot_utility() {
+  const install::Text tail = install::reboot_command_tail(checked_dest_drive);
+  const dos::Result<dos::PathParts> parts = dos::split_dos_path(tail.view().substr(2));  // "/c"
+  return parts ? parts->names : std::vector<std::string>{};
+}
+
+// The directories where the configuration block finds its programs: the product's directory,
+// which it changes to, and those that the installer adds to the PATH.
+std::vector<std::vector<std::string>> configured_search_directories() {
+  std::vector<std::vector<std::string>> directories = {{std::string(archive_tool_directory)}};
+  const install::Text additions = install::path_additions_for(checked_dest_drive);
+  std::string_view rest = additions.view();
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(';'), rest.size());
+    if (const dos::Result<dos::PathParts> parts = dos::split_dos_path(rest.substr(0, end))) {
+      directories.push_back(parts->names);
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return directories;
+}
 
 // NAMES as a path from the root of a disk, the way the disk image is asked for a file.
 std::string joined(const std::vector<std::string>& names) {
@@ -43,6 +88,7 @@ struct ChainState {
   char current_drive = checked_source_drive;
   std::map<char, std::vector<std::string>> directories;
   bool archive_tool_copied = false;
+  InstalledDrive installed;  // what the installation has put on the destination drive
 };
 
 std::optional<Location> resolve(std::string_view path, const ChainState& state) {
@@ -78,14 +124,19 @@ std::string label_list(const std::vector<std::size_t>& disks, const Distribution
 
 class ChainCheck {
  public:
-  ChainCheck(const DistributionImage& image, Problems& problems, std::string_view start)
-      : image_(image), problems_(problems), start_(start) {}
+  ChainCheck(const DistributionImage& image, Problems& problems, std::string_view start,
+             const InstalledDrive& installed)
+      : image_(image), problems_(problems), start_(start) {
+    state_.installed = installed;
+  }
+
+  const InstalledDrive& installed() const { return state_.installed; }
 
   void run() {
     Script script{0, std::string(start_)};
     const std::optional<std::vector<LoadedLine>> first = load_script_lines(image_, 0, start_);
     if (!first) {
-      add(script, 0,
+      add_whole(script, 0,
           "the installer cannot open it and halts with \"Error Reading " +
               std::string(1, checked_source_drive) + ":\\" + script.path + "...\"");
       return;
@@ -121,28 +172,40 @@ class ChainCheck {
   };
   struct Handover {
     Script script;
-    int line = 0;  // the Load line, in the script that hands over
+    LoadedLine line;  // the Load line, in the script that hands over
   };
 
-  void add(const Script& script, int line, std::string message) {
-    problems_.insert(Problem{script.disk, script.path, line, std::move(message)});
+  void add(const Script& script, const LoadedLine& line, std::string message) {
+    problems_.insert(
+        Problem{script.disk, script.path, line.file_line, std::move(message), line.command});
+  }
+  void add_whole(const Script& script, int file_line, std::string message) {
+    problems_.insert(Problem{script.disk, script.path, file_line, std::move(message)});
   }
 
   std::string disk_name(const Script& script) const { return image_.disks()[script.disk].folder; }
 
   // The lines take one heap record each, and a Copy line then needs its buffer beside them.
+  // Either report says what a line costs, how many lines fit, and how to get below that.
   void check_heap(const Script& script, const std::vector<LoadedLine>& lines) {
+    const std::size_t line_bytes = install::script_line_record_bytes;
+    const std::size_t count = lines.size();
+    const std::string split_advice =
+        "; split the script: end it with a Load line to a second script";
     dos::HeapBudget heap;
     std::vector<dos::HeapBudget::Block> records;
     for (const LoadedLine& line : lines) {
-      dos::Result<dos::HeapBudget::Block> record = heap.take(install::script_line_record_bytes);
+      dos::Result<dos::HeapBudget::Block> record = heap.take(line_bytes);
       if (!record) {
-        add(script, line.file_line,
-            "the script's " + std::to_string(lines.size()) + " command lines take " +
-                std::to_string(lines.size() * install::script_line_record_bytes) +
-                " bytes, more than the installer's heap of " +
-                std::to_string(dos::HeapBudget::installer_bytes) +
-                ": it halts at this line with \"Cannot allocate memory for script...\"");
+        const std::size_t fit = records.size();
+        add(script, line,
+            "the script's " + std::to_string(count) + " command lines take " +
+                std::to_string(line_bytes) + " bytes each of the installer's heap of " +
+                std::to_string(dos::HeapBudget::installer_bytes) + " bytes, which holds " +
+                std::to_string(fit) + " (" + std::to_string(count - fit) +
+                " too many): it halts at this line with \"Cannot allocate memory for "
+                "script...\"" +
+                split_advice);
         return;
       }
       records.push_back(std::move(*record));
@@ -150,10 +213,16 @@ class ChainCheck {
     for (const LoadedLine& line : lines) {
       if (install::command_of(line.fields.operation) != install::ScriptCommand::copy) continue;
       if (heap.available() < install::copy_buffer_bytes) {
-        add(script, line.file_line,
-            "the script's command lines leave " + std::to_string(heap.available()) +
-                " bytes of heap, too few for the " + std::to_string(install::copy_buffer_bytes) +
-                "-byte buffer of this Copy line: the copy fails");
+        const std::size_t fit =
+            (dos::HeapBudget::installer_bytes - install::copy_buffer_bytes) / line_bytes;
+        add(script, line,
+            "the script's " + std::to_string(count) + " command lines (" +
+                std::to_string(line_bytes) + " bytes each) leave " +
+                std::to_string(heap.available()) + " bytes of heap, too few for the " +
+                std::to_string(install::copy_buffer_bytes) +
+                "-byte buffer of this Copy line, which fits beside " + std::to_string(fit) +
+                " lines (" + std::to_string(count - fit) + " too many): the copy fails" +
+                split_advice);
       }
       return;
     }
@@ -184,7 +253,7 @@ class ChainCheck {
                   const std::string& consequence, Lookup lookup = Lookup::as_written) {
     const std::optional<Location> location = resolve(line.fields.source.view(), state_);
     if (!location || present(script, *location, lookup)) return;
-    add(script, line.file_line,
+    add(script, line,
         what + " " + dos::dos_path_text(location->drive, location->names) + ", which is not on " +
             disk_name(script) + ": " + consequence);
   }
@@ -194,7 +263,7 @@ class ChainCheck {
   bool names_one_file(const Script& script, const LoadedLine& line, const install::Text& name,
                       const std::string& role, const std::string& consequence) {
     if (!name.empty() && !dos::has_wildcards(name.view())) return true;
-    add(script, line.file_line,
+    add(script, line,
         (name.empty() ? "names no " + role
                       : "the " + role + " " + std::string(name.view()) +
                             " holds a wildcard, and DOS takes only the name of one file") +
@@ -207,7 +276,7 @@ class ChainCheck {
     if (!location) return;
     if (location->drive == checked_source_drive &&
         !image_.is_directory(script.disk, joined(location->names))) {
-      add(script, line.file_line,
+      add(script, line,
           "changes to " + dos::dos_path_text(location->drive, location->names) +
               ", which is no directory on " + disk_name(script) +
               ": the current directory stays as it was");
@@ -221,7 +290,7 @@ class ChainCheck {
   std::optional<std::size_t> load_target(const Script& script, const LoadedLine& line) {
     const std::string label(line.fields.source.view());
     if (!is_volume_label_of_load_line(label)) {
-      add(script, line.file_line,
+      add(script, line,
           "the label " + label +
               " is longer than a volume label (11 characters): no disk can ever match it");
       return std::nullopt;
@@ -243,15 +312,98 @@ class ChainCheck {
         message += " (" + label_list(near_misses, image_) +
                    " differ only in case, and the label must match exactly)";
       }
-      add(script, line.file_line, message);
+      add(script, line, message);
       return std::nullopt;
     }
     if (carriers.size() > 1) {
-      add(script, line.file_line,
+      add(script, line,
           label_list(carriers, image_) + " all carry the label " + label +
               ": the installer takes whichever of them is in the drive");
     }
     return carriers.front();
+  }
+
+  void report_missing_directory(const Script& script, const LoadedLine& line,
+                                const std::string& what,
+                                const std::vector<std::string>& directory,
+                                const std::string& consequence) {
+    add(script, line,
+        what + " " + dos::dos_path_text(checked_dest_drive, directory) +
+            ", which no Make Dir line of the installation that starts with " + start_ +
+            " has made: " + consequence);
+  }
+
+  // An Uncompress line needs its target directory, and leaves the archive's files there.
+  void unpack(const Script& script, const LoadedLine& line) {
+    const install::ScriptLine& fields = line.fields;
+    const std::optional<Location> target = resolve(fields.destination.view(), state_);
+    const std::optional<Location> archive = resolve(fields.source.view(), state_);
+    if (!target || target->drive != checked_dest_drive) return;
+    if (!state_.installed.has_directory(target->names)) {
+      report_missing_directory(script, line, "unpacks into", target->names,
+                               "the archive tool fails and the installation stops");
+      return;
+    }
+    if (!archive || archive->drive != checked_source_drive) return;
+    const auto& files = image_.disks()[script.disk].files;
+    const auto found = files.find(unzip::with_default_extension(joined(archive->names)));
+    if (found == files.end() || !found->second.archive_entries) return;
+    const auto arguments = unzip::parse_arguments(std::string(fields.parameters.view()) + " " +
+                                                  std::string(fields.source.view()));
+    const bool recreate =
+        std::holds_alternative<unzip::Arguments>(arguments) &&
+        std::get<unzip::Arguments>(arguments).directories == unzip::Directories::recreate;
+    const UnpackedNames unpacked = unpacked_names(*found->second.archive_entries, recreate);
+    const auto below_target = [&](const std::vector<std::string>& names) {
+      std::vector<std::string> path = target->names;
+      path.insert(path.end(), names.begin(), names.end());
+      return path;
+    };
+    for (const auto& directory : unpacked.directories) {
+      state_.installed.make_directory(below_target(directory));
+    }
+    for (const auto& file : unpacked.files) state_.installed.add_file(below_target(file));
+  }
+
+  // An Execute line of a program on the destination drive runs what the installation put there.
+  void check_installed_program(const Script& script, const LoadedLine& line) {
+    const std::optional<Location> program = resolve(line.fields.source.view(), state_);
+    if (!program || program->drive != checked_dest_drive) return;
+    if (state_.installed.has_program(program->names)) return;
+    add(script, line,
+        "runs " + dos::dos_path_text(program->drive, program->names) +
+            ", which no script of the installation that starts with " + start_ +
+            " installs: the command interpreter cannot find it");
+  }
+
+  // A finished installation may reboot (when the operator lets it modify the boot files): the
+  // closing prompt then runs the reboot utility, and every boot runs the configuration
+  // block's programs. The installation must have put them where they are looked for.
+  void check_installation_end(const Script& script, const LoadedLine& line) {
+    const std::vector<std::string> reboot = reboot_utility();
+    if (!state_.installed.has_program(reboot)) {
+      add(script, line,
+          "the installation that starts with " + start_ + " ends here without " +
+              dos::dos_path_text(checked_dest_drive, reboot) +
+              ", which the closing prompt runs to reboot after the boot files are modified: "
+              "install the reboot utility (WARMBOOT.EXE) there");
+    }
+    for (const std::string& program : configuration_block_programs()) {
+      bool found = false;
+      for (const std::vector<std::string>& directory : configured_search_directories()) {
+        std::vector<std::string> names = directory;
+        names.push_back(program);
+        found = found || state_.installed.has_program(names);
+      }
+      if (found) continue;
+      add(script, line,
+          "the installation that starts with " + start_ + " ends here without " + program +
+              ", which the configuration block that the installer adds to AUTOEXEC.BAT runs at "
+              "every boot: install it in " +
+              dos::dos_path_text(checked_dest_drive, {std::string(archive_tool_directory)}) +
+              " or a directory of the PATH the installer sets, or every boot says \"Bad command "
+              "or file name\"");
+    }
   }
 
   // Runs through the script's lines as the installer would; the script that a Load line hands
@@ -260,10 +412,16 @@ class ChainCheck {
     check_heap(script, lines);
     for (const LoadedLine& line : lines) {
       const install::ScriptLine& fields = line.fields;
+      if (const std::optional<std::string> stray = stray_placeholder(line.file_text)) {
+        add(script, line,
+            "the \"%\" of " + *stray +
+                " starts no placeholder: the installer replaces only %S% and %D% and leaves "
+                "this as it stands, so the line names no file of the installation");
+      }
       switch (install::command_of(fields.operation)) {
         case install::ScriptCommand::load: {
           if (fields.source.empty() || fields.destination.empty()) {
-            add(script, line.file_line,
+            add(script, line,
                 "a Load line needs a label and a script: the installer stops here");
             return std::nullopt;
           }
@@ -272,9 +430,10 @@ class ChainCheck {
           const std::optional<Location> next = resolve(fields.destination.view(), state_);
           // A script on another drive is the installation's own; the checker cannot follow it.
           if (!next || next->drive != checked_source_drive) return std::nullopt;
-          return Handover{Script{*disk, joined(next->names)}, line.file_line};
+          return Handover{Script{*disk, joined(next->names)}, line};
         }
         case install::ScriptCommand::quit:
+          check_installation_end(script, line);
           return std::nullopt;
         case install::ScriptCommand::copy: {
           const std::string consequence = "the copy fails and the installation stops";
@@ -284,23 +443,33 @@ class ChainCheck {
           }
           const std::optional<Location> target = resolve(fields.destination.view(), state_);
           if (target && is_archive_tool_place(*target)) state_.archive_tool_copied = true;
+          if (target && target->drive == checked_dest_drive && !target->names.empty()) {
+            const std::vector<std::string> directory(target->names.begin(),
+                                                     target->names.end() - 1);
+            if (!state_.installed.has_directory(directory)) {
+              report_missing_directory(script, line, "copies into", directory, consequence);
+            }
+            state_.installed.add_file(target->names);
+          }
           break;
         }
         case install::ScriptCommand::uncompress:
           if (!state_.archive_tool_copied) {
-            add(script, line.file_line,
+            add(script, line,
                 "Uncompress runs " + std::string(1, checked_dest_drive) + ":\\QV\\PKUNZIP, but " +
                     "no earlier Copy line of the installation that starts with " + start_ +
                     " puts the archive tool there");
           }
           check_file(script, line, "unpacks", "the archive tool fails and the installation stops",
                      Lookup::archive);
+          unpack(script, line);
           break;
         case install::ScriptCommand::execute:
           // A bare name is a DOS command or a program on the PATH: nothing to look for here.
           if (fields.source.view().find_first_of(":\\") != std::string_view::npos) {
             check_file(script, line, "runs", "the command interpreter cannot find it",
                        Lookup::program);
+            check_installed_program(script, line);
           }
           break;
         case install::ScriptCommand::delete_file:
@@ -308,24 +477,36 @@ class ChainCheck {
                              "the delete fails and the installation stops")) {
             check_file(script, line, "deletes", "the delete fails and the installation stops");
           }
+          if (const std::optional<Location> gone = resolve(fields.source.view(), state_);
+              gone && gone->drive == checked_dest_drive) {
+            state_.installed.remove_file(gone->names);
+          }
           break;
         case install::ScriptCommand::change_directory:
           change_directory(script, line);
           break;
         case install::ScriptCommand::make_directory:
+          if (const std::optional<Location> made = resolve(fields.source.view(), state_);
+              made && made->drive == checked_dest_drive) {
+            state_.installed.make_directory(made->names);
+          }
+          break;
         case install::ScriptCommand::compress:
           break;
         case install::ScriptCommand::unknown:
-          add(script, line.file_line,
+          add(script, line,
               "the installer knows no command " + std::string(fields.operation.view()) +
                   " and reports \"Invalid Command\"");
           break;
       }
     }
-    add(script, lines.empty() ? 0 : lines.back().file_line,
-        lines.empty() ? "the script holds no command: the installer stops with an error"
-                      : "the script runs out without Quit or Load: the installer stops with an "
-                        "error and leaves the boot files alone");
+    if (lines.empty()) {
+      add_whole(script, 0, "the script holds no command: the installer stops with an error");
+    } else {
+      add(script, lines.back(),
+          "the script runs out without Quit or Load: the installer stops with an error and "
+          "leaves the boot files alone");
+    }
     return std::nullopt;
   }
 
@@ -347,14 +528,19 @@ std::optional<std::vector<LoadedLine>> load_script_lines(const DistributionImage
     const install::Text normalised = install::normalise_script_line(
         install::Text((*text)[index]), checked_source_drive, checked_dest_drive);
     if (std::optional<install::ScriptLine> fields = install::split_script_line(normalised)) {
-      lines.push_back(LoadedLine{static_cast<int>(index + 1), std::move(*fields)});
+      lines.push_back(LoadedLine{static_cast<int>(index + 1), static_cast<int>(lines.size() + 1),
+                                 (*text)[index], std::move(*fields)});
     }
   }
   return lines;
 }
 
 void check_script_chains(const DistributionImage& image, Problems& problems) {
-  for (std::string_view start : start_scripts) ChainCheck(image, problems, start).run();
+  ChainCheck fresh(image, problems, fresh_script, InstalledDrive());
+  fresh.run();
+  ChainCheck(image, problems, empty_database_script, InstalledDrive()).run();
+  // An upgrade runs over an earlier installation: drive C holds what a fresh one left.
+  ChainCheck(image, problems, upgrade_script, fresh.installed()).run();
 }
 
 }  // namespace mkdist

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +16,12 @@ namespace mkdist {
 inline constexpr char checked_source_drive = 'A';
 inline constexpr char checked_dest_drive = 'C';
 
-// One command line of a script as the installer loads it, with the file line it came from.
+// One command line of a script as the installer loads it, with the file line it came from and
+// its number among the command lines, which is how the installer counts.
 struct LoadedLine {
   int file_line = 0;
+  int command = 0;
+  std::string file_text;  // as the file holds it
   install::ScriptLine fields;
 };
 
@@ -30,9 +34,13 @@ std::optional<std::vector<LoadedLine>> load_script_lines(const DistributionImage
 // Follows each installation the installer can start on the first disk (INSTALL.CMD,
 // EMPTYDB.CMD and UPGRADE.CMD) through its scripts and their Load lines, as the installer would
 // run them, and adds what would stop it: scripts that do not load or do not fit the heap,
-// commands whose files are not on their disk, Load labels that no single disk carries, a
-// script that runs out without Quit or Load, an Uncompress line before the archive tool has
-// been copied to where the installer runs it from.
+// placeholders other than %S% and %D%, commands whose files are not on their disk, Copy and
+// Uncompress lines into directories that the installation has not made, Execute lines of
+// programs that it has not installed, Load labels that no single disk carries, a script that
+// runs out without Quit or Load, an Uncompress line before the archive tool has been copied to
+// where the installer runs it from, and an installation that ends without the reboot utility
+// or the programs that its configuration block runs. Drive C starts empty, and for an upgrade
+// as the installation with INSTALL.CMD left it.
 void check_script_chains(const DistributionImage& image, Problems& problems);
 
 }  // namespace mkdist

@@ -1,0 +1,37 @@
+// The sample distribution as the build made it: floppies that hold it, and a check that finds
+// nothing to stop its installations.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dist/sample_distribution_testing.h"
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dos::test_support::built_program;
+using dos::test_support::read_host_file;
+using dos::test_support::run_host_program;
+using sample_distribution::testing::built_sample_distribution;
+
+TEST(SampleDisksTest, FitTheirDeclaredFloppiesAndPassTheCheck) {
+  const fs::path folder = built_sample_distribution();
+  for (const char* disk : {"disk1", "disk2"}) {
+    EXPECT_EQ(read_host_file(folder / disk / ".size"), "1.44M\n") << disk;
+  }
+  std::vector<std::string> arguments = {"check", folder.string()};
+#ifdef SAMPLE_DISKS_MAY_OVERFLOW
+  // Instrumented programs are several times their size: everything else is still checked.
+  arguments.insert(arguments.end(), {"--medium", "1000000000"});
+#endif
+  const dos::test_support::ProgramRun check = run_host_program(built_program("mkdist"), arguments);
+  EXPECT_EQ(check.status(), 0) << check.standard_output << check.standard_error;
+  EXPECT_NE(check.standard_output.find(": 2 disks, no problems"), std::string::npos)
+      << check.standard_output;
+}
+
+}  // namespace
