@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -138,10 +139,17 @@ TEST_F(BuiltDistributionTest, TextsGetCrLfAndFilesKeepTheirBytes) {
   EXPECT_EQ(disk_file("disk1/QV/NOTES.BIN"), std::string("a\nb\0\x1a", 5));
 }
 
-TEST_F(BuiltDistributionTest, ProgramsStayRunnable) {
-  EXPECT_EQ(disk_file("disk1/PKUNZIP.EXE"),
-            read_host_file(dos::test_support::built_program("pkunzip")));
-  const fs::perms mode = fs::status(shop_.path("out/disk1/PKUNZIP.EXE")).permissions();
+// Placed without their symbols, from a copy: the build's own program keeps them. (That the
+// stripped programs still run, the installations of built distributions show.)
+TEST_F(BuiltDistributionTest, ProgramsArePlacedStrippedAndStayRunnable) {
+  const fs::path built = dos::test_support::built_program("pkunzip");
+  const fs::path placed = shop_.path("out/disk1/PKUNZIP.EXE");
+  EXPECT_TRUE(disk_file("disk1/PKUNZIP.EXE").starts_with("\x7f" "ELF"));
+  EXPECT_EQ(read_host_file(built).find(".symtab") != std::string::npos,
+            true);  // the build's RelWithDebInfo program, as it was
+  EXPECT_EQ(disk_file("disk1/PKUNZIP.EXE").find(".symtab"), std::string::npos);
+  EXPECT_LT(fs::file_size(placed), fs::file_size(built));
+  const fs::perms mode = fs::status(placed).permissions();
   EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
@@ -191,6 +199,129 @@ TEST(BuildOutputTest, AFolderNamedWithATrailingSlashIsThatFolder) {
   EXPECT_EQ(read_host_file(shop.path("out/disk1/A.CMD")), "Q\r\n");
 }
 
+// Only what mkdist made may be replaced: anything else at OUTPUT is refused, named, and left
+// exactly as it was.
+TEST(BuildOutputTest, ReplacesOnlyAnOutputThatItMade) {
+  struct Case {
+    std::string name;
+    std::string output;                     // relative to the description's folder
+    std::function<void(const Workshop&)> before;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {
+      {"absent", "out", [](const Workshop&) {}, true},
+      {"an empty folder", "out", [](const Workshop& shop) { fs::create_directories(shop.path("out")); },
+       true},
+      {"an earlier build", "out",
+       [](const Workshop& shop) { ASSERT_FALSE(shop.build("disk D1\ntext A.CMD a.txt\n")); },
+       true},
+      {"a folder of other files", "out",
+       [](const Workshop& shop) { shop.write("out/thesis.txt", "years of work"); }, false},
+      {"a plain file", "out", [](const Workshop& shop) { shop.write("out", "a file"); }, false},
+      {"a link to a built distribution", "link",
+       [](const Workshop& shop) {
+         ASSERT_FALSE(shop.build("disk D1\ntext A.CMD a.txt\n"));
+         fs::create_directory_symlink(shop.path("out"), shop.path("link"));
+       },
+       false},
+      {"the description's folder", ".", [](const Workshop&) {}, false},
+      {"a folder that holds it", "..", [](const Workshop&) {}, false},
+  };
+  for (const Case& test : cases) {
+    Workshop shop;
+    shop.write("a.txt", "Q\n");
+    test.before(shop);
+    const auto listing = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::recursive_directory_iterator(shop.path("")))
+        names.push_back(entry.path().string() + (entry.is_regular_file()
+                                                    ? "=" + read_host_file(entry.path())
+                                                    : ""));
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = listing();
+    std::variant<Description, DescriptionError> parsed =
+        parse_description("disk D1\ntext B.CMD a.txt\n");
+    const BuildPlaces places{shop.path(""), shop.path("")};
+    const std::optional<DescriptionError> error = build_distribution(
+        std::get<Description>(parsed), places, shop.path(test.output));
+    if (test.replaced) {
+      EXPECT_FALSE(error) << test.name << ": " << error->message;
+      EXPECT_TRUE(fs::exists(shop.path(test.output + "/disk1/B.CMD"))) << test.name;
+      EXPECT_FALSE(fs::exists(shop.path(test.output + "/disk1/A.CMD"))) << test.name;
+      continue;
+    }
+    ASSERT_TRUE(error) << test.name;
+    fs::path named = shop.path(test.output).lexically_normal();
+    if (!named.has_filename()) named = named.parent_path();
+    EXPECT_TRUE(error->message.starts_with(named.string() + " ")) << test.name << ": "
+                                                                    << error->message;
+    EXPECT_EQ(listing(), before) << test.name;
+  }
+}
+
+// Programs of the build, then the description's own files: nothing from elsewhere.
+TEST(BuildSourcesTest, SourcesOutsideTheDescriptionsFolderAreRefusedAtTheirLine) {
+  struct Case {
+    std::string description;
+    int line;
+    std::string says;
+  };
+  const TemporaryDirectory elsewhere("mkdist-elsewhere");
+  const std::string outside = (elsewhere.path() / "secret.txt").string();
+  std::ofstream(outside) << "not for the disks\n";
+  const std::vector<Case> cases = {
+      {"disk D1\ntext A.TXT " + outside + "\n", 2, "outside the description's folder"},
+      {"disk D1\nfile A.TXT ../" + elsewhere.path().filename().string() + "/secret.txt\n", 2,
+       "outside"},
+      {"disk D1\n\nfile A.TXT link.txt\n", 3, "outside"},
+      {"disk D1\narchive A.DVN\nfolder linked\nend\n", 3, "outside"},
+      {"disk D1\narchive A.DVN\nfolder tree\nend\n", 3, "outside"},  // a link inside the tree
+      {"disk D1\nprogram A.EXE ../bin/pkunzip\n", 2, "without a folder"},
+  };
+  for (const Case& test : cases) {
+    Workshop shop;
+    fs::create_symlink(outside, shop.path("link.txt"));
+    fs::create_directory_symlink(elsewhere.path(), shop.path("linked"));
+    shop.write("tree/OWN.TXT", "own");
+    fs::create_symlink(outside, shop.path("tree/OTHER.TXT"));
+    const std::optional<DescriptionError> error = shop.build(test.description);
+    ASSERT_TRUE(error) << test.description;
+    EXPECT_EQ(error->line, test.line) << test.description;
+    EXPECT_NE(error->message.find(test.says), std::string::npos) << error->message;
+    EXPECT_FALSE(fs::exists(shop.path("out"))) << test.description;
+  }
+}
+
+TEST(BuildMediumTest, ADiskMustFitItsMediumAndRecordsIt) {
+  Workshop shop;
+  shop.write("big.bin", std::string(358'000, 'x'));
+  shop.write("small.bin", "x");
+  // 358,000 bytes are 350 units of 1024 and the three data files take one each: 353 of the 354
+  // units of a 360K disk. Five more files of a byte are four units too many.
+  std::string description = "disk D1 360K\nfile BIG.BIN big.bin\n";
+  ASSERT_FALSE(shop.build(description)) << "one file fits";
+  EXPECT_EQ(read_host_file(shop.path("out/disk1/.size")), "360K\n");
+  for (int count = 1; count <= 5; ++count) {
+    description += "file S" + std::to_string(count) + ".BIN small.bin\n";
+  }
+  const std::optional<DescriptionError> error = shop.build(description);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 1);
+  EXPECT_NE(error->message.find("disk D1: the files take 366592 bytes, 4096 bytes more than a "
+                                "360K disk holds (362496)"),
+            std::string::npos)
+      << error->message;
+  EXPECT_TRUE(fs::exists(shop.path("out/disk1/BIG.BIN")));  // the earlier build stays
+  // Instrumented test builds may overflow; the disk still records its medium for the check.
+  std::variant<Description, DescriptionError> parsed = parse_description(description);
+  const BuildPlaces places{shop.path(""), shop.path("")};
+  ASSERT_FALSE(build_distribution(std::get<Description>(parsed), places, shop.path("out"),
+                                  MediumFit::not_required));
+  EXPECT_EQ(read_host_file(shop.path("out/disk1/.size")), "360K\n");
+}
+
 TEST(BuildDatabaseTest, RunsTheSqlFilesInOrder) {
   Workshop shop;
   shop.write("schema.sql", "create table item (name char(10));\n");
@@ -219,12 +350,15 @@ TEST(BuildFailureTest, NamesTheLineOfWhatCannotBeMade) {
       {"disk D1\ntext A.TXT long.txt\nfile a.txt long.txt\n", 3, "already holds"},
       {"disk D1\ntext DVN.DAT long.txt\n", 2, "already holds"},
       {"disk D1\narchive A.DVN\nfolder tree\nend\n", 3, "LONGNAME1.TXT"},
+      {"disk D1\n\narchive A.DVN\nend\n", 3, "the archive holds no file"},
+      {"disk D1\narchive A.DVN\nfolder empty\nend\n", 2, "the archive holds no file"},
   };
   for (const Case& test : cases) {
     Workshop shop;
     shop.write("long.txt", "x\n");
     shop.write("bad.sql", "this is not sql;\n");
     shop.write("tree/LONGNAME1.TXT", "x");
+    fs::create_directories(shop.path("empty"));
     const std::optional<DescriptionError> error = shop.build(test.description);
     ASSERT_TRUE(error) << test.description;
     EXPECT_EQ(error->line, test.line) << test.description;

@@ -27,7 +27,8 @@ using dos::test_support::TemporaryDirectory;
 constexpr std::string_view first_script =
     "M %D%QV\r\n"
     "C %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\r\n"
-    "U %S%FILES.DVN %D%QV -o\r\n"
+    "M %D%QV\\BIN\r\n"
+    "U %S%FILES.DVN %D%QV\\BIN -o\r\n"
     "L QVDISK2 %S%DISK2.CMD\r\n";
 
 // A small distribution that passes the check; each case below breaks one thing in it.
@@ -40,7 +41,9 @@ class Distribution {
     write("disk1/VERS.DAT", "V4.0\r\n");
     write("disk1/PKUNZIP.EXE", "tool");
     archive("disk1/TBLSCAN.DVN", {"TBLSCANB.BAT"});
-    archive("disk1/FILES.DVN", {"BIN/", "BIN/PE.EXE", "README.TXT"});
+    // Unpacked without their directories: the reboot utility and the program of the
+    // configuration block land in C:\QV\BIN.
+    archive("disk1/FILES.DVN", {"BIN/", "BIN/PE.EXE", "README.TXT", "WARMBOOT.EXE", "PSTARTSQ.EXE"});
     for (std::string_view name : {"INSTALL.CMD", "EMPTYDB.CMD", "UPGRADE.CMD"}) {
       write("disk1/" + std::string(name), std::string(first_script));
     }
@@ -119,7 +122,7 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
        {0, "EMPTYDB.CMD", 0, "Error Reading A:\\EMPTYDB.CMD"}},
       {"a Load line to a script that its disk lacks",
        [](const Distribution& d) { d.remove("disk2/DISK2.CMD"); },
-       {0, "INSTALL.CMD", 4, "DISK2.CMD, which disk2 does not hold"}},
+       {0, "INSTALL.CMD", 5, "DISK2.CMD, which disk2 does not hold"}},
       {"a Copy source that is not on the script's disk",
        [](const Distribution& d) { d.remove("disk2/NOTES.TXT"); },
        {1, "DISK2.CMD", 1, "copies A:\\NOTES.TXT, which is not on disk2"}},
@@ -155,13 +158,13 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
        {1, "DISK2.CMD", 1, "changes to A:\\NOWHERE, which is no directory on disk2"}},
       {"a Load label that no disk carries",
        [](const Distribution& d) { d.write("disk2/.label", "QVDISK3\n"); },
-       {0, "INSTALL.CMD", 4, "no disk is labelled QVDISK2"}},
+       {0, "INSTALL.CMD", 5, "no disk is labelled QVDISK2"}},
       {"a Load label that two disks carry",
        [](const Distribution& d) {
          d.write("disk3/.label", "QVDISK2\n");
          d.write("disk3/DISK2.CMD", "Q\r\n");
        },
-       {0, "INSTALL.CMD", 4, "disk2 and disk3 all carry the label QVDISK2"}},
+       {0, "INSTALL.CMD", 5, "disk2 and disk3 all carry the label QVDISK2"}},
       {"a disk label in lower case",
        [](const Distribution& d) { d.write("disk2/.label", "qvdisk2\n"); },
        {1, ".label", 1, "not upper case"}},
@@ -197,14 +200,19 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
        [](const Distribution& d) {
          d.write("disk2/DISK2.CMD", lines_of(lines_that_fit, "M %D%QV\\X\r\n") + "Q\r\n");
        },
-       {1, "DISK2.CMD", static_cast<int>(lines_that_fit + 1), "Cannot allocate memory"}},
+       {1, "DISK2.CMD", static_cast<int>(lines_that_fit + 1),
+        "1028 bytes each of the installer's heap of 73728 bytes, which holds 71 (1 too many): it "
+        "halts at this line with \"Cannot allocate memory for script...\"; split the script: end "
+        "it with a Load line to a second script"}},
       {"lines that leave no room for the copy buffer",
        [](const Distribution& d) {
          d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT %D%QV\\NOTES.TXT\r\n" +
                                         lines_of(lines_beside_a_copy - 1, "M %D%QV\\X\r\n") +
                                         "Q\r\n");
        },
-       {1, "DISK2.CMD", 1, "too few for the 32768-byte buffer of this Copy line"}},
+       {1, "DISK2.CMD", 1,
+        "too few for the 32768-byte buffer of this Copy line, which fits beside 39 lines (1 too "
+        "many): the copy fails; split the script: end it with a Load line"}},
       {"a file name that is not 8.3",
        [](const Distribution& d) { d.write("disk2/LONGNAME1.TXT", "x"); },
        {1, "LONGNAME1.TXT", 0, "not an 8.3 DOS name"}},
@@ -259,6 +267,68 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
       {"a missing data file",
        [](const Distribution& d) { d.remove("disk1/VERS.DAT"); },
        {0, "VERS.DAT", 0, "Cannot Read VERS.DAT"}},
+      {"a placeholder that is neither %S% nor %D%",
+       [](const Distribution& d) {
+         d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT %DQV\\NOTES.TXT ; %X in a comment\r\nQ\r\n");
+       },
+       {1, "DISK2.CMD", 1, "the \"%\" of %DQV\\NOTES.TXT starts no placeholder"}},
+      {"a lone percent sign",
+       [](const Distribution& d) { d.write("disk2/DISK2.CMD", "E %S%SETUP 100%\r\nQ\r\n"); },
+       {1, "DISK2.CMD", 1, "the \"%\" of % starts no placeholder"}},
+      {"an installation without the reboot utility",
+       [](const Distribution& d) {
+         d.archive("disk1/FILES.DVN", {"PSTARTSQ.EXE"});
+       },
+       {1, "DISK2.CMD", 2, "ends here without C:\\QV\\BIN\\WARMBOOT, which the closing prompt runs"}},
+      {"the reboot utility deleted again",
+       [](const Distribution& d) {
+         d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT %D%QV\\NOTES.TXT\r\nD %D%QV\\BIN\\WARMBOOT.EXE\r\n"
+                                    "Q\r\n");
+       },
+       {1, "DISK2.CMD", 3, "ends here without C:\\QV\\BIN\\WARMBOOT"}},
+      {"an installation without the program of the configuration block",
+       [](const Distribution& d) { d.archive("disk1/FILES.DVN", {"WARMBOOT.EXE"}); },
+       {1, "DISK2.CMD", 2, "ends here without PSTARTSQ, which the configuration block"}},
+      {"a Copy into a directory that no Make Dir makes",
+       [](const Distribution& d) {
+         d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT %D%QV\\DOCS\\NOTES.TXT\r\nQ\r\n");
+       },
+       {1, "DISK2.CMD", 1, "copies into C:\\QV\\DOCS, which no Make Dir line of the installation"}},
+      {"a Make Dir inside a directory that is not there",
+       [](const Distribution& d) {
+         d.write("disk2/DISK2.CMD",
+                 "M %D%DATA\\OLD\r\nC %S%NOTES.TXT %D%DATA\\OLD\\NOTES.TXT\r\nQ\r\n");
+       },
+       {1, "DISK2.CMD", 2, "copies into C:\\DATA\\OLD, which no Make Dir"}},
+      {"an Uncompress into a directory that no Make Dir makes",
+       [](const Distribution& d) {
+         d.write_start_scripts("M %D%QV\r\nC %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\r\n"
+                               "U %S%FILES.DVN %D%QV\\BIN -o\r\nL QVDISK2 %S%DISK2.CMD\r\n");
+       },
+       {0, "INSTALL.CMD", 3, "unpacks into C:\\QV\\BIN, which no Make Dir"}},
+      {"an Execute of a program that no script installs",
+       [](const Distribution& d) {
+         d.write("disk2/DISK2.CMD", "E %D%QV\\BIN\\SETUP ONE\r\nQ\r\n");
+       },
+       {1, "DISK2.CMD", 1, "runs C:\\QV\\BIN\\SETUP, which no script of the installation installs"}},
+      {"a file named as a device",
+       [](const Distribution& d) { d.write("disk2/DOCS/AUX.TXT", "x"); },
+       {1, "DOCS\\AUX.TXT", 0, "\"AUX.TXT\" is the name of a DOS device"}},
+      {"a directory named as a device",
+       [](const Distribution& d) { d.write("disk2/LPT1/A", "x"); },
+       {1, "LPT1", 0, "is the name of a DOS device"}},
+      {"the clock device",
+       [](const Distribution& d) { d.write("disk2/CLOCK$", "x"); },
+       {1, "CLOCK$", 0, "is the name of a DOS device"}},
+      {"files beyond the disk's medium",
+       [](const Distribution& d) {
+         d.write("disk1/.size", "360K\n");
+         d.write("disk1/BIG.DAT", std::string(362'000, 'x'));
+       },
+       {0, "", 0, "bytes more than a 360K disk holds (362496)"}},
+      {"a medium file that names none",
+       [](const Distribution& d) { d.write("disk2/.size", "1.4M\n"); },
+       {1, ".size", 1, "\"1.4M\" names no disk medium"}},
       {"a command the installer does not know",
        [](const Distribution& d) { d.write("disk2/DISK2.CMD", "X %S%NOTES.TXT\r\nQ\r\n"); },
        {1, "DISK2.CMD", 1, "knows no command X"}},
@@ -284,7 +354,7 @@ TEST(DistributionCheckTest, HeapLimitsAreExactAtTheirBounds) {
   const Distribution distribution;
   distribution.write("disk2/DISK2.CMD", lines_of(lines_that_fit - 1, "M %D%QV\\X\r\n") + "Q\r\n");
   distribution.write("disk1/INSTALL.CMD", std::string(first_script) +
-                                              lines_of(lines_beside_a_copy - 4, "M %D%QV\\X\r\n"));
+                                              lines_of(lines_beside_a_copy - 5, "M %D%QV\\X\r\n"));
   const Problems problems = distribution.check();
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
@@ -353,7 +423,8 @@ TEST(MkdistCheckProgramTest, ExitsCleanWithProblemsOrOnAnUnusableFolder) {
       dos::test_support::run_host_program(mkdist, {"check", distribution.path().string()});
   EXPECT_EQ(broken.status(), 1);
   EXPECT_NE(broken.standard_output.find(
-                "disk2 (QVDISK2) DISK2.CMD:1: copies A:\\NOTES.TXT, which is not on disk2"),
+                "disk2 (QVDISK2) DISK2.CMD line 1 (command 1): copies A:\\NOTES.TXT, which is not "
+                "on disk2"),
             std::string::npos)
       << broken.standard_output;
 
@@ -362,7 +433,7 @@ TEST(MkdistCheckProgramTest, ExitsCleanWithProblemsOrOnAnUnusableFolder) {
       mkdist, {"check", distribution.path().string(), "--autoexec",
                (distribution.path() / "AUTOEXEC.BAT").string()});
   EXPECT_EQ(with_autoexec.status(), 1);
-  EXPECT_NE(with_autoexec.standard_output.find("AUTOEXEC.BAT:1: the installer would write"),
+  EXPECT_NE(with_autoexec.standard_output.find("AUTOEXEC.BAT line 1: the installer would write"),
             std::string::npos)
       << with_autoexec.standard_output;
 

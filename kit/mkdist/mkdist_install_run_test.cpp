@@ -31,6 +31,7 @@ disk QVDISK1
   program TBLSCAN.DVN tblscan.dvn
   archive PROGRAMS.DVN
     folder programs
+    program PSTARTSQ.EXE pstartsq
   end
 disk QVDISK2
   text DISK2.CMD disk2.txt
@@ -55,6 +56,7 @@ class BuiltMachine {
     fs::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
     machine_.write_file("c/AUTOEXEC.BAT", "@ECHO OFF\r\nPATH C:\\DOS\r\n");
     machine_.write_file("c/CONFIG.SYS", "FILES=20\r\n");
+    fs::remove_all(machine_.path("disks"));  // mkdist makes them, and replaces only its own
   }
 
   ProgramRun mkdist(const std::vector<std::string>& arguments) const {
@@ -119,13 +121,13 @@ TEST(BuiltDistributionInstallTest, WhatTheCheckReportsStopsTheInstaller) {
   const std::vector<Case> cases = {
       {"M %D%QV\nU %S%PROGRAMS.DVN %D%QV -o\nC %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\n"
        "L QVDISK2 %S%DISK2.CMD\n",
-       "disk1 (QVDISK1) INSTALL.CMD:2: Uncompress runs",
+       "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): Uncompress runs",
        "Unable to perform command /cC:\\qv\\pkunzip"},
       {"M %D%QV\nC %S%README.TXT %D%QV\\README.TXT\nQ\n",
-       "disk1 (QVDISK1) INSTALL.CMD:2: copies A:\\README.TXT, which is not on disk1",
+       "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): copies A:\\README.TXT, which is not on disk1",
        "Copy Failed... INSTALL Halting"},
       {"M %D%QV\nC %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\n",
-       "disk1 (QVDISK1) INSTALL.CMD:2: the script runs out without Quit or Load",
+       "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): the script runs out without Quit or Load",
        "Error in Line 2"},
   };
   for (const Case& test : cases) {

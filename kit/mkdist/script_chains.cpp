@@ -329,8 +329,7 @@ class ChainCheck {
                                 const std::string& consequence) {
     add(script, line,
         what + " " + dos::dos_path_text(checked_dest_drive, directory) +
-            ", which no Make Dir line of the installation that starts with " + start_ +
-            " has made: " + consequence);
+            ", which no Make Dir line of the installation has made: " + consequence);
   }
 
   // An Uncompress line needs its target directory, and leaves the archive's files there.
@@ -372,8 +371,8 @@ class ChainCheck {
     if (state_.installed.has_program(program->names)) return;
     add(script, line,
         "runs " + dos::dos_path_text(program->drive, program->names) +
-            ", which no script of the installation that starts with " + start_ +
-            " installs: the command interpreter cannot find it");
+            ", which no script of the installation installs: the command interpreter cannot "
+            "find it");
   }
 
   // A finished installation may reboot (when the operator lets it modify the boot files): the
@@ -383,8 +382,7 @@ class ChainCheck {
     const std::vector<std::string> reboot = reboot_utility();
     if (!state_.installed.has_program(reboot)) {
       add(script, line,
-          "the installation that starts with " + start_ + " ends here without " +
-              dos::dos_path_text(checked_dest_drive, reboot) +
+          "the installation ends here without " + dos::dos_path_text(checked_dest_drive, reboot) +
               ", which the closing prompt runs to reboot after the boot files are modified: "
               "install the reboot utility (WARMBOOT.EXE) there");
     }
@@ -397,7 +395,7 @@ class ChainCheck {
       }
       if (found) continue;
       add(script, line,
-          "the installation that starts with " + start_ + " ends here without " + program +
+          "the installation ends here without " + program +
               ", which the configuration block that the installer adds to AUTOEXEC.BAT runs at "
               "every boot: install it in " +
               dos::dos_path_text(checked_dest_drive, {std::string(archive_tool_directory)}) +
