@@ -298,8 +298,8 @@ TEST(BuildMediumTest, ADiskMustFitItsMediumAndRecordsIt) {
   Workshop shop;
   shop.write("big.bin", std::string(358'000, 'x'));
   shop.write("small.bin", "x");
-  // 358,000 bytes are 350 units of 1024 and the three data files take one each: 353 of the 354
-  // units of a 360K disk. Five more files of a byte are four units too many.
+  // 358,000 bytes are 350 units of 1024, DVN.DAT and VERS.DAT one each (CUST.DAT is empty):
+  // 352 of the 354 units of a 360K disk. Five more files of a byte are three units too many.
   std::string description = "disk D1 360K\nfile BIG.BIN big.bin\n";
   ASSERT_FALSE(shop.build(description)) << "one file fits";
   EXPECT_EQ(read_host_file(shop.path("out/disk1/.size")), "360K\n");
@@ -309,7 +309,7 @@ TEST(BuildMediumTest, ADiskMustFitItsMediumAndRecordsIt) {
   const std::optional<DescriptionError> error = shop.build(description);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 1);
-  EXPECT_NE(error->message.find("disk D1: the files take 366592 bytes, 4096 bytes more than a "
+  EXPECT_NE(error->message.find("disk D1: the files take 365568 bytes, 3072 bytes more than a "
                                 "360K disk holds (362496)"),
             std::string::npos)
       << error->message;
