@@ -374,6 +374,41 @@ TEST(DistributionCheckTest, FindsFilesAsTheCommandInterpreterAndTheArchiveToolDo
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
+// The installer counts command lines ("Error in Line 2"); the file's line is where to edit.
+TEST(DistributionCheckTest, NamesAScriptLineByItsFileLineAndItsCommandNumber) {
+  const Distribution distribution;
+  distribution.write("disk2/DISK2.CMD",
+                     "; the second disk\r\n\r\nC %S%NOTES.TXT %D%QV\\NOTES.TXT\r\n"
+                     "   ; a note\r\nC %S%GONE.TXT %D%QV\\GONE.TXT\r\nQ\r\n");
+  const std::optional<DistributionImage> image = DistributionImage::read(distribution.path());
+  ASSERT_TRUE(image);
+  const Problems problems = check_distribution(*image);
+  ASSERT_EQ(problems.size(), 1u) << listed(problems);
+  EXPECT_EQ(problems.begin()->line, 5);
+  EXPECT_EQ(problems.begin()->command, 2);
+  EXPECT_TRUE(problem_text(*problems.begin(), image->disks())
+                  .starts_with("disk2 (QVDISK2) DISK2.CMD line 5 (command 2): copies"))
+      << problem_text(*problems.begin(), image->disks());
+}
+
+// An upgrade runs over what a fresh installation left; an installation with an empty database
+// starts from an empty drive C.
+TEST(DistributionCheckTest, AnUpgradeStartsFromWhatTheFreshInstallationLeft) {
+  const Distribution distribution;
+  const std::string over_an_installation =
+      "C %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\r\nU %S%FILES.DVN %D%QV\\BIN -o\r\n"
+      "L QVDISK2 %S%DISK2.CMD\r\n";
+  distribution.write("disk1/UPGRADE.CMD", over_an_installation);
+  EXPECT_TRUE(distribution.check().empty()) << listed(distribution.check());
+  distribution.write("disk1/EMPTYDB.CMD", over_an_installation);
+  const Problems problems = distribution.check();
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ(problems.begin()->file, "EMPTYDB.CMD");
+  EXPECT_NE(problems.begin()->message.find("copies into C:\\QV, which no Make Dir"),
+            std::string::npos)
+      << listed(problems);
+}
+
 TEST(DistributionCheckTest, AScriptThatSeveralInstallationsShareIsReportedOnce) {
   const Distribution distribution;
   distribution.write("disk2/DISK2.CMD", "C %S%GONE.TXT %D%QV\\GONE.TXT\r\nQ\r\n");
@@ -428,6 +463,17 @@ TEST(MkdistCheckProgramTest, ExitsCleanWithProblemsOrOnAnUnusableFolder) {
             std::string::npos)
       << broken.standard_output;
 
+  // A medium named on the command line counts for every disk.
+  dos::test_support::ProgramRun on_small_disks = dos::test_support::run_host_program(
+      mkdist, {"check", distribution.path().string(), "--medium", "500"});
+  EXPECT_EQ(on_small_disks.status(), 1);
+  EXPECT_TRUE(on_small_disks.standard_output.starts_with("disk1 (QVDISK1): the files take "))
+      << on_small_disks.standard_output;
+  EXPECT_NE(on_small_disks.standard_output.find(
+                "bytes more than a 500 disk holds (500)"),
+            std::string::npos)
+      << on_small_disks.standard_output;
+
   distribution.write("AUTOEXEC.BAT", "PATH C:\\DOS;" + std::string(90, 'D') + "\r\n");
   dos::test_support::ProgramRun with_autoexec = dos::test_support::run_host_program(
       mkdist, {"check", distribution.path().string(), "--autoexec",
@@ -442,6 +488,8 @@ TEST(MkdistCheckProgramTest, ExitsCleanWithProblemsOrOnAnUnusableFolder) {
        {std::vector<std::string>{"check", empty.path().string()},
         std::vector<std::string>{"check", (empty.path() / "missing").string()},
         std::vector<std::string>{"check"},
+        std::vector<std::string>{"check", distribution.path().string(), "--medium", "1.4M"},
+        std::vector<std::string>{"check", distribution.path().string(), "--medium"},
         std::vector<std::string>{"check", distribution.path().string(), "--autoexec",
                                  (empty.path() / "missing").string()},
         std::vector<std::string>{}}) {
