@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "dbservices/database_search.h"
 #include "dbservices/sqlite_services.h"
 #include "dbservices/tokens.h"
 
@@ -15,11 +16,15 @@ using dbservices::SqliteServices;
 
 constexpr const char* usage =
     "usage: dbsql [--create] [--headings] DATABASE [SCRIPT]\n"
+    "       dbsql --help\n"
     "  runs the statements of SCRIPT (or standard input), separated by \";\", against DATABASE:\n"
-    "  a database name found in the current DOS directory and then along DBPATH, or the host\n"
-    "  path of a database file. --create makes the database when it is missing.\n";
+    "  a database name (a letter or \"_\", then letters, digits and \"_\") found in the current\n"
+    "  DOS directory and then along DBPATH, or else the host path of a database file\n"
+    "  (TALLY.DBS, data/tally.dbs). --create makes the database when it is missing;\n"
+    "  --headings writes the column names before the rows of a select.\n";
 
 struct CommandLine {
+  bool help = false;
   bool create = false;
   bool headings = false;
   std::string database;
@@ -29,6 +34,10 @@ struct CommandLine {
 std::optional<CommandLine> command_line(const std::vector<std::string>& arguments) {
   CommandLine line;
   std::vector<std::string> names;
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    line.help = true;
+    return line;
+  }
   for (const std::string& argument : arguments) {
     if (argument == "--create") {
       line.create = true;
@@ -74,7 +83,8 @@ void open(SqliteServices& services, const CommandLine& line,
           const dbservices::EnvironmentLookup& environment) {
   const auto creation = line.create ? dbservices::Connection::Creation::create_if_missing
                                     : dbservices::Connection::Creation::existing_only;
-  if (line.database.find('/') != std::string::npos) {
+  // Whatever is no database name ("TALLY.DBS", "./tally.dbs") can only be a host file.
+  if (!dbservices::is_database_name(line.database)) {
     services.open_database_file(line.database, creation);
     return;
   }
@@ -95,6 +105,10 @@ int run_dbsql(const std::vector<std::string>& arguments, std::istream& input, st
   if (!line) {
     errors << usage;
     return 2;
+  }
+  if (line->help) {
+    out << usage;
+    return 0;
   }
   std::ostringstream script;
   if (line->script) {

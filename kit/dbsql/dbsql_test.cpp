@@ -96,9 +96,48 @@ TEST(Dbsql, FindsANamedDatabaseAsTheProgramsDoAndCreatesOneInTheCurrentDosDirect
   EXPECT_EQ(run({"quorvane"}, "select count ( * ) from t", environment).out, "0\n");
 }
 
+// Changes the process's current directory while it lives.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::filesystem::path& directory)
+      : earlier_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~CurrentDirectory() { std::filesystem::current_path(earlier_); }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  std::filesystem::path earlier_;
+};
+
+// A name is searched for as the programs search; any other text is a host file, with or
+// without a folder in it.
+TEST(Dbsql, TakesAHostFileThatIsNoDatabaseNameWithOrWithoutAFolder) {
+  TemporaryDirectory directory;
+  const CurrentDirectory inside(directory.path());
+  for (const std::string file : {"TALLY.DBS", "./OTHER.DBS", "tally-2.dbs"}) {
+    EXPECT_EQ(run({"--create", file}, "create table t ( a integer )").exit_status, 0) << file;
+    const ToolRun counted = run({file}, "select count ( * ) from t");
+    EXPECT_EQ(counted.exit_status, 0) << file << counted.errors;
+    EXPECT_EQ(counted.out, "0\n") << file;
+  }
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "TALLY.DBS"));
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "tally-2.dbs"));
+}
+
+TEST(Dbsql, HelpPrintsTheUsageAndSucceeds) {
+  for (const std::string option : {"--help", "-h"}) {
+    const ToolRun helped = run({option}, "");
+    EXPECT_EQ(helped.exit_status, 0);
+    EXPECT_TRUE(helped.out.starts_with("usage: dbsql")) << helped.out;
+    EXPECT_EQ(helped.errors, "");
+  }
+}
+
 TEST(Dbsql, RefusesAWrongCommandLine) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"a", "b", "c"}, {"--unknown", "a"}}) {
+       {std::vector<std::string>{}, {"a", "b", "c"}, {"--unknown", "a"}, {"--help", "a"}}) {
     const ToolRun refused = run(arguments, "");
     EXPECT_EQ(refused.exit_status, 2);
     EXPECT_NE(refused.errors.find("usage: dbsql"), std::string::npos);
