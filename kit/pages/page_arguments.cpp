@@ -18,6 +18,10 @@ std::optional<int> positive_number(const std::string& text) {
 std::variant<PageArguments, std::string> parse_page_arguments(
     const std::vector<std::string>& arguments) {
   PageArguments parsed;
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    parsed.help = true;
+    return parsed;
+  }
   bool run_given = false;
   std::vector<std::string> files;
   for (std::size_t index = 0; index < arguments.size(); ++index) {

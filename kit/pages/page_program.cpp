@@ -46,6 +46,21 @@ bool write_page(const std::string& file, const std::string& page) {
   return !renamed;
 }
 
+// Why the page may not be written to PAGE, or none: a directory would take no page, and the
+// transcript itself would be lost under its page.
+std::optional<std::string> refusal_of_page(const std::string& page, const std::string& transcript) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_directory(page, error) || page.ends_with('/')) {
+    return page + " is a directory: name the file of the page";
+  }
+  const bool same = fs::exists(page, error) ? fs::equivalent(page, transcript, error)
+                                            : fs::absolute(page).lexically_normal() ==
+                                                  fs::absolute(transcript).lexically_normal();
+  if (same && !error) return page + " is the transcript itself: name another file for the page";
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run_page_program(const std::vector<std::string>& arguments, std::ostream& output,
@@ -56,6 +71,17 @@ int run_page_program(const std::vector<std::string>& arguments, std::ostream& ou
     return page_misused;
   }
   const PageArguments& asked = std::get<PageArguments>(parsed_arguments);
+  if (asked.help) {
+    output << page_usage << "\n\n" << page_help << "\n";
+    return page_written;
+  }
+  if (asked.page_file) {
+    if (const std::optional<std::string> refusal =
+            refusal_of_page(*asked.page_file, asked.transcript_file)) {
+      errors << program_name << *refusal << "\n";
+      return page_failed;
+    }
+  }
 
   const std::optional<std::string> text = read_file(asked.transcript_file);
   if (!text) {

@@ -128,6 +128,44 @@ TEST(TranscriptPageProgram, ATranscriptThatDoesNotParseNamesItsLine) {
   EXPECT_NE(misused.standard_error.find("usage: transcript-page"), std::string::npos);
 }
 
+// A page that would go nowhere, or over its own transcript, is refused before anything is read
+// or written.
+TEST(TranscriptPageProgram, RefusesAPageThatIsADirectoryOrTheTranscript) {
+  TemporaryMachine machine;
+  const fs::path transcript = record_probe_run(machine);
+  const std::string recorded = read_host_file(transcript);
+  fs::create_directories(machine.path("pages"));
+  fs::create_symlink(transcript, machine.path("linked.txt"));
+  const struct {
+    std::string page;
+    std::string says;
+  } cases[] = {
+      {machine.path("pages").string(), "is a directory"},
+      {machine.path("pages").string() + "/", "is a directory"},
+      {machine.path("missing").string() + "/", "is a directory"},
+      {transcript.string(), "is the transcript itself"},
+      {machine.path("linked.txt").string(), "is the transcript itself"},
+      {(machine.path("pages") / ".." / transcript.filename()).string(), "is the transcript itself"},
+  };
+  for (const auto& test : cases) {
+    const auto refused = run_page_program({transcript.string(), test.page});
+    EXPECT_EQ(refused.exit_status, 1) << test.page;
+    EXPECT_NE(refused.standard_error.find(test.page + " " + test.says), std::string::npos)
+        << refused.standard_error;
+    EXPECT_EQ(read_host_file(transcript), recorded) << test.page;
+    EXPECT_TRUE(fs::is_empty(machine.path("pages"))) << test.page;
+  }
+}
+
+TEST(TranscriptPageProgram, HelpPrintsTheUsageAndSucceeds) {
+  for (const std::string option : {"--help", "-h"}) {
+    const auto helped = run_page_program({option});
+    EXPECT_EQ(helped.exit_status, 0) << helped.standard_error;
+    EXPECT_TRUE(helped.standard_output.starts_with("usage: transcript-page"))
+        << helped.standard_output;
+  }
+}
+
 TEST(FailingRunPage, KeptBesideTheTestLog) {
   TemporaryMachine machine;
   const fs::path transcript = record_probe_run(machine);
