@@ -384,5 +384,15 @@ TEST(MkdistBuildProgramTest, NamesTheDescriptionFileAndLineOfAnError) {
   EXPECT_EQ(dos::test_support::run_host_program(mkdist, {"build", "only-one"}).status(), 2);
 }
 
+TEST(MkdistBuildProgramTest, HelpPrintsTheUsageAndSucceeds) {
+  const fs::path mkdist = dos::test_support::built_program("mkdist");
+  for (const std::string option : {"--help", "-h"}) {
+    const dos::test_support::ProgramRun run = dos::test_support::run_host_program(mkdist, {option});
+    EXPECT_EQ(run.status(), 0) << run.standard_error;
+    EXPECT_TRUE(run.standard_output.starts_with("usage: mkdist build")) << run.standard_output;
+    EXPECT_NE(run.standard_output.find("--medium"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace mkdist
