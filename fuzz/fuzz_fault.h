@@ -35,4 +35,12 @@ inline std::string printable(std::string_view text) {
   std::abort();
 }
 
+// The number of lines of an input, counting a last line without its line end: the highest line
+// that an error about the input can name.
+inline int line_count(std::string_view text) {
+  int lines = 1;
+  for (const char character : text) lines += character == '\n' ? 1 : 0;
+  return lines;
+}
+
 }  // namespace fuzzing

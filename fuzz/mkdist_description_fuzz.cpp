@@ -15,12 +15,7 @@
 namespace {
 
 using fuzzing::fault;
-
-int line_count(std::string_view text) {
-  int lines = 1;
-  for (char character : text) lines += character == '\n' ? 1 : 0;
-  return lines;
-}
+using fuzzing::line_count;
 
 void check_items(const std::vector<mkdist::Item>& items, int lines, bool in_archive,
                  std::string_view text) {
@@ -57,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (description.customer.size() > mkdist::customer_line_count) fault("too many customers", text);
   std::set<std::string> labels;
   for (const mkdist::DiskDescription& disk : description.disks) {
-    if (!mkdist::is_volume_label_of_load_line(disk.label)) fault("a label no Load line asks for", disk.label);
+    if (!mkdist::is_volume_label_of_load_line(disk.label))
+      fault("a label no Load line asks for", disk.label);
     if (!labels.insert(disk.label).second) fault("two disks of one label", disk.label);
     if (disk.medium && disk.medium->capacity_bytes == 0) fault("a medium that holds nothing", text);
     check_items(disk.items, lines, false, text);

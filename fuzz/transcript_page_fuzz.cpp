@@ -15,12 +15,7 @@
 namespace {
 
 using fuzzing::fault;
-
-int line_count(std::string_view text) {
-  int lines = 1;
-  for (char character : text) lines += character == '\n' ? 1 : 0;
-  return lines;
-}
+using fuzzing::line_count;
 
 }  // namespace
 
@@ -44,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           screen.cursor_row < 1 || screen.cursor_row > dos::screen_rows) {
         fault("a cursor off the screen", text);
       }
-      const auto alone =
-          pages::only_screen(transcript, static_cast<int>(run + 1), screen.number);
+      const auto alone = pages::only_screen(transcript, static_cast<int>(run + 1), screen.number);
       if (!alone || alone->runs.size() != 1 || alone->runs[0].screens.size() != 1) {
         fault("a screen that cannot be chosen alone", text);
       }

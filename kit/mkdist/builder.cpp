@@ -35,6 +35,7 @@ constexpr const char* strip_program = MKDIST_STRIP_PROGRAM;
 #else
 constexpr const char* strip_program = "strip";
 #endif
+constexpr std::string_view elf_magic("\x7f" "ELF", 4);
 
 // A build that cannot go on: the description line it stopped at (0 for none), and why.
 struct BuildError {
@@ -142,7 +143,7 @@ class Builder {
     std::ifstream stream(program, std::ios::binary);
     char magic[4] = {};
     stream.read(magic, sizeof magic);
-    if (!stream || std::string_view(magic, sizeof magic) != "\x7f" "ELF") return program;
+    if (!stream || std::string_view(magic, sizeof magic) != elf_magic) return program;
     const fs::path made = next_work_file();
     const std::string input = program.string();
     const std::string output = made.string();

@@ -210,8 +210,8 @@ TEST(BuildOutputTest, ReplacesOnlyAnOutputThatItMade) {
   };
   const std::vector<Case> cases = {
       {"absent", "out", [](const Workshop&) {}, true},
-      {"an empty folder", "out", [](const Workshop& shop) { fs::create_directories(shop.path("out")); },
-       true},
+      {"an empty folder", "out",
+       [](const Workshop& shop) { fs::create_directories(shop.path("out")); }, true},
       {"an earlier build", "out",
        [](const Workshop& shop) { ASSERT_FALSE(shop.build("disk D1\ntext A.CMD a.txt\n")); },
        true},

@@ -161,7 +161,9 @@ void check_disk_space(const DistributionImage& image, const std::optional<DiskMe
     }
     if (!held) continue;
     std::vector<DiskEntry> entries;
-    for (const auto& [path, file] : image_disk.files) entries.push_back({file.directory, file.size});
+    for (const auto& [path, file] : image_disk.files) {
+      entries.push_back({file.directory, file.size});
+    }
     if (const std::optional<std::string> problem = overfill(*held, space_used(*held, entries))) {
       problems.insert(Problem{disk, "", 0, *problem});
     }

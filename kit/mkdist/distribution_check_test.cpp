@@ -43,7 +43,8 @@ class Distribution {
     archive("disk1/TBLSCAN.DVN", {"TBLSCANB.BAT"});
     // Unpacked without their directories: the reboot utility and the program of the
     // configuration block land in C:\QV\BIN.
-    archive("disk1/FILES.DVN", {"BIN/", "BIN/PE.EXE", "README.TXT", "WARMBOOT.EXE", "PSTARTSQ.EXE"});
+    archive("disk1/FILES.DVN",
+            {"BIN/", "BIN/PE.EXE", "README.TXT", "WARMBOOT.EXE", "PSTARTSQ.EXE"});
     for (std::string_view name : {"INSTALL.CMD", "EMPTYDB.CMD", "UPGRADE.CMD"}) {
       write("disk1/" + std::string(name), std::string(first_script));
     }
@@ -279,11 +280,12 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
        [](const Distribution& d) {
          d.archive("disk1/FILES.DVN", {"PSTARTSQ.EXE"});
        },
-       {1, "DISK2.CMD", 2, "ends here without C:\\QV\\BIN\\WARMBOOT, which the closing prompt runs"}},
+       {1, "DISK2.CMD", 2,
+        "ends here without C:\\QV\\BIN\\WARMBOOT, which the closing prompt runs"}},
       {"the reboot utility deleted again",
        [](const Distribution& d) {
-         d.write("disk2/DISK2.CMD", "C %S%NOTES.TXT %D%QV\\NOTES.TXT\r\nD %D%QV\\BIN\\WARMBOOT.EXE\r\n"
-                                    "Q\r\n");
+         d.write("disk2/DISK2.CMD",
+                 "C %S%NOTES.TXT %D%QV\\NOTES.TXT\r\nD %D%QV\\BIN\\WARMBOOT.EXE\r\nQ\r\n");
        },
        {1, "DISK2.CMD", 3, "ends here without C:\\QV\\BIN\\WARMBOOT"}},
       {"an installation without the program of the configuration block",
@@ -310,7 +312,8 @@ TEST(DistributionCheckTest, ReportsEachProblemWithItsDiskFileAndLine) {
        [](const Distribution& d) {
          d.write("disk2/DISK2.CMD", "E %D%QV\\BIN\\SETUP ONE\r\nQ\r\n");
        },
-       {1, "DISK2.CMD", 1, "runs C:\\QV\\BIN\\SETUP, which no script of the installation installs"}},
+       {1, "DISK2.CMD", 1,
+        "runs C:\\QV\\BIN\\SETUP, which no script of the installation installs"}},
       {"a file named as a device",
        [](const Distribution& d) { d.write("disk2/DOCS/AUX.TXT", "x"); },
        {1, "DOCS\\AUX.TXT", 0, "\"AUX.TXT\" is the name of a DOS device"}},

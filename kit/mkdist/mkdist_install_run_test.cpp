@@ -124,7 +124,8 @@ TEST(BuiltDistributionInstallTest, WhatTheCheckReportsStopsTheInstaller) {
        "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): Uncompress runs",
        "Unable to perform command /cC:\\qv\\pkunzip"},
       {"M %D%QV\nC %S%README.TXT %D%QV\\README.TXT\nQ\n",
-       "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): copies A:\\README.TXT, which is not on disk1",
+       "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): copies A:\\README.TXT, which is not on "
+       "disk1",
        "Copy Failed... INSTALL Halting"},
       {"M %D%QV\nC %S%PKUNZIP.EXE %D%QV\\PKUNZIP.EXE\n",
        "disk1 (QVDISK1) INSTALL.CMD line 2 (command 2): the script runs out without Quit or Load",
