@@ -78,8 +78,8 @@ TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
       << run.program.standard_output;
   const Transcript& transcript = run.transcript;
 
-  // Both disks: the programs come from the first, the database from the second, which the
-  // installer asked for by its label.
+  // Both disks: the archive tool comes from the first, the programs and the database from the
+  // second, which the installer asked for by its label.
   EXPECT_TRUE(transcript.shows("   Enter disk labeled [ QVDISK2 ]"));
   EXPECT_EQ(transcript.events_starting("@ run C:\\COMMAND.COM /cC:\\qv\\pkunzip"),
             (std::vector<std::string>{

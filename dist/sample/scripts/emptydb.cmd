@@ -1,12 +1,11 @@
 ; Quorvane with an empty database, first disk: as for the sample database, but the second
-; disk brings a database without rows.
+; disk brings the programs and a database without rows.
 M %D%QV
 C %S%PKUNZIP.EXE %D%QV\PKUNZIP.EXE
 M %D%QV\BIN
 M %D%QV\APPS
 M %D%INFORMIX
 M %D%INFORMIX\BIN
-U %S%PROGRAMS.DVN %D%QV\BIN -o
 C %S%DVN.DAT %D%QV\DVN.DAT
 C %S%VERS.DAT %D%QV\VERS.DAT
 L QVDISK2 %S%EMPTY.CMD
