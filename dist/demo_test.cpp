@@ -143,9 +143,14 @@ TEST(DemoMachineTest, ItsDisksPassTheDistributionCheck) {
   const TemporaryDirectory folder("demo-test");
   const ProgramRun made = make_demo_machine(folder.path() / "machine");
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
-  const ProgramRun checked = dos::test_support::run_host_program(
-      built_program("mkdist"), {"check", (folder.path() / "machine/disks").string(), "--autoexec",
-                                (folder.path() / "machine/c/AUTOEXEC.BAT").string()});
+  std::vector<std::string> arguments = {"check", (folder.path() / "machine/disks").string(),
+                                       "--autoexec",
+                                       (folder.path() / "machine/c/AUTOEXEC.BAT").string()};
+  for (const std::string& option : sample_distribution::testing::sample_check_options()) {
+    arguments.push_back(option);
+  }
+  const ProgramRun checked =
+      dos::test_support::run_host_program(built_program("mkdist"), arguments);
   EXPECT_EQ(checked.exit_status, 0) << checked.standard_output << checked.standard_error;
   EXPECT_NE(checked.standard_output.find("2 disks, no problems"), std::string::npos)
       << checked.standard_output;

@@ -17,6 +17,7 @@ using dos::test_support::built_program;
 using dos::test_support::read_host_file;
 using dos::test_support::run_host_program;
 using sample_distribution::testing::built_sample_distribution;
+using sample_distribution::testing::sample_check_options;
 
 TEST(SampleDisksTest, FitTheirDeclaredFloppiesAndPassTheCheck) {
   const fs::path folder = built_sample_distribution();
@@ -24,10 +25,7 @@ TEST(SampleDisksTest, FitTheirDeclaredFloppiesAndPassTheCheck) {
     EXPECT_EQ(read_host_file(folder / disk / ".size"), "1.44M\n") << disk;
   }
   std::vector<std::string> arguments = {"check", folder.string()};
-#ifdef SAMPLE_DISKS_MAY_OVERFLOW
-  // Instrumented programs are several times their size: everything else is still checked.
-  arguments.insert(arguments.end(), {"--medium", "1000000000"});
-#endif
+  for (const std::string& option : sample_check_options()) arguments.push_back(option);
   const dos::test_support::ProgramRun check = run_host_program(built_program("mkdist"), arguments);
   EXPECT_EQ(check.status(), 0) << check.standard_output << check.standard_error;
   EXPECT_NE(check.standard_output.find(": 2 disks, no problems"), std::string::npos)

@@ -37,6 +37,14 @@ void copy_sample_distribution(const fs::path& output) {
   fs::copy(built_sample_distribution(), output, fs::copy_options::recursive);
 }
 
+std::vector<std::string> sample_check_options() {
+#ifdef SAMPLE_DISKS_MAY_OVERFLOW
+  return {"--medium", "1000000000"};
+#else
+  return {};
+#endif
+}
+
 std::vector<std::string> user_columns(const fs::path& database) {
   return dbservices::testing::select_texts(
       database,

@@ -25,6 +25,11 @@ std::filesystem::path old_revision_sql();
 std::filesystem::path built_sample_distribution();
 void copy_sample_distribution(const std::filesystem::path& output);
 
+// The options that "mkdist check" of the sample distribution needs in this build: none, or
+// in a sanitizer build, whose instrumented programs overflow the declared floppies, a medium
+// that holds them, so that everything else is still checked.
+std::vector<std::string> sample_check_options();
+
 // The columns of the user tables of DATABASE (a host file), as "table|column|type|length"
 // in table and column order, read from the catalogue that the database services show.
 std::vector<std::string> user_columns(const std::filesystem::path& database);
