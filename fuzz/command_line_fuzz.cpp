@@ -10,6 +10,7 @@
 
 #include "fuzz_fault.h"
 #include "kit/command/command_line.h"
+#include "kit/command/command_table.h"
 #include "kit/command/invocation.h"
 
 namespace {
@@ -58,12 +59,11 @@ std::vector<std::string> checked_pipeline(std::string_view line) {
 }
 
 void check_command(std::string_view line) {
-  const shell::ParsedCommand parsed = shell::parse_command(line);
+  const shell::ParsedCommand parsed = shell::parse_command(line, shell::is_internal_command);
   if ((parsed.kind == shell::CommandKind::empty) != parsed.name.empty())
     fault("command kind", line);
   if (parsed.kind == shell::CommandKind::internal) {
-    const auto names = shell::internal_command_names();
-    if (std::find(names.begin(), names.end(), parsed.name) == names.end()) {
+    if (shell::find_internal_command(parsed.name) == nullptr) {
       fault("an internal command that is not one", line);
     }
   }

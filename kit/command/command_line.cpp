@@ -21,24 +21,7 @@ bool ends_file_name(char character) {
 constexpr std::array<std::string_view, 7> path_commands = {"CD", "CHDIR", "MD", "MKDIR",
                                                            "RD", "RMDIR", "DIR"};
 
-constexpr std::array<std::string_view, 34> internal_commands = {
-    "CD",  "CHDIR",  "MD",       "MKDIR", "RD",   "RMDIR", "DEL",   "ERASE", "COPY",
-    "REN", "RENAME", "TYPE",     "DIR",   "ECHO", "REM",   "SET",   "PATH",  "PROMPT",
-    "CLS", "VER",    "VOL",      "PAUSE", "EXIT", "GOTO",  "SHIFT", "IF",    "CALL",
-    "FOR", "LH",     "LOADHIGH", "DATE",  "TIME", "CHCP",  "MOVE"};
-
-bool is_internal(std::string_view upper_name) {
-  for (std::string_view name : internal_commands) {
-    if (name == upper_name) return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-std::span<const std::string_view> internal_command_names() {
-  return internal_commands;
-}
 
 bool is_delimiter(char character) {
   return is_blank(character) || character == ',' || character == ';' || character == '=';
@@ -109,7 +92,7 @@ Pipeline split_pipeline(std::string_view line) {
   return pipeline;
 }
 
-ParsedCommand parse_command(std::string_view line) {
+ParsedCommand parse_command(std::string_view line, InternalNames is_internal) {
   std::size_t start = 0;
   while (start < line.size() && (is_blank(line[start]) || line[start] == '@')) ++start;
   std::size_t end = start;

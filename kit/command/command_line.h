@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,13 +45,13 @@ struct ParsedCommand {
   std::string arguments;  // everything after the name, as it stands
 };
 
+// Tells whether an upper-case NAME is an internal command (the interpreter's table knows).
+using InternalNames = bool (*)(std::string_view name);
+
 // Splits LINE into its command and arguments. "cd..", "cd\", "md\x" and "echo." name the
 // internal command, as at a DOS prompt, and a double quote ends the name ("if\"%1\"==..");
 // "X:" alone is a drive change; a leading "@" is dropped.
-ParsedCommand parse_command(std::string_view line);
-
-// The names that parse_command takes for internal commands, in upper case.
-std::span<const std::string_view> internal_command_names();
+ParsedCommand parse_command(std::string_view line, InternalNames is_internal);
 
 // Words of an internal command's arguments: separated by blanks, tabs, commas, semicolons and
 // equals signs; a switch ("/W") is a word of its own even when written against another.

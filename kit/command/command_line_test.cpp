@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/command/command_table.h"
+
 namespace shell {
 namespace {
 
@@ -71,7 +73,7 @@ class ParseCommandTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseCommandTest, NamesTheCommand) {
   const ParseCase& expected = GetParam();
-  const ParsedCommand parsed = parse_command(expected.line);
+  const ParsedCommand parsed = parse_command(expected.line, is_internal_command);
   EXPECT_EQ(parsed.kind, expected.kind);
   EXPECT_EQ(parsed.name, expected.name);
   EXPECT_EQ(parsed.arguments, expected.arguments);

@@ -13,11 +13,31 @@ class Interpreter;
 
 // An internal command: does its work with the interpreter's streams and machine and returns
 // its exit status, 0 when done and 1 when it failed (IF and CALL pass on the status of what
-// they ran).
+// they ran). The table of them by name is in command_table.h.
 using InternalCommand = int (*)(Interpreter& interpreter, std::string_view arguments);
 
-// The internal command NAME (upper case), for every name that parse_command calls internal.
-InternalCommand find_internal_command(std::string_view name);
+// The commands that work with the interpreter itself and with the environment.
+int echo_command(Interpreter& interpreter, std::string_view arguments);
+int remark_command(Interpreter& interpreter, std::string_view arguments);
+int set_command(Interpreter& interpreter, std::string_view arguments);
+int path_command(Interpreter& interpreter, std::string_view arguments);
+int prompt_command(Interpreter& interpreter, std::string_view arguments);
+int clear_screen_command(Interpreter& interpreter, std::string_view arguments);
+int version_command(Interpreter& interpreter, std::string_view arguments);
+int volume_command(Interpreter& interpreter, std::string_view arguments);
+int pause_command(Interpreter& interpreter, std::string_view arguments);
+int exit_command(Interpreter& interpreter, std::string_view arguments);
+int goto_command(Interpreter& interpreter, std::string_view arguments);
+int shift_command(Interpreter& interpreter, std::string_view arguments);
+int if_command(Interpreter& interpreter, std::string_view arguments);
+int call_command(Interpreter& interpreter, std::string_view arguments);
+int for_command(Interpreter& interpreter, std::string_view arguments);
+int load_high_command(Interpreter& interpreter, std::string_view arguments);
+int code_page_command(Interpreter& interpreter, std::string_view arguments);
+
+// BREAK and VERIFY: the machine's two ON/OFF switches.
+int break_command(Interpreter& interpreter, std::string_view arguments);
+int verify_command(Interpreter& interpreter, std::string_view arguments);
 
 // The commands that work with files and directories.
 int change_directory_command(Interpreter& interpreter, std::string_view arguments);

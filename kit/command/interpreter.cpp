@@ -11,9 +11,9 @@
 #include "dos/search.h"
 #include "kit/command/clock_text.h"
 #include "kit/command/command_arguments.h"
+#include "kit/command/command_table.h"
 #include "kit/command/dos_names.h"
 #include "kit/command/environment.h"
-#include "kit/command/internal_commands.h"
 #include "kit/command/messages.h"
 #include "kit/command/prompt_text.h"
 
@@ -52,6 +52,10 @@ dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machi
     bytes.append(reinterpret_cast<const char*>(block.data()), *count);
   }
   return batch_file_lines(bytes, batch_line_length);
+}
+
+ParsedCommand parse(std::string_view line) {
+  return parse_command(line, is_internal_command);
 }
 
 }  // namespace
@@ -106,7 +110,7 @@ std::string Interpreter::prompt() const {
 
 void Interpreter::run_line(std::string_view line) {
   // REM keeps its text whole, "|" included.
-  const ParsedCommand head = parse_command(line);
+  const ParsedCommand head = parse(line);
   if (head.kind == CommandKind::internal && head.name == "REM") {
     execute(line, Call::no);
     return;
@@ -162,7 +166,7 @@ std::optional<std::string> Interpreter::create_pipe_file(std::string_view direct
 }
 
 void Interpreter::run_redirected(std::string_view line, Call call) {
-  const ParsedCommand head = parse_command(line);
+  const ParsedCommand head = parse(line);
   // REM keeps its text whole; IF and FOR redirect only the command they run, so that a
   // condition that does not hold creates no file.
   if (head.kind == CommandKind::internal &&
@@ -240,7 +244,7 @@ bool Interpreter::redirect_output(const Redirection& output, ScopedStreams& scop
 }
 
 void Interpreter::execute(std::string_view command, Call call) {
-  const ParsedCommand parsed = parse_command(command);
+  const ParsedCommand parsed = parse(command);
   switch (parsed.kind) {
     case CommandKind::empty:
       return;
@@ -248,8 +252,13 @@ void Interpreter::execute(std::string_view command, Call call) {
       drive_change(parsed.name[0]);
       return;
     case CommandKind::internal: {
-      const InternalCommand internal = find_internal_command(parsed.name);
-      status_ = internal(*this, parsed.arguments);
+      const InternalCommandEntry& internal = *find_internal_command(parsed.name);
+      if (asks_for_help(internal, parsed.arguments)) {
+        say(internal.help);
+        status_ = 0;
+        return;
+      }
+      status_ = internal.run(*this, parsed.arguments);
       return;
     }
     case CommandKind::program:
@@ -414,7 +423,7 @@ int Interpreter::run_for(std::string_view arguments) {
     say(message::syntax_error);
     return failed;
   }
-  const ParsedCommand inner = parse_command(parsed->command);
+  const ParsedCommand inner = parse(parsed->command);
   if (inner.kind == CommandKind::internal && inner.name == "FOR") {
     say("FOR cannot be nested");
     return failed;
@@ -442,7 +451,7 @@ int Interpreter::run_for(std::string_view arguments) {
 }
 
 int Interpreter::run_program_line(std::string_view line) {
-  const ParsedCommand parsed = parse_command(line);
+  const ParsedCommand parsed = parse(line);
   status_ = 0;
   run_program_command(parsed.name, parsed.arguments, Call::no);
   return status_;

@@ -1,9 +1,6 @@
-// The internal commands that work with the interpreter itself and with the environment, and
-// the table of all internal commands.
+// The internal commands that work with the interpreter itself and with the environment.
 
-#include <array>
 #include <cctype>
-#include <utility>
 
 #include "dos/dos_names.h"
 #include "kit/command/command_arguments.h"
@@ -22,6 +19,8 @@ std::string_view after_delimiters(std::string_view arguments) {
   while (!arguments.empty() && is_delimiter(arguments.front())) arguments.remove_prefix(1);
   return arguments;
 }
+
+}  // namespace
 
 int echo_command(Interpreter& interpreter, std::string_view arguments) {
   const std::string_view word = trim_blanks(arguments);
@@ -181,40 +180,6 @@ int code_page_command(Interpreter& interpreter, std::string_view arguments) {
   if (words.names.front() == "437") return done;
   interpreter.say("Invalid code page");
   return failed;
-}
-
-constexpr std::array<std::pair<std::string_view, InternalCommand>, 34> commands = {{
-    {"CD", change_directory_command}, {"CHDIR", change_directory_command},
-    {"MD", make_directory_command},   {"MKDIR", make_directory_command},
-    {"RD", remove_directory_command}, {"RMDIR", remove_directory_command},
-    {"DEL", delete_command},          {"ERASE", delete_command},
-    {"COPY", copy_command},           {"REN", rename_command},
-    {"RENAME", rename_command},       {"TYPE", type_command},
-    {"DIR", directory_command},       {"ECHO", echo_command},
-    {"REM", remark_command},          {"SET", set_command},
-    {"PATH", path_command},           {"PROMPT", prompt_command},
-    {"CLS", clear_screen_command},    {"VER", version_command},
-    {"VOL", volume_command},          {"PAUSE", pause_command},
-    {"EXIT", exit_command},           {"GOTO", goto_command},
-    {"SHIFT", shift_command},         {"IF", if_command},
-    {"CALL", call_command},           {"FOR", for_command},
-    {"LH", load_high_command},        {"LOADHIGH", load_high_command},
-    {"DATE", date_command},           {"TIME", time_command},
-    {"CHCP", code_page_command},      {"MOVE", move_command},
-}};
-
-int unknown_command(Interpreter& interpreter, std::string_view) {
-  interpreter.say(message::bad_command);
-  return failed;
-}
-
-}  // namespace
-
-InternalCommand find_internal_command(std::string_view name) {
-  for (const auto& [command_name, command] : commands) {
-    if (command_name == name) return command;
-  }
-  return unknown_command;
 }
 
 std::string version_text() {
