@@ -59,6 +59,24 @@ std::string directory_error(int code, char drive, std::string_view fallback) {
   return std::string(fallback);
 }
 
+bool arguments_usable(Interpreter& interpreter, ArgumentProblem problem,
+                      std::string_view invalid_switch) {
+  switch (problem) {
+    case ArgumentProblem::none:
+      return true;
+    case ArgumentProblem::required_parameter:
+      interpreter.say(message::required_parameter);
+      return false;
+    case ArgumentProblem::too_many_parameters:
+      interpreter.say(message::too_many_parameters);
+      return false;
+    case ArgumentProblem::invalid_switch:
+      interpreter.say(std::string(message::invalid_switch) + std::string(invalid_switch));
+      return false;
+  }
+  return false;
+}
+
 bool has_one_name(Interpreter& interpreter, const Words& words) {
   if (words.names.empty()) {
     interpreter.say(message::required_parameter);

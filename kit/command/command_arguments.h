@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/machine.h"
+#include "kit/command/operands.h"
 
 namespace shell {
 
@@ -28,6 +29,10 @@ Words take_words(std::string_view arguments);
 // Says "Invalid switch - /X" for the first switch that is not in ALLOWED.
 bool switches_allowed(Interpreter& interpreter, const Words& words,
                       std::initializer_list<std::string_view> allowed);
+
+// Says what PROBLEM is ("Invalid switch - /X" for INVALID_SWITCH) unless there is none.
+bool arguments_usable(Interpreter& interpreter, ArgumentProblem problem,
+                      std::string_view invalid_switch);
 
 // Says "Required parameter missing" or "Too many parameters" unless there is one name.
 bool has_one_name(Interpreter& interpreter, const Words& words);

@@ -196,8 +196,10 @@ TEST_F(BatchLineTest, MovesFilesIntoADirectoryAndToANewName) {
   EXPECT_TRUE(machine_.exists("c/E/RENAMED.TXT"));
   machine_.write_file("c/X.TXT", "");
   machine_.write_file("c/Y.TXT", "");
-  EXPECT_EQ(run_batch("move x.txt y.txt z.txt").standard_output,
+  EXPECT_EQ(run_batch("move x.txt,y.txt z.txt").standard_output,
             "Cannot move multiple files to a single file\r\n");
+  EXPECT_EQ(run_batch("move x.txt y.txt z.txt").standard_output, "Too many parameters\r\n");
+  EXPECT_TRUE(machine_.exists("c/X.TXT"));
   EXPECT_EQ(run_batch("move none.txt e").standard_output, "File not found - none.txt\r\n");
 }
 

@@ -400,7 +400,8 @@ TEST_F(CommandTest, CopiesOntoADevice) {
   const std::pair<const char*, const char*> cases[] = {
       {"/ccopy a.txt con", "alpha        1 file(s) copied\r\n"},
       {"/ccopy a.txt nul", "        1 file(s) copied\r\n"},
-      {"/ccopy *.txt con", "A.TXT\r\nalphaB.TXT\r\nbeta        1 file(s) copied\r\n"},
+      // Files that a wildcard joins into one are joined as text, as with "+".
+      {"/ccopy *.txt con", "A.TXT\r\nalphaB.TXT\r\nbeta\x1a        1 file(s) copied\r\n"},
       {"/ccopy a.txt+b.txt con", "a.txt\r\nalphab.txt\r\nbeta\x1a        1 file(s) copied\r\n"},
   };
   for (const auto& [tail, output] : cases) {

@@ -1,7 +1,5 @@
 #include "kit/command/dos_names.h"
 
-#include <algorithm>
-
 #include "dos/dos_names.h"
 
 namespace shell {
@@ -36,36 +34,6 @@ std::string apply_wildcard_name(std::string_view pattern, std::string_view name)
   std::string result = apply_to_part(pattern_parts.base, name_parts.base);
   const std::string extension = apply_to_part(pattern_parts.extension, name_parts.extension);
   if (!extension.empty()) result += "." + extension;
-  return result;
-}
-
-std::optional<CopyOperands> split_copy_operands(const std::vector<std::string>& names) {
-  // The words again as one text, with the blanks around each "+" taken out: then the blanks
-  // part the operands and "+" the sources.
-  std::string text;
-  for (const std::string& name : names) {
-    if (!text.empty() && text.back() != '+' && name.front() != '+') text += ' ';
-    text += name;
-  }
-  std::vector<std::vector<std::string>> operands;
-  std::size_t position = 0;
-  while (position < text.size()) {
-    const std::size_t end = std::min(text.find(' ', position), text.size());
-    std::vector<std::string> parts;
-    std::size_t start = position;
-    while (start <= end) {
-      const std::size_t plus = std::min(text.find('+', start), end);
-      if (plus > start) parts.emplace_back(text.substr(start, plus - start));
-      start = plus + 1;
-    }
-    if (!parts.empty()) operands.push_back(std::move(parts));
-    position = end + 1;
-  }
-  CopyOperands result;
-  if (operands.empty()) return result;
-  if (operands.size() > 2 || (operands.size() == 2 && operands[1].size() > 1)) return std::nullopt;
-  result.sources = std::move(operands[0]);
-  if (operands.size() == 2) result.target = std::move(operands[1][0]);
   return result;
 }
 

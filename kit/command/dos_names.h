@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +13,6 @@ bool is_all_files_pattern(std::string_view name);
 // its place, "*" the rest of that part, other characters stand: "*.BAK" turns A.TXT into
 // A.BAK.
 std::string apply_wildcard_name(std::string_view pattern, std::string_view name);
-
-// What COPY copies from and to when "+" joins its sources: "a+b c", "a + b c" and "a+b" (no
-// target: the sources are added to the first one).
-struct CopyOperands {
-  std::vector<std::string> sources;
-  std::string target;  // empty when none is given
-};
-// None when more than one target follows the sources.
-std::optional<CopyOperands> split_copy_operands(const std::vector<std::string>& names);
 
 // The DOS paths at which a command NAME is looked for, in order: as given, then in each
 // directory of PATH_LIST (";" between them) when NAME has neither a drive nor a directory.

@@ -46,28 +46,5 @@ TEST(ProgramCandidatesTest, LooksInTheCurrentDirectoryThenAlongPath) {
   EXPECT_EQ(program_candidates("x.ExE", "").size(), 1u);
 }
 
-TEST(CopyOperandsTest, PlusJoinsSourcesWithOrWithoutBlanks) {
-  struct OperandsCase {
-    std::vector<std::string> names;
-    std::vector<std::string> sources;
-    const char* target;
-  };
-  for (const OperandsCase& expected : {
-           OperandsCase{{"a.txt"}, {"a.txt"}, ""},
-           OperandsCase{{"a.txt", "b.txt"}, {"a.txt"}, "b.txt"},
-           OperandsCase{{"a+b", "c"}, {"a", "b"}, "c"},
-           OperandsCase{{"a", "+", "b", "c"}, {"a", "b"}, "c"},
-           OperandsCase{{"a", "+b+", "c"}, {"a", "b", "c"}, ""},
-           OperandsCase{{"a+b"}, {"a", "b"}, ""},
-       }) {
-    const std::optional<CopyOperands> operands = split_copy_operands(expected.names);
-    ASSERT_TRUE(operands.has_value());
-    EXPECT_EQ(operands->sources, expected.sources);
-    EXPECT_EQ(operands->target, expected.target);
-  }
-  EXPECT_FALSE(split_copy_operands({"a", "b", "c"}).has_value());
-  EXPECT_FALSE(split_copy_operands({"a+b", "c+d"}).has_value());
-}
-
 }  // namespace
 }  // namespace shell

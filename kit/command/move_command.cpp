@@ -1,7 +1,6 @@
 // MOVE: files into a directory or to a new name, a directory to a new name; across drives by
 // copying and then deleting.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "kit/command/internal_commands.h"
 #include "kit/command/interpreter.h"
 #include "kit/command/messages.h"
+#include "kit/command/operands.h"
 
 namespace shell {
 namespace {
@@ -61,19 +61,15 @@ std::string full_path(const dos::Machine& machine, const std::string& path) {
 }  // namespace
 
 int move_command(Interpreter& interpreter, std::string_view arguments) {
-  const Words words = take_words(arguments);
-  if (!switches_allowed(interpreter, words, {"/Y", "/-Y"})) return failed;
-  if (words.names.size() < 2) {
-    interpreter.say(message::required_parameter);
-    return failed;
-  }
+  const MoveArguments move = read_move_arguments(arguments);
+  if (!arguments_usable(interpreter, move.problem, move.invalid_switch)) return failed;
   const dos::Machine& machine = interpreter.machine();
-  const std::string& target = words.names.back();
+  const std::string& target = move.target;
   std::vector<std::string> sources;
-  for (std::size_t index = 0; index + 1 < words.names.size(); ++index) {
-    const std::vector<std::string> files = source_files(machine, words.names[index]);
+  for (const std::string& source : move.sources) {
+    const std::vector<std::string> files = source_files(machine, source);
     if (files.empty() || !dos::file_attributes(machine, files.front())) {
-      interpreter.say(std::string(message::file_not_found) + " - " + words.names[index]);
+      interpreter.say(std::string(message::file_not_found) + " - " + source);
       return failed;
     }
     sources.insert(sources.end(), files.begin(), files.end());
@@ -83,8 +79,7 @@ int move_command(Interpreter& interpreter, std::string_view arguments) {
     interpreter.say("Cannot move multiple files to a single file");
     return failed;
   }
-  bool overwrite_all =
-      std::find(words.switches.begin(), words.switches.end(), "/Y") != words.switches.end();
+  bool overwrite_all = move.replace_without_asking;
   int status = done;
   for (const std::string& from : sources) {
     const std::string to =
