@@ -22,6 +22,13 @@ std::string pad_left(std::string_view text, std::size_t width) {
 
 }  // namespace
 
+std::string listing_pattern(std::string_view name) {
+  if (name.empty()) return "*.*";
+  if (name.find('.') == std::string_view::npos) return std::string(name) + ".*";
+  if (name.front() == '.' && name != "." && name != "..") return "*" + std::string(name);
+  return std::string(name);
+}
+
 std::string format_count(std::uint64_t number) {
   std::string digits = std::to_string(number);
   std::string result;

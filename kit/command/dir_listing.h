@@ -7,6 +7,11 @@
 
 namespace shell {
 
+// The pattern DIR lists for the name part of what it is given: everything for none, NAME.* for
+// a name without an extension, and *.EXT for an extension without a name (".TXT"), as DOS
+// fills an empty name with "?".
+std::string listing_pattern(std::string_view name);
+
 // A date and time as DIR shows them (local time of the file's modification).
 struct ListingTime {
   int year = 1980;

@@ -1,8 +1,5 @@
-// The internal commands that work with directories: CD, MD, RD and DIR, all through the
-// machine's DOS calls.
-
-#include <algorithm>
-#include <ctime>
+// The internal commands that work with directories: CD, MD and RD, all through the machine's
+// DOS calls.
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
@@ -18,16 +15,6 @@
 #include "kit/command/messages.h"
 
 namespace shell {
-namespace {
-
-ListingTime listing_time(std::time_t modified) {
-  std::tm local{};
-  localtime_r(&modified, &local);
-  return ListingTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                     local.tm_min};
-}
-
-}  // namespace
 
 int change_directory_command(Interpreter& interpreter, std::string_view arguments) {
   const Words words = take_words(arguments);
@@ -88,89 +75,6 @@ int remove_directory_command(Interpreter& interpreter, std::string_view argument
         directory_error(error, drive_of(machine, path), message::invalid_path_or_not_empty));
   }
   return failed;
-}
-
-int directory_command(Interpreter& interpreter, std::string_view arguments) {
-  const Words words = take_words(arguments);
-  if (!switches_allowed(interpreter, words, {"/W", "/B", "/P"})) return failed;
-  if (words.names.size() > 1) {
-    interpreter.say(message::too_many_parameters);
-    return failed;
-  }
-  const bool bare =
-      std::find(words.switches.begin(), words.switches.end(), "/B") != words.switches.end();
-  const bool wide =
-      std::find(words.switches.begin(), words.switches.end(), "/W") != words.switches.end();
-  const dos::Machine& machine = interpreter.machine();
-  const std::string given = words.names.empty() ? std::string() : words.names.front();
-  const char drive = drive_of(machine, given);
-  if (machine.drive(drive) == nullptr || !machine.disk_root(drive)) {
-    interpreter.say(error_message(
-        machine.drive(drive) ? dos::error::drive_not_ready : dos::error::invalid_drive, drive));
-    return failed;
-  }
-  std::string directory;
-  std::string pattern = "*.*";
-  if (!given.empty() && !dos::has_wildcards(given) && is_directory(machine, given)) {
-    directory = given;
-  } else if (!given.empty()) {
-    const dos::DirectoryAndName parts = dos::split_last_name(given);
-    directory = parts.directory;
-    if (!parts.name.empty()) {
-      pattern = parts.name.find('.') == std::string::npos ? parts.name + ".*" : parts.name;
-    }
-  }
-  dos::Result<std::string> shown =
-      dos::full_dos_path(machine, directory.empty()          ? std::string(".")
-                                  : is_drive_only(directory) ? directory + "."
-                                                             : directory);
-  if (!shown) {
-    interpreter.say(error_message(shown.error(), drive));
-    return failed;
-  }
-  dos::Result<std::vector<dos::DirectoryEntry>> found =
-      dos::find_files(machine, dos::join_dos_path(*shown, pattern), dos::attribute::directory);
-  if (!bare) {
-    interpreter.say("");
-    interpreter.output().write(format_listing_head(drive, machine.volume_label(drive), *shown));
-  }
-  if (!found) {
-    interpreter.say(found.error() == dos::error::path_not_found ? message::path_not_found
-                                                                : message::file_not_found);
-    return failed;
-  }
-  std::uint64_t file_count = 0;
-  std::uint64_t byte_count = 0;
-  std::string wide_line;
-  int wide_columns = 0;
-  for (const dos::DirectoryEntry& entry : *found) {
-    const bool is_dir = (entry.attributes & dos::attribute::directory) != 0;
-    if (!is_dir) {
-      ++file_count;
-      byte_count += entry.size;
-    }
-    if (bare) {
-      interpreter.say(entry.name);
-    } else if (wide) {
-      std::string cell = is_dir ? "[" + entry.name + "]" : entry.name;
-      cell.resize(16, ' ');
-      wide_line += cell;
-      if (++wide_columns == 5) {
-        interpreter.say(trim_blanks(wide_line));
-        wide_line.clear();
-        wide_columns = 0;
-      }
-    } else {
-      interpreter.say(
-          format_listing_line(entry.name, is_dir, entry.size, listing_time(entry.modified)));
-    }
-  }
-  if (!wide_line.empty()) interpreter.say(trim_blanks(wide_line));
-  if (!bare) {
-    interpreter.output().write(format_listing_foot(
-        file_count, byte_count, dos::free_space(machine, drive - 'A' + 1).value_or(0)));
-  }
-  return done;
 }
 
 }  // namespace shell
