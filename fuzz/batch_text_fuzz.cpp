@@ -80,12 +80,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string> lines = shell::batch_file_lines(bytes, line_limit);
   check_lines(bytes, lines);
+  // Where each line ends, as the interpreter reads the file line by line.
+  std::vector<std::size_t> line_ends;
+  for (std::size_t position = 0;;) {
+    const shell::BatchLine line =
+        shell::next_batch_line(bytes.substr(position), true, line_limit);
+    if (line.kind != shell::BatchLine::Kind::line) break;
+    if (line.length == 0) fault("a line of no bytes", bytes);
+    position += line.length;
+    line_ends.push_back(position);
+  }
+  if (line_ends.size() != lines.size()) fault("lines read one by one differ", bytes);
   for (const std::string& line : lines) {
     const std::string expanded = shell::expand_batch_line(line, parameters, environment);
     if (shell::is_label_line(line)) {
-      const std::optional<std::size_t> after = shell::find_label(lines, line);
-      if (!after || *after == 0 || *after > lines.size()) fault("a label not found", line);
-      if (shell::label_key(lines[*after - 1]) != shell::label_key(line)) fault("label", line);
+      const std::optional<std::size_t> after = shell::find_label(bytes, line, line_limit);
+      const auto end = std::find(line_ends.begin(), line_ends.end(), after.value_or(0));
+      if (!after || end == line_ends.end()) fault("a label not found", line);
+      const std::size_t index = static_cast<std::size_t>(end - line_ends.begin());
+      if (shell::label_key(lines[index]) != shell::label_key(line)) fault("label", line);
       if (shell::label_key(line).size() > 8) fault("a label key beyond 8", line);
       continue;
     }

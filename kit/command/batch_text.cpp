@@ -1,5 +1,6 @@
 #include "kit/command/batch_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "dos/dos_names.h"
@@ -9,6 +10,8 @@ namespace shell {
 namespace {
 
 constexpr std::size_t label_length = 8;
+// A numeric ERRORLEVEL of more digits than this is a syntax error.
+constexpr std::size_t max_level_digits = 5;
 
 // POSITION moved past the delimiters that stand there in TEXT.
 void skip_delimiters(std::string_view text, std::size_t& position) {
@@ -30,7 +33,54 @@ bool take_keyword(std::string_view text, std::size_t& position, std::string_view
   return true;
 }
 
+// Whether CHARACTER ends the first string of IF's comparison.
+bool ends_first_string(char character) {
+  return is_blank(character) || character == ',' || character == '=';
+}
+
+// string1==string2 from POSITION, as DOS reads it: the first string is the first word, and
+// whatever stands after it up to the next "==" is passed over ("if a garbage== a" compares a
+// with a); blanks and further "=" may follow the "==", and the second string ends at a
+// delimiter. Gives where the command after it begins; none for a form DOS calls a syntax
+// error: no "==", or an empty string.
+std::optional<std::size_t> parse_comparison(std::string_view arguments, std::size_t position,
+                                            IfCommand& parsed) {
+  parsed.test = IfCommand::Test::compare;
+  while (position < arguments.size() && is_blank(arguments[position])) ++position;
+  while (position < arguments.size() && !ends_first_string(arguments[position])) {
+    parsed.left += arguments[position++];
+  }
+  const std::size_t equals = arguments.find("==", position);
+  if (equals == std::string_view::npos) return std::nullopt;
+  position = equals + 2;
+  while (position < arguments.size() &&
+         (is_blank(arguments[position]) || arguments[position] == '=')) {
+    ++position;
+  }
+  while (position < arguments.size() && !is_delimiter(arguments[position])) {
+    parsed.right += arguments[position++];
+  }
+  if (parsed.left.empty() || parsed.right.empty()) return std::nullopt;
+  return position;
+}
+
 }  // namespace
+
+std::optional<int> errorlevel_operand(std::string_view operand) {
+  const bool number = std::all_of(operand.begin(), operand.end(), [](char character) {
+    return std::isdigit(static_cast<unsigned char>(character)) != 0;
+  });
+  if (number) {
+    if (operand.size() > max_level_digits) return std::nullopt;
+    return std::stoi(std::string(operand));
+  }
+  // DOS reads the characters as digits whatever they are, in a byte.
+  int level = 0;
+  for (char character : operand) {
+    level = (level * 10 + static_cast<unsigned char>(character) - '0') & 0xFF;
+  }
+  return level;
+}
 
 std::string BatchParameters::parameter(int digit) const {
   const std::size_t index = shift + static_cast<std::size_t>(digit);
@@ -81,29 +131,46 @@ std::string expand_batch_line(std::string_view line, const BatchParameters& para
   return result;
 }
 
-std::vector<std::string> batch_file_lines(std::string_view bytes, std::size_t max_length) {
+BatchLine next_batch_line(std::string_view bytes, bool file_end, std::size_t max_length) {
   constexpr char carriage_return = '\r';
   constexpr char line_feed = '\n';
   constexpr char end_of_file = 26;  // Ctrl-Z
-  std::vector<std::string> lines;
-  std::string line;
-  bool begun = false;  // whether the last line has a character that no line end followed
-  for (std::size_t index = 0; index < bytes.size() && bytes[index] != end_of_file; ++index) {
+  BatchLine line;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
     const char character = bytes[index];
+    if (character == end_of_file) {
+      // A line that the Ctrl-Z ends is still a line; the Ctrl-Z itself ends the file.
+      if (index == 0) return BatchLine{};
+      line.kind = BatchLine::Kind::line;
+      line.length = index;
+      return line;
+    }
     if (character == carriage_return || character == line_feed) {
-      lines.push_back(std::move(line));
-      line.clear();
-      begun = false;
+      // Whether a CR is one of a CR LF pair shows only with the byte after it.
+      if (character == carriage_return && index + 1 == bytes.size() && !file_end) break;
       const bool pair =
           character == carriage_return && index + 1 < bytes.size() && bytes[index + 1] == line_feed;
-      if (pair) ++index;
-      continue;
+      line.kind = BatchLine::Kind::line;
+      line.length = index + (pair ? 2 : 1);
+      return line;
     }
-    begun = true;
-    if (line.size() < max_length) line.push_back(character);
+    if (line.text.size() < max_length) line.text.push_back(character);
   }
-  if (begun) lines.push_back(std::move(line));
-  return lines;
+  if (!file_end) return BatchLine{BatchLine::Kind::more, {}, 0};
+  if (bytes.empty()) return BatchLine{};
+  line.kind = BatchLine::Kind::line;  // the last line, without a line end
+  line.length = bytes.size();
+  return line;
+}
+
+std::vector<std::string> batch_file_lines(std::string_view bytes, std::size_t max_length) {
+  std::vector<std::string> lines;
+  while (true) {
+    BatchLine line = next_batch_line(bytes, true, max_length);
+    if (line.kind != BatchLine::Kind::line) return lines;
+    bytes.remove_prefix(line.length);
+    lines.push_back(std::move(line.text));
+  }
 }
 
 bool is_label_line(std::string_view line) {
@@ -123,13 +190,16 @@ std::string label_key(std::string_view label) {
   return dos::upper_case(key);
 }
 
-std::optional<std::size_t> find_label(const std::vector<std::string>& lines,
-                                      std::string_view label) {
+std::optional<std::size_t> find_label(std::string_view bytes, std::string_view label,
+                                      std::size_t max_length) {
   const std::string wanted = label_key(label);
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    if (is_label_line(lines[index]) && label_key(lines[index]) == wanted) return index + 1;
+  std::size_t position = 0;
+  while (true) {
+    const BatchLine line = next_batch_line(bytes.substr(position), true, max_length);
+    if (line.kind != BatchLine::Kind::line) return std::nullopt;
+    position += line.length;
+    if (is_label_line(line.text) && label_key(line.text) == wanted) return position;
   }
-  return std::nullopt;
 }
 
 std::optional<IfCommand> parse_if(std::string_view arguments) {
@@ -148,34 +218,17 @@ std::optional<IfCommand> parse_if(std::string_view arguments) {
     if (operand.empty()) return std::nullopt;
     if (keyword == "ERRORLEVEL") {
       parsed.test = IfCommand::Test::errorlevel;
-      for (char digit : operand) {
-        if (!std::isdigit(static_cast<unsigned char>(digit))) return std::nullopt;
-      }
-      if (operand.size() > 5) return std::nullopt;
-      parsed.level = std::stoi(operand);
+      const std::optional<int> level = errorlevel_operand(operand);
+      if (!level) return std::nullopt;
+      parsed.level = *level;
     } else {
       parsed.test = IfCommand::Test::exist;
       parsed.path = operand;
     }
   } else {
-    // string1==string2: the sides end at a delimiter or at "=="; blanks may stand around "==".
-    parsed.test = IfCommand::Test::compare;
-    position = word_start;
-    while (position < arguments.size() && is_blank(arguments[position])) ++position;
-    while (position < arguments.size() && !is_delimiter(arguments[position])) {
-      parsed.left += arguments[position++];
-    }
-    while (position < arguments.size() && is_blank(arguments[position])) ++position;
-    if (arguments.substr(position, 2) != "==") return std::nullopt;
-    position += 2;
-    while (position < arguments.size() &&
-           (is_blank(arguments[position]) || arguments[position] == '=')) {
-      ++position;
-    }
-    while (position < arguments.size() && !is_delimiter(arguments[position])) {
-      parsed.right += arguments[position++];
-    }
-    if (parsed.left.empty() || parsed.right.empty()) return std::nullopt;
+    const std::optional<std::size_t> after = parse_comparison(arguments, word_start, parsed);
+    if (!after) return std::nullopt;
+    position = *after;
   }
   skip_delimiters(arguments, position);
   parsed.command = std::string(arguments.substr(position));

@@ -27,18 +27,33 @@ BatchParameters make_parameters(std::string_view name, std::string_view tail);
 std::string expand_batch_line(std::string_view line, const BatchParameters& parameters,
                               const EnvironmentLookup& environment);
 
-// The lines of a batch file's bytes as the interpreter reads them: a line ends at CR LF, at a
-// bare CR or at a bare LF; Ctrl-Z or the end ends the file. Only the first MAX_LENGTH
-// characters of a line are kept.
+// The line at the start of BYTES, the part of a batch file from where the batch stands, as
+// the interpreter reads it: a line ends at CR LF, at a bare CR or at a bare LF; Ctrl-Z or the
+// end ends the file. Only the first MAX_LENGTH characters of a line are kept.
+struct BatchLine {
+  enum class Kind {
+    line,  // TEXT is the line, LENGTH its bytes with its line end
+    end,   // the file ends here
+    more,  // BYTES stop before the line's end is known: read on
+  };
+  Kind kind = Kind::end;
+  std::string text;
+  std::size_t length = 0;
+};
+// FILE_END tells whether BYTES run to the end of the file.
+BatchLine next_batch_line(std::string_view bytes, bool file_end, std::size_t max_length);
+
+// Every line of a batch file's bytes, as next_batch_line reads them one after the other.
 std::vector<std::string> batch_file_lines(std::string_view bytes, std::size_t max_length);
 
 // Whether LINE is a label line (its first non-blank character is ':'); label lines never run.
 bool is_label_line(std::string_view line);
 // The part of a label that counts: upper case, without the ':', at most 8 characters.
 std::string label_key(std::string_view label);
-// The index of the line just after the label that LABEL names; none when no line has it.
-std::optional<std::size_t> find_label(const std::vector<std::string>& lines,
-                                      std::string_view label);
+// Where the line just after the label that LABEL names begins in a batch file's BYTES; none
+// when no line has it.
+std::optional<std::size_t> find_label(std::string_view bytes, std::string_view label,
+                                      std::size_t max_length);
 
 // An IF command taken apart; the condition is judged by the caller, which knows the machine.
 struct IfCommand {
@@ -51,8 +66,11 @@ struct IfCommand {
   std::string command;  // what runs when the condition holds
 };
 
-// Parses the arguments of IF; none for a syntax error (a missing part, a level that is not a
-// number, an empty side of "==").
+// Parses the arguments of IF; none for a syntax error (a missing part, a numeric level of more
+// than 5 digits, no "==", an empty side of it).
+//
+// The sides of a comparison are read as DOS reads them: the first is the first word (up to a
+// blank, "," or "="), and what follows it up to the next "==" is passed over.
 std::optional<IfCommand> parse_if(std::string_view arguments);
 
 // A FOR command taken apart: FOR %V IN (set) DO command. In a batch file it is written with
@@ -70,6 +88,11 @@ std::optional<ForCommand> parse_for(std::string_view arguments);
 // COMMAND with every %V (VARIABLE, its case as written) replaced by VALUE.
 std::string substitute_for_variable(std::string_view command, char variable,
                                     std::string_view value);
+
+// The level of "IF ERRORLEVEL word": a number as it stands (none past 5 digits); any other
+// word as DOS counts it, each character taken as a digit in a byte: n = (n * 10 + c - '0')
+// mod 256, so that HY is 25.
+std::optional<int> errorlevel_operand(std::string_view operand);
 
 // Whether "IF ERRORLEVEL n" holds: the last exit code is n or more.
 inline bool errorlevel_holds(int errorlevel, int level) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace shell {
@@ -24,6 +25,28 @@ class BatchLinesTest : public testing::TestWithParam<BatchLinesCase> {};
 
 TEST_P(BatchLinesTest, EndsLinesAtCrLfCrOrLfAndTheFileAtCtrlZ) {
   EXPECT_EQ(batch_file_lines(GetParam().bytes, 8), GetParam().lines);
+}
+
+// Read a few bytes at a time, as the interpreter reads from where a batch stands, the lines are
+// the same: a line is given only once its end (or the file's) is in the bytes.
+TEST_P(BatchLinesTest, ReadInPiecesGivesTheSameLines) {
+  const std::string_view file = GetParam().bytes;
+  for (std::size_t piece = 1; piece <= 3; ++piece) {
+    std::vector<std::string> lines;
+    std::size_t position = 0;
+    std::size_t available = 0;
+    while (true) {
+      available = std::min(available + piece, file.size());
+      const std::string_view bytes = file.substr(position, available - position);
+      const BatchLine line = next_batch_line(bytes, available == file.size(), 8);
+      if (line.kind == BatchLine::Kind::more) continue;
+      if (line.kind == BatchLine::Kind::end) break;
+      lines.push_back(line.text);
+      position += line.length;
+      available = position;
+    }
+    EXPECT_EQ(lines, GetParam().lines) << "pieces of " << piece;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,13 +89,15 @@ TEST(BatchParametersTest, ShiftMovesEveryParameterDown) {
   EXPECT_EQ(parameters.parameter(2), "");
 }
 
+// A label is found as the byte where the line after it begins, whatever ends the lines.
 TEST(LabelTest, OnlyTheFirstEightCharactersCount) {
-  const std::vector<std::string> lines = {"echo start", ":Labelling_one", "echo one",
-                                          "  :END  here", "echo end"};
-  EXPECT_EQ(find_label(lines, "labellin"), 2u);
-  EXPECT_EQ(find_label(lines, ":LABELLING_TWO"), 2u);
-  EXPECT_EQ(find_label(lines, "end"), 4u);
-  EXPECT_EQ(find_label(lines, "missing"), std::nullopt);
+  const std::string_view bytes = "echo start\r\n:Labelling_one\necho one\r  :END  here\r\necho end";
+  EXPECT_EQ(find_label(bytes, "labellin", 127), 27u);
+  EXPECT_EQ(find_label(bytes, ":LABELLING_TWO", 127), 27u);
+  EXPECT_EQ(find_label(bytes, "end", 127), 50u);
+  EXPECT_EQ(bytes.substr(50), "echo end");
+  EXPECT_EQ(find_label(bytes, "missing", 127), std::nullopt);
+  EXPECT_EQ(find_label("\x1a:end\r\n", "end", 127), std::nullopt);  // after the end mark
   EXPECT_TRUE(is_label_line("  :x"));
   EXPECT_FALSE(is_label_line("echo :x"));
 }
@@ -119,11 +144,37 @@ INSTANTIATE_TEST_SUITE_P(
                     IfCase{" not a == b echo differ", IfCommand::Test::compare, true, 0, "a", "b",
                            "echo differ"}));
 
+// The first string ends at a blank, "," or "="; what stands between it and "==" is passed over.
+INSTANTIATE_TEST_SUITE_P(
+    ComparisonsAsDosReadsThem, ParseIfTest,
+    testing::Values(
+        IfCase{" a \"== a echo 1", IfCommand::Test::compare, false, 0, "a", "a", "echo 1"},
+        IfCase{" a garbage== a echo 2", IfCommand::Test::compare, false, 0, "a", "a", "echo 2"},
+        IfCase{" \" echo==\" echo 3", IfCommand::Test::compare, false, 0, "\"", "\"", "echo 3"},
+        IfCase{" \" a==\" a echo x", IfCommand::Test::compare, false, 0, "\"", "\"", "a echo x"},
+        IfCase{" \"==\" echo Hello", IfCommand::Test::compare, false, 0, "\"", "\"",
+               "echo Hello"},
+        IfCase{" \"Hello==\"Hello echo 4", IfCommand::Test::compare, false, 0, "\"Hello",
+               "\"Hello", "echo 4"},
+        IfCase{" a,b==a echo x", IfCommand::Test::compare, false, 0, "a", "a", "echo x"},
+        IfCase{" ERRORLEVEL HY echo y", IfCommand::Test::errorlevel, false, 25, "", "", "echo y"}));
+
 TEST(ParseIfTest, RefusesMalformedConditions) {
-  for (const char* arguments : {"", " errorlevel", " errorlevel x echo", " errorlevel 1",
-                                " ==x echo", " a= =b echo", " exist"}) {
+  for (const char* arguments : {"", " errorlevel", " errorlevel 123456 echo", " errorlevel 1",
+                                " ==x echo", " a= =b echo", " a b echo", " a== ", " exist"}) {
     EXPECT_FALSE(parse_if(arguments).has_value()) << arguments;
   }
+}
+
+// A number stands as it is, beyond 255 too (never reached); other words count each character
+// as a digit, in a byte.
+TEST(ErrorlevelTest, ReadsTheLevelAsDosCountsIt) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 0},  {"1", 1},   {"255", 255}, {"300", 300}, {"00002", 2},
+      {"HY", 25}, {"HZ", 26}, {"A", 17},    {"1A", 27},   {"!", 241},
+  };
+  for (const auto& [operand, level] : cases) EXPECT_EQ(errorlevel_operand(operand), level) << operand;
+  EXPECT_EQ(errorlevel_operand("123456"), std::nullopt);
 }
 
 TEST(ErrorlevelTest, HoldsForTheLevelAndAbove) {

@@ -61,6 +61,22 @@ std::vector<std::string> environment_listing() {
   return variables;
 }
 
+std::size_t environment_bytes(const std::vector<std::string>& variables) {
+  std::size_t bytes = 0;
+  for (const std::string& variable : variables) bytes += variable.size() + 1;
+  return bytes;
+}
+
+std::size_t environment_bytes_after(const std::vector<std::string>& variables,
+                                    std::string_view name, std::string_view value) {
+  std::size_t bytes = 0;
+  for (const std::string& variable : variables) {
+    if (name_of(variable) != name) bytes += variable.size() + 1;
+  }
+  if (!value.empty()) bytes += name.size() + 1 + value.size() + 1;
+  return bytes;
+}
+
 void start_dos_environment() {
   const std::string comspec = environment_value("COMSPEC").value_or(std::string(default_comspec));
   for (const std::string& variable : environment_listing()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ void set_environment_value(std::string_view name, std::string_view value);  // e
 // variables that the machine itself runs on (the terminal's, the locale's, DOS_MACHINE and the
 // like) are not DOS's and are left out.
 std::vector<std::string> environment_listing();
+
+// The bytes that VARIABLES ("NAME=value") take in a DOS environment block: each with its
+// terminating NUL.
+std::size_t environment_bytes(const std::vector<std::string>& variables);
+// The bytes that VARIABLES take once NAME is set to VALUE (removed, for an empty value).
+std::size_t environment_bytes_after(const std::vector<std::string>& variables,
+                                    std::string_view name, std::string_view value);
 
 // The environment of a machine that starts: COMSPEC (as given, else C:\COMMAND.COM) and the
 // host's variables that the machine runs on; every other variable of the host is removed.

@@ -24,7 +24,8 @@ namespace {
 constexpr std::size_t batch_line_length = 127;
 // CALL within CALL gives up here, as DOS does when its memory runs out.
 constexpr std::size_t max_batch_depth = 32;
-constexpr std::size_t batch_read_bytes = 4096;
+// A batch line is read in blocks of this size until its line end shows.
+constexpr std::size_t batch_read_bytes = 512;
 // How many pipe files may stand in one directory at once (pipes within pipes).
 constexpr int max_pipe_files = 100;
 
@@ -38,9 +39,8 @@ std::string time_text(const std::tm& now) {
   return text;
 }
 
-// The lines of a batch file, read as the interpreter reads them: up to a Ctrl-Z, each cut at 127.
-dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machine,
-                                                       std::string_view path) {
+// The whole of a batch file, for GOTO to look for its label.
+dos::Result<std::string> read_batch_file(const dos::Machine& machine, std::string_view path) {
   dos::Result<dos::File> file = dos::open_file(machine, path, dos::Access::read);
   DOS_TRY(file);
   std::string bytes;
@@ -48,10 +48,9 @@ dos::Result<std::vector<std::string>> read_batch_lines(const dos::Machine& machi
   while (true) {
     dos::Result<std::size_t> count = file->read(block);
     DOS_TRY(count);
-    if (*count == 0) break;
+    if (*count == 0) return bytes;
     bytes.append(reinterpret_cast<const char*>(block.data()), *count);
   }
-  return batch_file_lines(bytes, batch_line_length);
 }
 
 ParsedCommand parse(std::string_view line) {
@@ -88,6 +87,18 @@ Interpreter::~Interpreter() = default;
 void Interpreter::say(std::string_view line) {
   output().write(line);
   output().write("\r\n");
+}
+
+bool Interpreter::set_variable(std::string_view name, std::string_view value) {
+  const std::vector<std::string> variables = environment_listing();
+  const std::size_t after = environment_bytes_after(variables, name, value);
+  // A change that takes no more room than there is already taken always goes through.
+  if (after > environment_capacity_ && after > environment_bytes(variables)) {
+    say(message::out_of_environment_space);
+    return false;
+  }
+  set_environment_value(name, value);
+  return true;
 }
 
 void Interpreter::fail(std::string_view message) {
@@ -326,14 +337,11 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     fail(message::insufficient_memory);
     return;
   }
-  dos::Result<std::vector<std::string>> lines = read_batch_lines(machine_, path);
-  if (!lines) {
-    fail("Batch file missing");
-    return;
-  }
   const bool outermost = frames_.empty();
+  const bool caller_echo = echo_;
   auto frame = std::make_unique<BatchFrame>();
-  frame->lines = std::move(*lines);
+  const dos::Result<std::string> full = dos::full_dos_path(machine_, path);
+  frame->path = full ? *full : std::string(path);
   frame->parameters = make_parameters(name, tail);
   frames_.push_back(std::move(frame));
   status_ = 0;
@@ -344,21 +352,22 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
     if (current.chain) {
       const BatchFrame::Chain chain = std::move(*current.chain);
       current.chain.reset();
-      dos::Result<std::vector<std::string>> chained = read_batch_lines(machine_, chain.path);
-      if (!chained) {
-        fail("Batch file missing");
-        batch_missing = true;
-        break;
-      }
-      current.lines = std::move(*chained);
-      current.next_line = 0;
+      const dos::Result<std::string> full = dos::full_dos_path(machine_, chain.path);
+      current.path = full ? *full : chain.path;
+      current.position = 0;
       current.parameters = make_parameters(chain.name, chain.tail);
       continue;
     }
-    if (current.ended || current.next_line >= current.lines.size()) break;
-    const std::string& raw = current.lines[current.next_line++];
-    if (is_label_line(raw)) continue;
-    const std::string text = expand_batch_line(raw, current.parameters, environment_value);
+    if (current.ended) break;
+    const dos::Result<std::optional<std::string>> raw = next_batch_line(current);
+    if (!raw) {
+      fail("Batch file missing");
+      batch_missing = true;
+      break;
+    }
+    if (!*raw) break;
+    if (is_label_line(**raw)) continue;
+    const std::string text = expand_batch_line(**raw, current.parameters, environment_value);
     // Blanks at the end of a line are part of it ("set X=abc " keeps its blank).
     std::string_view line = text;
     while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
@@ -372,20 +381,41 @@ void Interpreter::run_batch(std::string_view path, std::string_view name, std::s
   frames_.pop_back();
   // A batch file ends with the exit code of its last program, whatever commands came after.
   if (!batch_missing) status_ = errorlevel_;
-  // At the end of the outermost batch the prompt shows again, as DOS turns ECHO back on.
-  if (outermost) echo_ = true;
+  // A called batch gives its caller back the echo it had; at the end of the outermost one the
+  // prompt shows again, as DOS turns ECHO back on.
+  echo_ = outermost ? true : caller_echo;
+}
+
+dos::Result<std::optional<std::string>> Interpreter::next_batch_line(BatchFrame& frame) {
+  dos::Result<dos::File> file = dos::open_file(machine_, frame.path, dos::Access::read);
+  DOS_TRY(file);
+  DOS_TRY(file->seek(frame.position, dos::File::Origin::start));
+  std::string bytes;
+  std::vector<std::byte> block(batch_read_bytes);
+  while (true) {
+    dos::Result<std::size_t> count = file->read(block);
+    DOS_TRY(count);
+    bytes.append(reinterpret_cast<const char*>(block.data()), *count);
+    const BatchLine line = shell::next_batch_line(bytes, *count == 0, batch_line_length);
+    if (line.kind == BatchLine::Kind::more) continue;
+    if (line.kind == BatchLine::Kind::end) return std::optional<std::string>();
+    frame.position += static_cast<std::uint32_t>(line.length);
+    return std::optional<std::string>(line.text);
+  }
 }
 
 bool Interpreter::go_to(std::string_view label) {
   BatchFrame* running = batch();
   if (running == nullptr) return true;  // outside a batch GOTO does nothing
-  const std::optional<std::size_t> target = find_label(running->lines, trim_blanks(label));
+  const dos::Result<std::string> bytes = read_batch_file(machine_, running->path);
+  const std::optional<std::size_t> target =
+      bytes ? find_label(*bytes, trim_blanks(label), batch_line_length) : std::nullopt;
   if (!target) {
     say(message::label_not_found);
     running->ended = true;
     return false;
   }
-  running->next_line = *target;
+  running->position = static_cast<std::uint32_t>(*target);
   return true;
 }
 
@@ -430,7 +460,7 @@ int Interpreter::run_for(std::string_view arguments) {
   }
   status_ = 0;
   const BatchFrame* running = batch();
-  const std::size_t line_after = running != nullptr ? running->next_line : 0;
+  const std::uint32_t line_after = running != nullptr ? running->position : 0;
   // Each word of the set is a value, a word with wildcards the files that match it.
   for (const std::string& value : source_files(machine_, parsed->set)) {
     const std::string command = substitute_for_variable(parsed->command, parsed->variable, value);
@@ -443,7 +473,7 @@ int Interpreter::run_for(std::string_view arguments) {
     // EXIT, or a GOTO or a chained batch in the running batch, ends the loop.
     if (exit_requested_) break;
     if (running != nullptr &&
-        (running->ended || running->chain || running->next_line != line_after)) {
+        (running->ended || running->chain || running->position != line_after)) {
       break;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,11 +31,13 @@ struct Streams {
   dos::StandardStreams program;
 };
 
-// A batch file while it runs: its lines (read once, up to Ctrl-Z), where it stands and its
-// replaceable parameters.
+// A batch file while it runs: its file, where in it the next line begins and its replaceable
+// parameters. As on DOS the file is opened afresh for each line and read from that position,
+// so that a batch that adds lines to itself runs them and one that shortens itself ends at
+// its new end.
 struct BatchFrame {
-  std::vector<std::string> lines;
-  std::size_t next_line = 0;
+  std::string path;  // in full, so that a CD in the batch does not lose it
+  std::uint32_t position = 0;
   BatchParameters parameters;
   bool ended = false;
   // A batch named without CALL takes the place of the running one.
@@ -75,6 +78,12 @@ class Interpreter {
   std::optional<std::uint8_t> read_key() { return streams_.keys->read_key(); }
   void say(std::string_view line);  // the line and CR LF
   void set_echo(bool on) { echo_ = on; }
+  // The room of the DOS environment, in bytes of NAME=value with its NUL (see environment.h).
+  void set_environment_capacity(std::size_t bytes) { environment_capacity_ = bytes; }
+  // Sets (or for an empty VALUE removes) a DOS variable, as SET, PATH and PROMPT do. A change
+  // that would take the environment past its room says "Out of environment space", changes
+  // nothing and gives false.
+  bool set_variable(std::string_view name, std::string_view value);
   std::string prompt() const;  // PROMPT expanded, or the default
   BatchFrame* batch() { return frames_.empty() ? nullptr : frames_.back().get(); }
 
@@ -97,6 +106,7 @@ class Interpreter {
   std::optional<std::string> create_pipe_file(std::string_view directory);
   void execute(std::string_view command, Call call);
   void run_program_command(std::string_view name, std::string_view arguments, Call call);
+  dos::Result<std::optional<std::string>> next_batch_line(BatchFrame& frame);
   void drive_change(char drive);
   void fail(std::string_view message);
   bool redirect(const RedirectedLine& line, ScopedStreams& scope);
@@ -112,6 +122,7 @@ class Interpreter {
   int errorlevel_ = 0;
   bool echo_ = true;
   bool exit_requested_ = false;
+  std::size_t environment_capacity_ = SIZE_MAX;
 };
 
 }  // namespace shell

@@ -1,6 +1,8 @@
-// The command interpreter of the DOS machine: "command /c LINE" runs one command line,
-// "command" alone is the interactive prompt, "command /p" starts as the machine's first
-// interpreter and runs C:\AUTOEXEC.BAT.
+// The command interpreter of the DOS machine: "command /c LINE" runs one command line and ends
+// with its exit status, "command" alone is the interactive prompt, "command /p" starts as the
+// machine's first interpreter and runs C:\AUTOEXEC.BAT; "/e:n" gives the environment's size
+// in bytes. BREAK starts on when the interpreter is started with DOS_BREAK=ON in its
+// environment (see switch_commands.cpp).
 
 #include "dos/machine.h"
 #include "dos/program.h"

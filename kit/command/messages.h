@@ -19,6 +19,7 @@ inline constexpr std::string_view too_many_parameters = "Too many parameters";
 inline constexpr std::string_view invalid_switch = "Invalid switch - ";
 inline constexpr std::string_view label_not_found = "Label not found";
 inline constexpr std::string_view insufficient_memory = "Insufficient memory";
+inline constexpr std::string_view out_of_environment_space = "Out of environment space";
 inline constexpr std::string_view insufficient_disk_space = "Insufficient disk space";
 inline constexpr std::string_view unable_to_create_directory = "Unable to create directory";
 inline constexpr std::string_view invalid_path_or_not_empty =

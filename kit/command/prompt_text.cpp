@@ -46,8 +46,8 @@ std::string expand_prompt(std::string_view prompt, const PromptFacts& facts) {
       case 'E':
         result += '\x1b';
         break;
-      case 'H':
-        result += '\b';
+      case 'H':  // erases the character before it
+        result += "\b \b";
         break;
       case '$':
         result += '$';

@@ -23,16 +23,27 @@ void report_invalid_switches(Interpreter& interpreter, const Invocation& invocat
   }
 }
 
+// The room of the environment. The machine's first interpreter has the whole block that /E:n
+// gives it. Another takes its environment from the program that started it, which on this
+// machine may also hold the host's own variables: it has the /E:n bytes beyond what it
+// inherits, so that what it can set does not depend on those.
+void size_environment(Interpreter& interpreter, const Invocation& invocation) {
+  interpreter.set_environment_capacity(
+      invocation.boot ? invocation.environment_bytes
+                      : environment_bytes(environment_listing()) + invocation.environment_bytes);
+}
+
 // What a start of the machine does for the interpreter: every drive back at its root, the
 // first fixed drive current, a DOS environment, then AUTOEXEC.BAT. False, after saying why, when
 // the machine's state could not be stored: then the machine has not started.
-bool boot(const dos::Machine& machine, Interpreter& interpreter) {
+bool boot(const dos::Machine& machine, Interpreter& interpreter, const Invocation& invocation) {
   const dos::Status started = machine.update_state(reboot::start_afresh);
   if (!started) {
     interpreter.say(reboot::state_failure_message("start", machine.directory(), started.error()));
     return false;
   }
   start_dos_environment();
+  size_environment(interpreter, invocation);
   if (file_exists(machine, autoexec_path)) {
     interpreter.run_batch(autoexec_path, autoexec_path, "");
   }
@@ -48,7 +59,8 @@ int run_command(const dos::Machine& machine, const Invocation& invocation) {
                             return dos::run_program(machine, program, tail, streams);
                           });
   report_invalid_switches(interpreter, invocation);
-  if (invocation.boot && !boot(machine, interpreter)) return 1;
+  size_environment(interpreter, invocation);
+  if (invocation.boot && !boot(machine, interpreter, invocation)) return 1;
   interpreter.run_line(*invocation.command);
   return interpreter.status();
 }
@@ -81,9 +93,10 @@ int run_prompt(const dos::Machine& machine, const Invocation& invocation) {
                             return console.run_program(program, tail, streams);
                           });
   report_invalid_switches(interpreter, invocation);
+  size_environment(interpreter, invocation);
   const EnvironmentSnapshot start_environment = take_environment_snapshot();
   unsigned restarts = machine.state().restarts;
-  if (invocation.boot && !boot(machine, interpreter)) {
+  if (invocation.boot && !boot(machine, interpreter, invocation)) {
     console.finish(1);
     return 1;
   }
@@ -97,7 +110,7 @@ int run_prompt(const dos::Machine& machine, const Invocation& invocation) {
       restarts = machine.state().restarts;
       restore_environment(start_environment);
       output.clear_screen();
-      if (!boot(machine, interpreter)) {
+      if (!boot(machine, interpreter, invocation)) {
         console.finish(1);
         return 1;
       }

@@ -55,31 +55,26 @@ int set_command(Interpreter& interpreter, std::string_view arguments) {
     interpreter.say(message::syntax_error);
     return failed;
   }
-  set_environment_value(name, text.substr(equals + 1));
-  return done;
+  return interpreter.set_variable(name, text.substr(equals + 1)) ? done : failed;
 }
 
 int path_command(Interpreter& interpreter, std::string_view arguments) {
   // "PATH ;" (or "PATH=;") clears the path; the ";" would be lost among the delimiters below.
   std::string_view given = trim_blanks(arguments);
   if (!given.empty() && given.front() == '=') given = trim_blanks(given.substr(1));
-  if (given == ";") {
-    set_environment_value("PATH", "");
-    return done;
-  }
+  if (given == ";") return interpreter.set_variable("PATH", "") ? done : failed;
   const std::string_view text = trim_blanks(after_delimiters(arguments));
   if (text.empty()) {
     const std::optional<std::string> path = environment_value("PATH");
     interpreter.say(path ? "PATH=" + *path : std::string("No Path"));
     return done;
   }
-  set_environment_value("PATH", dos::upper_case(text));
-  return done;
+  return interpreter.set_variable("PATH", dos::upper_case(text)) ? done : failed;
 }
 
-int prompt_command(Interpreter&, std::string_view arguments) {
-  set_environment_value("PROMPT", trim_blanks(after_delimiters(arguments)));
-  return done;
+int prompt_command(Interpreter& interpreter, std::string_view arguments) {
+  return interpreter.set_variable("PROMPT", trim_blanks(after_delimiters(arguments))) ? done
+                                                                                      : failed;
 }
 
 int clear_screen_command(Interpreter& interpreter, std::string_view) {
