@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Where each line ends, as the interpreter reads the file line by line.
   std::vector<std::size_t> line_ends;
   for (std::size_t position = 0;;) {
-    const shell::BatchLine line =
-        shell::next_batch_line(bytes.substr(position), true, line_limit);
+    const shell::BatchLine line = shell::next_batch_line(bytes.substr(position), true, line_limit);
     if (line.kind != shell::BatchLine::Kind::line) break;
     if (line.length == 0) fault("a line of no bytes", bytes);
     position += line.length;

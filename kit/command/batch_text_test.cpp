@@ -152,10 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         IfCase{" a garbage== a echo 2", IfCommand::Test::compare, false, 0, "a", "a", "echo 2"},
         IfCase{" \" echo==\" echo 3", IfCommand::Test::compare, false, 0, "\"", "\"", "echo 3"},
         IfCase{" \" a==\" a echo x", IfCommand::Test::compare, false, 0, "\"", "\"", "a echo x"},
-        IfCase{" \"==\" echo Hello", IfCommand::Test::compare, false, 0, "\"", "\"",
-               "echo Hello"},
-        IfCase{" \"Hello==\"Hello echo 4", IfCommand::Test::compare, false, 0, "\"Hello",
-               "\"Hello", "echo 4"},
+        IfCase{" \"==\" echo Hello", IfCommand::Test::compare, false, 0, "\"", "\"", "echo Hello"},
+        IfCase{" \"Hello==\"Hello echo 4", IfCommand::Test::compare, false, 0, "\"Hello", "\"Hello",
+               "echo 4"},
         IfCase{" a,b==a echo x", IfCommand::Test::compare, false, 0, "a", "a", "echo x"},
         IfCase{" ERRORLEVEL HY echo y", IfCommand::Test::errorlevel, false, 25, "", "", "echo y"}));
 
@@ -170,10 +169,11 @@ TEST(ParseIfTest, RefusesMalformedConditions) {
 // as a digit, in a byte.
 TEST(ErrorlevelTest, ReadsTheLevelAsDosCountsIt) {
   const std::pair<const char*, int> cases[] = {
-      {"0", 0},  {"1", 1},   {"255", 255}, {"300", 300}, {"00002", 2},
+      {"0", 0},   {"1", 1},   {"255", 255}, {"300", 300}, {"00002", 2},
       {"HY", 25}, {"HZ", 26}, {"A", 17},    {"1A", 27},   {"!", 241},
   };
-  for (const auto& [operand, level] : cases) EXPECT_EQ(errorlevel_operand(operand), level) << operand;
+  for (const auto& [operand, level] : cases)
+    EXPECT_EQ(errorlevel_operand(operand), level) << operand;
   EXPECT_EQ(errorlevel_operand("123456"), std::nullopt);
 }
 

@@ -10,8 +10,7 @@ inline constexpr std::string_view change_directory =
     "CD [drive:][path]\r\nCD ..\r\n\r\n"
     "  ..   the parent directory\r\n"
     "CD drive: alone shows that drive's current directory; CD alone, the current one's.";
-inline constexpr std::string_view make_directory =
-    "Makes a directory.\r\n\r\nMD [drive:]path";
+inline constexpr std::string_view make_directory = "Makes a directory.\r\n\r\nMD [drive:]path";
 inline constexpr std::string_view remove_directory =
     "Removes an empty directory.\r\n\r\nRD [drive:]path";
 inline constexpr std::string_view delete_files =
@@ -29,8 +28,7 @@ inline constexpr std::string_view copy =
 inline constexpr std::string_view rename =
     "Renames a file or files.\r\n\r\nREN [drive:][path]filename1 filename2\r\n\r\n"
     "The new name stays in the file's directory; wildcards rename several files.";
-inline constexpr std::string_view type =
-    "Shows a text file.\r\n\r\nTYPE [drive:][path]filename";
+inline constexpr std::string_view type = "Shows a text file.\r\n\r\nTYPE [drive:][path]filename";
 inline constexpr std::string_view directory =
     "Lists the files and directories of a directory.\r\n\r\n"
     "DIR [drive:][path][filename] [/W] [/B] [/P]\r\n\r\n"
@@ -58,12 +56,10 @@ inline constexpr std::string_view prompt =
     "PROMPT alone goes back to the standard prompt.";
 inline constexpr std::string_view clear_screen = "Clears the screen.\r\n\r\nCLS";
 inline constexpr std::string_view version = "Shows the DOS version.\r\n\r\nVER";
-inline constexpr std::string_view volume =
-    "Shows a disk's volume label.\r\n\r\nVOL [drive:]";
+inline constexpr std::string_view volume = "Shows a disk's volume label.\r\n\r\nVOL [drive:]";
 inline constexpr std::string_view pause =
     "Waits for a key, with the message \"Press any key to continue . . .\".\r\n\r\nPAUSE";
-inline constexpr std::string_view exit_interpreter =
-    "Ends the command interpreter.\r\n\r\nEXIT";
+inline constexpr std::string_view exit_interpreter = "Ends the command interpreter.\r\n\r\nEXIT";
 inline constexpr std::string_view go_to =
     "Goes on at a labelled line of a batch file.\r\n\r\nGOTO label\r\n\r\n"
     "The label stands on a line of its own as :label; its first 8 characters count.";

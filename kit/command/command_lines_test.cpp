@@ -31,6 +31,7 @@ class BatchLineTest : public testing::TestWithParam<LineCase> {
     std::filesystem::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
     machine_.write_file("c/IN.TXT", "y\r\n");
     machine_.write_program("c/CAT.COM", "#!/bin/sh\n/bin/cat\n");
+    machine_.write_program("c/RET.EXE", "#!/bin/sh\nexit $1\n");  // not among *.COM
   }
 
   ProgramRun run_batch(std::string_view lines, std::string_view tail = "1") {
@@ -151,6 +152,77 @@ INSTANTIATE_TEST_SUITE_P(
             "copy in.txt+missing.txt two.txt",
             "in.txt\r\nmissing.txt\r\nFile not found - missing.txt\r\n        1 file(s) copied\r\n",
             "TWO.TXT", "y\r\n\x1a"}));
+
+// IF's first string ends at a blank, "," or "="; what follows it up to the next "==" is passed
+// over, and the second string ends at a delimiter.
+INSTANTIATE_TEST_SUITE_P(
+    IfComparisons, BatchLineTest,
+    testing::Values(LineCase{"if a \"== a echo 1", "1\r\n", nullptr, nullptr},
+                    LineCase{"if a garbage== a echo 2", "2\r\n", nullptr, nullptr},
+                    LineCase{"if \" echo==\" echo 3", "3\r\n", nullptr, nullptr},
+                    LineCase{"if \" a==\" a echo x", "Bad command or file name\r\n", nullptr,
+                             nullptr},
+                    LineCase{"if \"==\" echo Hello", "Hello\r\n", nullptr, nullptr},
+                    LineCase{"if \"Hello==\"Hello echo 4", "4\r\n", nullptr, nullptr},
+                    LineCase{"if \"%1\"==\"\" echo empty\r\nif not \"%1\"==\"\" echo %1", "1\r\n",
+                             nullptr, nullptr},
+                    LineCase{"if a b echo x", "Syntax error\r\n", nullptr, nullptr},
+                    LineCase{"if a==a", "Syntax error\r\n", nullptr, nullptr}));
+
+// A level that is not a number counts its characters as digits in a byte: HY is 25, HZ 26.
+INSTANTIATE_TEST_SUITE_P(
+    ErrorlevelWords, BatchLineTest,
+    testing::Values(LineCase{"ret 25\r\nif errorlevel HY echo HY\r\nif errorlevel HZ echo HZ",
+                             "HY\r\n", nullptr, nullptr},
+                    LineCase{"ret 25\r\nif errorlevel 25 echo 25\r\nif not errorlevel 26 echo "
+                             "below\r\nif errorlevel 300 echo never",
+                             "25\r\nbelow\r\n", nullptr, nullptr}));
+
+INSTANTIATE_TEST_SUITE_P(
+    BreakAndVerify, BatchLineTest,
+    testing::Values(LineCase{"break\r\nbreak on\r\nbreak\r\nbreak OFF\r\nbreak",
+                             "BREAK is off\r\nBREAK is on\r\nBREAK is off\r\n", nullptr, nullptr},
+                    LineCase{"verify\r\nverify on\r\nverify", "VERIFY is off\r\nVERIFY is on\r\n",
+                             nullptr, nullptr},
+                    LineCase{"break maybe\r\nverify on off\r\nbreak /x",
+                             "Must specify ON or OFF\r\nMust specify ON or OFF\r\n"
+                             "Invalid switch - /X\r\n",
+                             nullptr, nullptr},
+                    // A second interpreter sees the state, as every program does.
+                    LineCase{"break on\r\nverify on\r\ncommand /cbreak\r\ncommand /cverify",
+                             "BREAK is on\r\nVERIFY is on\r\n", nullptr, nullptr}));
+
+TEST_F(BatchLineTest, BreakStartsAsTheBootSaysAndIsNoDosVariable) {
+  const ProgramRun run = run_on_machine(machine_.path("c/COMMAND.COM"), "/cbreak",
+                                        machine_.directory(), {{"DOS_BREAK", "ON"}});
+  EXPECT_EQ(run.standard_output, "BREAK is on\r\n");
+  const ProgramRun listing = run_batch("break on\r\nverify on\r\nset");
+  EXPECT_NE(listing.standard_output.find("COMSPEC=C:\\COMMAND.COM\r\n"), std::string::npos);
+  EXPECT_EQ(listing.standard_output.find("DOS_"), std::string::npos) << listing.standard_output;
+}
+
+// DOS reads a batch file a line at a time from where it stands, opening it afresh for each.
+TEST_F(BatchLineTest, ABatchThatChangesItselfRunsWhatItNowHolds) {
+  machine_.write_file("c/MORE.BAT", "echo appended\r\n");
+  EXPECT_EQ(run_batch("copy /a t.bat + more.bat t.bat > nul\r\necho first").standard_output,
+            "first\r\nappended\r\n");
+  EXPECT_EQ(run_batch("echo before\r\necho rem> t.bat\r\necho never").standard_output,
+            "before\r\n");
+  const ProgramRun deleted = run_batch("echo before\r\ndel t.bat\r\necho never");
+  EXPECT_EQ(deleted.standard_output, "before\r\nBatch file missing\r\n");
+  EXPECT_EQ(deleted.status(), 1);
+}
+
+// A called batch file may turn echo on or off; its caller goes on as it was.
+TEST_F(BatchLineTest, CallGivesTheCallerBackItsEcho) {
+  machine_.write_file("c/LOUD.BAT", "@echo on\r\n@echo in loud\r\n");
+  machine_.write_file("c/QUIET.BAT", "@echo off\r\necho in quiet\r\n");
+  EXPECT_EQ(run_batch("call loud\r\necho back").standard_output, "in loud\r\nback\r\n");
+  EXPECT_EQ(run_batch("echo on\r\ncall quiet\r\necho back").standard_output,
+            "\r\nC:\\>call quiet\r\nin quiet\r\n\r\nC:\\>echo back\r\nback\r\n");
+  // A batch named without CALL takes the caller's place: its echo holds to the end.
+  EXPECT_EQ(run_batch("loud\r\necho never").standard_output, "in loud\r\n");
+}
 
 TEST_F(BatchLineTest, ForAtThePromptTakesItsVariableWithOnePercent) {
   const ProgramRun run = run_on_machine(machine_.path("c/COMMAND.COM"),

@@ -8,7 +8,7 @@
 namespace shell {
 namespace {
 
-constexpr HelpSwitch first_word = HelpSwitch::first_word;
+constexpr HelpSwitch alone = HelpSwitch::alone;
 
 constexpr std::array<InternalCommandEntry, 36> commands = {{
     {"CD", change_directory_command, help::change_directory},
@@ -24,23 +24,23 @@ constexpr std::array<InternalCommandEntry, 36> commands = {{
     {"RENAME", rename_command, help::rename},
     {"TYPE", type_command, help::type},
     {"DIR", directory_command, help::directory},
-    {"ECHO", echo_command, help::echo, first_word},
-    {"REM", remark_command, help::remark, first_word},
-    {"SET", set_command, help::set, first_word},
-    {"PATH", path_command, help::path, first_word},
-    {"PROMPT", prompt_command, help::prompt, first_word},
+    {"ECHO", echo_command, help::echo, alone},
+    {"REM", remark_command, help::remark, alone},
+    {"SET", set_command, help::set, alone},
+    {"PATH", path_command, help::path, alone},
+    {"PROMPT", prompt_command, help::prompt, alone},
     {"CLS", clear_screen_command, help::clear_screen},
     {"VER", version_command, help::version},
     {"VOL", volume_command, help::volume},
     {"PAUSE", pause_command, help::pause},
     {"EXIT", exit_command, help::exit_interpreter},
-    {"GOTO", goto_command, help::go_to, first_word},
+    {"GOTO", goto_command, help::go_to, alone},
     {"SHIFT", shift_command, help::shift},
-    {"IF", if_command, help::if_condition, first_word},
-    {"CALL", call_command, help::call, first_word},
-    {"FOR", for_command, help::for_each, first_word},
-    {"LH", load_high_command, help::load_high, first_word},
-    {"LOADHIGH", load_high_command, help::load_high, first_word},
+    {"IF", if_command, help::if_condition, alone},
+    {"CALL", call_command, help::call, alone},
+    {"FOR", for_command, help::for_each, alone},
+    {"LH", load_high_command, help::load_high, alone},
+    {"LOADHIGH", load_high_command, help::load_high, alone},
     {"DATE", date_command, help::date},
     {"TIME", time_command, help::time},
     {"CHCP", code_page_command, help::code_page},
@@ -67,11 +67,8 @@ bool is_internal_command(std::string_view name) {
 }
 
 bool asks_for_help(const InternalCommandEntry& entry, std::string_view arguments) {
-  const std::vector<std::string> words = split_words(arguments);
-  if (entry.help_switch == HelpSwitch::first_word) {
-    return !words.empty() && words.front() == "/?";
-  }
-  for (const std::string& word : words) {
+  if (entry.help_switch == HelpSwitch::alone) return trim_blanks(arguments) == "/?";
+  for (const std::string& word : split_words(arguments)) {
     if (word == "/?") return true;
   }
   return false;

@@ -7,10 +7,10 @@
 
 namespace shell {
 
-// Where an internal command looks for /?: among all its words, or only as its first word for
-// the commands whose arguments are free text or another command (ECHO /?, but "IF %1==/? ..."
-// compares).
-enum class HelpSwitch { any_word, first_word };
+// Where an internal command looks for /?: among all its words, or for the commands whose
+// arguments are free text or another command, only as the whole of them (ECHO /? shows help,
+// ECHO /? x writes its text, IF /?==%1 compares).
+enum class HelpSwitch { any_word, alone };
 
 // One internal command: the name it is typed by, what carries it out, and what /? shows.
 struct InternalCommandEntry {

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HelpCase{"DIR", " /?", true}, HelpCase{"DIR", " C:\\ /W/?", true},
                     HelpCase{"COPY", " a b", false}, HelpCase{"COPY", "/?", true},
                     HelpCase{"ECHO", " /?", true}, HelpCase{"ECHO", " use /? for help", false},
-                    HelpCase{"IF", " %1==/? goto help", false}, HelpCase{"IF", " /?", true},
+                    HelpCase{"ECHO", " /? x", false}, HelpCase{"IF", " /?==/? goto help", false},
+                    HelpCase{"IF", " %1==/? goto help", false}, HelpCase{"IF", " /? ", true},
                     HelpCase{"SET", " X=/?", false}, HelpCase{"FOR", " /?", true},
                     HelpCase{"CALL", " sub /?", false}, HelpCase{"BREAK", " /?", true}));
 

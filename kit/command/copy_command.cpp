@@ -131,7 +131,6 @@ int join_files(Interpreter& interpreter, const std::vector<std::string>& sources
   return status;
 }
 
-
 // Where each file that SOURCE names goes: into a directory under its own name, onto the name
 // that the target's wildcards make of its name, or onto the target itself.
 struct CopyTargets {
@@ -212,8 +211,8 @@ int copy_files(Interpreter& interpreter, const std::string& source, bool many,
   int copied = 0;
   int status = done;
   for (const std::string& name : names) {
-    const CopyOutcome outcome = copy_one(interpreter, dos::join_dos_path(directory, name),
-                                         targets.for_name(name), many);
+    const CopyOutcome outcome =
+        copy_one(interpreter, dos::join_dos_path(directory, name), targets.for_name(name), many);
     if (outcome == CopyOutcome::copied) {
       ++copied;
       continue;

@@ -49,8 +49,8 @@ TEST(DirListingTest, FootCountsFilesBytesAndFreeSpace) {
 
 TEST(DirListingTest, FillsAnEmptyNameOrExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "*.*"},         {"QV", "QV.*"},   {".TXT", "*.TXT"}, {"*.BAT", "*.BAT"},
-      {"A?.C", "A?.C"},    {"..", ".."},     {".", "."},        {"NAME.", "NAME."},
+      {"", "*.*"},      {"QV", "QV.*"}, {".TXT", "*.TXT"}, {"*.BAT", "*.BAT"},
+      {"A?.C", "A?.C"}, {"..", ".."},   {".", "."},        {"NAME.", "NAME."},
   };
   for (const auto& [name, pattern] : cases) EXPECT_EQ(listing_pattern(name), pattern) << name;
 }

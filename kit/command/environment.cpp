@@ -32,10 +32,9 @@ constexpr std::string_view default_comspec = "C:\\COMMAND.COM";
 // test build runs under), as opposed to the DOS environment.
 bool is_host_variable(std::string_view name) {
   static constexpr std::array<std::string_view, 16> names = {
-      "TERM",         "TERMINFO",      "COLUMNS",      "LINES",     "LANG",
-      "TZ",           "DOS_MACHINE",   "DOS_KEYS",     "DOS_TRANSCRIPT",
-      "DOS_BREAK",    "DOS_VERIFY",    "TMPDIR",       "HOME",      "ASAN_OPTIONS",
-      "UBSAN_OPTIONS", "LSAN_OPTIONS"};
+      "TERM",        "TERMINFO",     "COLUMNS",        "LINES",       "LANG",       "TZ",
+      "DOS_MACHINE", "DOS_KEYS",     "DOS_TRANSCRIPT", "DOS_BREAK",   "DOS_VERIFY", "TMPDIR",
+      "HOME",        "ASAN_OPTIONS", "UBSAN_OPTIONS",  "LSAN_OPTIONS"};
   return name.starts_with("LC_") || std::find(names.begin(), names.end(), name) != names.end();
 }
 

@@ -16,7 +16,7 @@ inline constexpr std::size_t max_environment_bytes = 32768;
 
 // What the interpreter was asked to do by its own command tail.
 struct Invocation {
-  bool boot = false;                          // /P: run C:\AUTOEXEC.BAT first, as at start-up
+  bool boot = false;  // /P: run C:\AUTOEXEC.BAT first, as at start-up
   std::size_t environment_bytes = default_environment_bytes;  // /E:n
   std::optional<std::string> command;         // /C or /K: the command line after the switch
   bool stay = false;                          // /K: go on to the prompt after the command

@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Tails, InvocationTest,
 // Within 160 to 32768 bytes, in steps of 16.
 TEST(InvocationTest, ReadsTheEnvironmentSize) {
   const std::pair<const char*, std::size_t> cases[] = {
-      {"/c ver", 256},        {"/E:1112 /P", 1120}, {"C:\\ /e:1024 /p", 1024},
-      {"/E:160", 160},        {"/E:161", 176},      {"/E:100", 160},
-      {"/E:40000", 32768},    {"/E:0", 160},        {"/E:32767 /c x", 32768},
+      {"/c ver", 256},     {"/E:1112 /P", 1120}, {"C:\\ /e:1024 /p", 1024},
+      {"/E:160", 160},     {"/E:161", 176},      {"/E:100", 160},
+      {"/E:40000", 32768}, {"/E:0", 160},        {"/E:32767 /c x", 32768},
   };
   for (const auto& [tail, bytes] : cases) {
     const Invocation invocation = parse_invocation(tail);

@@ -30,21 +30,21 @@ constexpr ArgumentProblem none = ArgumentProblem::none;
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CopyArgumentsTest,
-    testing::Values(
-        CopyCase{" a.txt", {"a.txt"}, "", false, none},
-        CopyCase{" a.txt b.txt", {"a.txt"}, "b.txt", false, none},
-        CopyCase{" a+b c", {"a", "b"}, "c", false, none},
-        CopyCase{" a + b c", {"a", "b"}, "c", false, none},
-        CopyCase{" a +b+ c", {"a", "b", "c"}, "", false, none},  // a "+" at the end joins on
-        CopyCase{" a+b", {"a", "b"}, "", false, none},
-        CopyCase{" /b a.txt+b.txt two.txt", {"a.txt", "b.txt"}, "two.txt", true, none},
-        CopyCase{" a.txt/B b.txt /v", {"a.txt"}, "b.txt", true, none},
-        CopyCase{",a.txt;b.txt", {"a.txt"}, "b.txt", false, none},
-        CopyCase{"", {}, "", false, ArgumentProblem::required_parameter},
-        CopyCase{" /y", {}, "", false, ArgumentProblem::required_parameter},
-        CopyCase{" a b c", {}, "", false, ArgumentProblem::too_many_parameters},
-        CopyCase{" a+b c+d", {}, "", false, ArgumentProblem::too_many_parameters},
-        CopyCase{" a b /x", {}, "", false, ArgumentProblem::invalid_switch}));
+    testing::Values(CopyCase{" a.txt", {"a.txt"}, "", false, none},
+                    CopyCase{" a.txt b.txt", {"a.txt"}, "b.txt", false, none},
+                    CopyCase{" a+b c", {"a", "b"}, "c", false, none},
+                    CopyCase{" a + b c", {"a", "b"}, "c", false, none},
+                    CopyCase{
+                        " a +b+ c", {"a", "b", "c"}, "", false, none},  // a "+" at the end joins on
+                    CopyCase{" a+b", {"a", "b"}, "", false, none},
+                    CopyCase{" /b a.txt+b.txt two.txt", {"a.txt", "b.txt"}, "two.txt", true, none},
+                    CopyCase{" a.txt/B b.txt /v", {"a.txt"}, "b.txt", true, none},
+                    CopyCase{",a.txt;b.txt", {"a.txt"}, "b.txt", false, none},
+                    CopyCase{"", {}, "", false, ArgumentProblem::required_parameter},
+                    CopyCase{" /y", {}, "", false, ArgumentProblem::required_parameter},
+                    CopyCase{" a b c", {}, "", false, ArgumentProblem::too_many_parameters},
+                    CopyCase{" a+b c+d", {}, "", false, ArgumentProblem::too_many_parameters},
+                    CopyCase{" a b /x", {}, "", false, ArgumentProblem::invalid_switch}));
 
 TEST(CopyArgumentsTest, NamesTheSwitchItDoesNotKnow) {
   EXPECT_EQ(read_copy_arguments(" a b /z /q").invalid_switch, "/Z");

@@ -28,9 +28,9 @@ void report_invalid_switches(Interpreter& interpreter, const Invocation& invocat
 // machine may also hold the host's own variables: it has the /E:n bytes beyond what it
 // inherits, so that what it can set does not depend on those.
 void size_environment(Interpreter& interpreter, const Invocation& invocation) {
-  interpreter.set_environment_capacity(
-      invocation.boot ? invocation.environment_bytes
-                      : environment_bytes(environment_listing()) + invocation.environment_bytes);
+  interpreter.set_environment_capacity(invocation.boot ? invocation.environment_bytes
+                                                       : environment_bytes(environment_listing()) +
+                                                             invocation.environment_bytes);
 }
 
 // What a start of the machine does for the interpreter: every drive back at its root, the
