@@ -79,4 +79,18 @@ TEST_F(CommandStatusTest, SlashQuestionMarkShowsTheCommandsHelp) {
   EXPECT_EQ(command("/cset X=/?").status(), 0);
 }
 
+// The archive tool and the reboot utility answer /? too; the reboot utility then restarts
+// nothing.
+TEST_F(CommandStatusTest, TheKitsProgramsAnswerSlashQuestionMark) {
+  for (const char* program : {"pkunzip", "warmboot"}) {
+    const ProgramRun run = run_on_machine(built_program(program), "/? ", machine_.directory(), {});
+    EXPECT_EQ(run.status(), 0) << program;
+    EXPECT_NE(
+        run.standard_output.find(program == std::string_view("pkunzip") ? "pkunzip [" : "WARMBOOT"),
+        std::string::npos)
+        << run.standard_output;
+  }
+  EXPECT_EQ(machine_.machine().state().restarts, 0u);
+}
+
 }  // namespace

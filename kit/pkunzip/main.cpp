@@ -22,15 +22,37 @@ void say(std::string_view line) {
 constexpr std::string_view usage =
     "usage: pkunzip [-o] [-d] [-e|-t|-v] archive[.zip] [target-directory] [names...]";
 
+constexpr std::string_view help =
+    "Unpacks the files of a ZIP archive into a directory.\r\n\r\n"
+    "pkunzip [-o] [-d] [-e|-t|-v] archive[.zip] [target-directory] [names...]\r\n\r\n"
+    "  -o  replaces files that are already there\r\n"
+    "  -d  makes the archive's directories under the target\r\n"
+    "  -e  unpacks (the default)\r\n"
+    "  -t  tests the archive's files without unpacking them\r\n"
+    "  -v  lists the archive's files\r\n"
+    "Names (wildcards allowed) choose the files to unpack; without them, every file.";
+
+// "pkunzip /?" alone asks for the help text.
+bool asks_for_help(std::string_view tail) {
+  const std::size_t start = tail.find_first_not_of(" \t");
+  return start != std::string_view::npos &&
+         tail.substr(start, tail.find_last_not_of(" \t") + 1 - start) == "/?";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string tail = dos::command_tail(argc, argv);
+  if (asks_for_help(tail)) {
+    say(help);
+    return unzip::exit_code::success;
+  }
   const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
   if (!machine) {
     dos::report_failure(machine.failure());
     return unzip::exit_code::bad_option;
   }
-  auto arguments = unzip::parse_arguments(dos::command_tail(argc, argv));
+  auto arguments = unzip::parse_arguments(tail);
   if (auto* error = std::get_if<unzip::ArgumentError>(&arguments)) {
     say("pkunzip: " + error->message);
     say(usage);

@@ -1,13 +1,33 @@
 // The reboot utility of the DOS machine: records a restart in the machine's state, so that the
-// next "command /P" starts it as after a restart.
+// next "command /P" starts it as after a restart. "warmboot /?" only says so.
 
 #include <cstdio>
+#include <string>
 
 #include "dos/machine.h"
+#include "dos/program.h"
 #include "dos/result.h"
 #include "kit/warmboot/restart.h"
 
-int main() {
+namespace {
+
+constexpr std::string_view help =
+    "Restarts the DOS machine, as Ctrl+Alt+Del would: the machine's first command interpreter\r\n"
+    "starts it again from CONFIG.SYS and AUTOEXEC.BAT.\r\n\r\nWARMBOOT";
+
+bool asks_for_help(std::string_view tail) {
+  const std::size_t start = tail.find_first_not_of(" \t");
+  return start != std::string_view::npos &&
+         tail.substr(start, tail.find_last_not_of(" \t") + 1 - start) == "/?";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (asks_for_help(dos::command_tail(argc, argv))) {
+    std::printf("%s\r\n", help.data());
+    return 0;
+  }
   const dos::Result<dos::Machine> machine = dos::Machine::from_environment();
   if (!machine) {
     dos::report_failure(machine.failure());
