@@ -201,4 +201,10 @@ std::string command_tail(int argc, char** argv) {
   return tail;
 }
 
+bool asks_for_help(std::string_view tail) {
+  const std::size_t start = tail.find_first_not_of(" \t");
+  return start != std::string_view::npos &&
+         tail.substr(start, tail.find_last_not_of(" \t") + 1 - start) == "/?";
+}
+
 }  // namespace dos

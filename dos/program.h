@@ -40,5 +40,7 @@ Result<std::uint16_t> run_program(const Machine& machine, std::string_view progr
 
 // The command tail of the running program: its arguments joined with blanks.
 std::string command_tail(int argc, char** argv);
+// Whether TAIL is "/?" alone (blanks around it aside): the program is asked for its help.
+bool asks_for_help(std::string_view tail);
 
 }  // namespace dos

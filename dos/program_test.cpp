@@ -131,5 +131,12 @@ TEST(CommandTail, JoinsTheArgumentsWithBlanks) {
   EXPECT_EQ(command_tail(1, arguments), "");
 }
 
+TEST(CommandTail, AsksForHelpOnlyWithSlashQuestionMarkAlone) {
+  for (const char* tail : {"/?", " /? ", "\t/?"}) EXPECT_TRUE(asks_for_help(tail)) << tail;
+  for (const char* tail : {"", "/", "-?", "/??", "/? x", "x /?", "/?/?"}) {
+    EXPECT_FALSE(asks_for_help(tail)) << tail;
+  }
+}
+
 }  // namespace
 }  // namespace dos

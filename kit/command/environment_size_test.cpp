@@ -23,21 +23,24 @@ std::string variable_name(int number) {
   return "QVVAR" + std::string(number < 10 ? "0" : "") + std::to_string(number);
 }
 
+std::string variable(int number) {
+  return variable_name(number) + "=" + std::string(60, static_cast<char>('a' + number));
+}
+
 // Twelve variables of 69 bytes each with their NULs (828 in all), as an installed block
 // sets them; COMSPEC=C:\COMMAND.COM takes 23 more.
 std::string block_of_variables() {
   std::string lines = "@echo off\r\n";
-  for (int number = 1; number <= block_variables; ++number) {
-    lines += "SET " + variable_name(number) + "=" + std::string(60, 'a' + number % 26) + "\r\n";
-  }
+  for (int number = 1; number <= block_variables; ++number)
+    lines += "SET " + variable(number) + "\r\n";
   return lines;
 }
 
-std::size_t count_of(const std::string& text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
+// What SET lists after the block: COMSPEC and the first COUNT variables.
+std::string listing_of_block(int count) {
+  std::string listing = "COMSPEC=C:\\COMMAND.COM\r\n";
+  for (int number = 1; number <= count; ++number) listing += variable(number) + "\r\n";
+  return listing;
 }
 
 class EnvironmentSizeTest : public testing::Test {
@@ -59,16 +62,11 @@ class EnvironmentSizeTest : public testing::Test {
 
 TEST_F(EnvironmentSizeTest, TheDefaultSizeCannotHoldTheBlockAndE1112Can) {
   // 256 bytes: COMSPEC and three variables (230 bytes); each of the other nine is refused.
-  const ProgramRun small = boot("", block_of_variables());
-  EXPECT_EQ(count_of(small.standard_output, out_of_space), 9u) << small.standard_output;
-  EXPECT_NE(small.standard_output.find(variable_name(3) + "="), std::string::npos);
-  EXPECT_EQ(small.standard_output.find(variable_name(4) + "="), std::string::npos);
-
-  const ProgramRun large = boot("C:\\ /E:1112", block_of_variables());
-  EXPECT_EQ(count_of(large.standard_output, out_of_space), 0u) << large.standard_output;
-  for (int number = 1; number <= block_variables; ++number) {
-    EXPECT_NE(large.standard_output.find(variable_name(number) + "="), std::string::npos) << number;
-  }
+  std::string refused;
+  for (int number = 4; number <= block_variables; ++number) refused += out_of_space;
+  EXPECT_EQ(boot("", block_of_variables()).standard_output, refused + listing_of_block(3));
+  EXPECT_EQ(boot("C:\\ /E:1112", block_of_variables()).standard_output,
+            listing_of_block(block_variables));
 }
 
 // The room is exact: changes that take it to the last byte go through, one byte more is

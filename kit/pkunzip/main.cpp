@@ -32,18 +32,11 @@ constexpr std::string_view help =
     "  -v  lists the archive's files\r\n"
     "Names (wildcards allowed) choose the files to unpack; without them, every file.";
 
-// "pkunzip /?" alone asks for the help text.
-bool asks_for_help(std::string_view tail) {
-  const std::size_t start = tail.find_first_not_of(" \t");
-  return start != std::string_view::npos &&
-         tail.substr(start, tail.find_last_not_of(" \t") + 1 - start) == "/?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string tail = dos::command_tail(argc, argv);
-  if (asks_for_help(tail)) {
+  if (dos::asks_for_help(tail)) {
     say(help);
     return unzip::exit_code::success;
   }

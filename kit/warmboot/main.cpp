@@ -15,16 +15,10 @@ constexpr std::string_view help =
     "Restarts the DOS machine, as Ctrl+Alt+Del would: the machine's first command interpreter\r\n"
     "starts it again from CONFIG.SYS and AUTOEXEC.BAT.\r\n\r\nWARMBOOT";
 
-bool asks_for_help(std::string_view tail) {
-  const std::size_t start = tail.find_first_not_of(" \t");
-  return start != std::string_view::npos &&
-         tail.substr(start, tail.find_last_not_of(" \t") + 1 - start) == "/?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (asks_for_help(dos::command_tail(argc, argv))) {
+  if (dos::asks_for_help(dos::command_tail(argc, argv))) {
     std::printf("%s\r\n", help.data());
     return 0;
   }
