@@ -1,15 +1,11 @@
 // The internal commands that work with directories: CD, MD and RD, all through the machine's
 // DOS calls.
 
-#include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
-#include "dos/search.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/command_line.h"
-#include "kit/command/dir_listing.h"
-#include "kit/command/dos_names.h"
 #include "kit/command/internal_commands.h"
 #include "kit/command/interpreter.h"
 #include "kit/command/messages.h"

@@ -1,9 +1,7 @@
 // The internal commands that work with files: DEL, TYPE and REN, all through the
 // machine's DOS file calls.
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,11 +9,8 @@
 #include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/path.h"
-#include "dos/replacement.h"
 #include "dos/search.h"
 #include "kit/command/command_arguments.h"
-#include "kit/command/command_line.h"
-#include "kit/command/dir_listing.h"
 #include "kit/command/dos_names.h"
 #include "kit/command/internal_commands.h"
 #include "kit/command/interpreter.h"
