@@ -106,6 +106,8 @@ class Interpreter {
   std::optional<std::string> create_pipe_file(std::string_view directory);
   void execute(std::string_view command, Call call);
   void run_program_command(std::string_view name, std::string_view arguments, Call call);
+  // The line at FRAME's position, its file opened afresh; the position moves past it. None at
+  // the file's end.
   dos::Result<std::optional<std::string>> next_batch_line(BatchFrame& frame);
   void drive_change(char drive);
   void fail(std::string_view message);
