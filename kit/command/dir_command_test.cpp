@@ -66,7 +66,6 @@ TEST_F(DirCommandTest, AnExtensionWithoutANameListsEveryFileWithIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"/cdir /b d:.txt", "A.TXT\r\nB.TXT\r\n"},
       {"/cdir /b d:\\.dat", "C.DAT\r\n"},
-      {"/cd: | dir.txt /b", "A.TXT\r\nB.TXT\r\n"},
       {"/cdir /b d:a", "A.TXT\r\n"},  // a name without an extension: any extension
       {"/cdir /b d:*.t?t", "A.TXT\r\nB.TXT\r\n"},
   };
@@ -75,6 +74,9 @@ TEST_F(DirCommandTest, AnExtensionWithoutANameListsEveryFileWithIt) {
     EXPECT_EQ(run.standard_output, output) << tail;
     EXPECT_EQ(run.status(), 0) << tail;
   }
+  // Written against the command's name, on the current drive.
+  ASSERT_EQ(dir("/cd:").status(), 0);
+  EXPECT_EQ(dir("/cdir.txt /b").standard_output, "A.TXT\r\nB.TXT\r\n");
 }
 
 }  // namespace
