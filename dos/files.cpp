@@ -324,17 +324,6 @@ Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view do
                                    (is_read_only(*status) ? attribute::read_only : 0));
 }
 
-Status set_read_only(const Machine& machine, std::string_view dos_path, bool read_only) {
-  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
-  DOS_TRY(resolved);
-  if (resolved->device != Device::none) return Failure{error::access_denied};
-  const std::optional<struct stat> status = host_status(resolved->host);
-  if (!status) return Failure{error::file_not_found};
-  const mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
-  const mode_t mode = read_only ? (status->st_mode & ~write_bits) : (status->st_mode | S_IWUSR);
-  return host_status_of(chmod(resolved->host.c_str(), mode & 07777) == 0);
-}
-
 Result<std::int32_t> free_space(const Machine& machine, int drive_number) {
   if (drive_number < 0 || drive_number > 26) return Failure{error::invalid_drive};
   const char letter =

@@ -65,7 +65,6 @@ Status set_current_drive(const Machine& machine, char drive);
 
 // DOS attributes of a file or directory (see search.h); error as for open.
 Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view dos_path);
-Status set_read_only(const Machine& machine, std::string_view dos_path, bool read_only);
 
 // Free bytes on drive NUMBER (0 = the current drive, 1 = A, 3 = C), clamped to 2147483647.
 // Errors: 15 invalid drive, 152 an empty floppy drive.

@@ -85,7 +85,7 @@ TEST_F(FilesTest, OpenErrors) {
 // Tests run as root, where the kernel would let any file be written: the layer itself refuses.
 TEST_F(FilesTest, ReadOnlyFilesRefuseWritingWhoeverRuns) {
   temporary_.write_file("c/locked.dat", "kept");
-  ASSERT_EQ(set_read_only(machine_, "C:\\LOCKED.DAT", true).error(), 0);
+  ASSERT_EQ(chmod(temporary_.path("c/locked.dat").c_str(), 0444), 0);
   EXPECT_EQ(*file_attributes(machine_, "C:\\LOCKED.DAT"),
             attribute::read_only | attribute::archive);
   EXPECT_EQ(open_file(machine_, "C:\\LOCKED.DAT", Access::read_write).error(), 5);
@@ -95,7 +95,7 @@ TEST_F(FilesTest, ReadOnlyFilesRefuseWritingWhoeverRuns) {
   EXPECT_TRUE(open_file(machine_, "C:\\LOCKED.DAT", Access::read));
   EXPECT_EQ(temporary_.read_file("c/locked.dat"), "kept");
 
-  ASSERT_EQ(set_read_only(machine_, "C:\\LOCKED.DAT", false).error(), 0);
+  ASSERT_EQ(chmod(temporary_.path("c/locked.dat").c_str(), 0644), 0);
   EXPECT_EQ(*file_attributes(machine_, "C:\\LOCKED.DAT"), attribute::archive);
   EXPECT_TRUE(open_file(machine_, "C:\\LOCKED.DAT", Access::read_write));
 }

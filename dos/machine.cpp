@@ -6,12 +6,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/host_tree.h"
+#include "dos/small_file.h"
 
 namespace dos {
 
@@ -19,6 +18,10 @@ namespace {
 
 constexpr const char* state_file_name = ".state";
 constexpr std::size_t longest_label = 11;
+// A label's line is read no further than this: past it nothing could be kept.
+constexpr std::size_t label_file_limit = 64;
+// Far more than every drive's deepest current directory takes.
+constexpr std::size_t state_file_limit = 64 * 1024;
 
 std::optional<int> parse_integer(std::string_view text) {
   int number = 0;
@@ -148,11 +151,12 @@ Result<Machine> Machine::open(const std::filesystem::path& directory) {
 }
 
 MachineState Machine::state() const {
-  std::ifstream input(settings_.directory / state_file_name, std::ios::binary);
-  if (!input) return {};
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  return parse_state_text(contents.str());
+  // A state that cannot be read (missing, no regular file, far too long) is a fresh machine's;
+  // the next change writes a proper one in its place.
+  const Result<std::string> contents =
+      read_small_file(settings_.directory / state_file_name, state_file_limit, Overlong::refuse);
+  if (!contents) return {};
+  return parse_state_text(*contents);
 }
 
 Status Machine::update_state(const std::function<void(MachineState&)>& change) const {
@@ -187,11 +191,10 @@ std::optional<std::string> Machine::volume_label(char letter) const {
   std::error_code failure;
   const std::filesystem::path canonical_root = std::filesystem::canonical(*root, failure);
   if (failure || !stays_inside(canonical_root, *root / ".label")) return std::nullopt;
-  std::ifstream input(*root / ".label", std::ios::binary);
-  if (!input) return std::nullopt;
-  std::string line;
-  std::getline(input, line);
-  line = line.substr(0, line.find_first_of("\r\n"));
+  const Result<std::string> contents =
+      read_small_file(*root / ".label", label_file_limit, Overlong::cut);
+  if (!contents) return std::nullopt;
+  std::string line = contents->substr(0, contents->find_first_of("\r\n"));
   if (line.size() > longest_label) line.resize(longest_label);
   if (line.empty()) return std::nullopt;
   return line;

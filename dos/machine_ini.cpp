@@ -5,17 +5,19 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/machine.h"
+#include "dos/small_file.h"
 
 namespace dos {
 
 namespace {
+
+// A machine.ini is a page of settings; a file far past that is not one.
+constexpr std::size_t machine_ini_limit = 1024 * 1024;
 
 constexpr unsigned kilobytes_per_megabyte = 1024;
 constexpr unsigned largest_cmos_kb = 65535;
@@ -241,22 +243,19 @@ Result<MachineSettings> load_machine_settings(const std::filesystem::path& direc
   }
   const std::filesystem::path file = machine_directory / "machine.ini";
 
-  std::ifstream input(file, std::ios::binary);
-  if (!input) {
-    const int host_errno = errno;
+  Result<std::string> contents = read_small_file(file, machine_ini_limit, Overlong::refuse);
+  if (!contents) {
     std::error_code status_error;
-    if (!std::filesystem::exists(file, status_error) && !status_error) {
+    if (contents.error() == error::file_not_found &&
+        !std::filesystem::exists(file, status_error) && !status_error) {
       MachineSettings settings;
       settings.directory = machine_directory;
       settings.extended_memory_kb = host_extended_memory_kb();
       return settings;
     }
-    return Failure{error::invalid_data,
-                   file.string() + ": cannot be read: " + std::strerror(host_errno)};
+    return Failure{error::invalid_data, file.string() + ": cannot be read: " + contents.message()};
   }
-  std::ostringstream contents;
-  contents << input.rdbuf();
-  return parse_machine_settings(contents.str(), machine_directory);
+  return parse_machine_settings(std::move(contents).value(), machine_directory);
 }
 
 Result<MachineSettings> parse_machine_settings(std::string text,

@@ -1,6 +1,7 @@
 #include "dos/search.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ TEST_F(SearchTest, RelativePatternsSearchTheCurrentDirectory) {
 }
 
 TEST_F(SearchTest, ShowsReadOnlyFiles) {
-  ASSERT_EQ(set_read_only(machine_, "C:\\QV\\VERS.DAT", true).error(), 0);
+  ASSERT_EQ(chmod(temporary_.path("c/qv/vers.dat").c_str(), 0444), 0);
   const auto found = find_files(machine_, "C:\\QV\\VERS.DAT", 0);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->front().attributes, attribute::archive | attribute::read_only);

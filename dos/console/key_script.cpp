@@ -3,16 +3,17 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "dos/console/cp437.h"
 #include "dos/errors.h"
+#include "dos/small_file.h"
 
 namespace dos {
 
 namespace {
+
+// Hours of typing; a longer file is no key script.
+constexpr std::size_t key_file_limit = 16 * 1024 * 1024;
 
 std::string lower_case(std::string_view text) {
   std::string lower(text);
@@ -97,18 +98,9 @@ Result<KeyScript> parse_key_script(std::string_view text) {
 Result<KeyScript> load_key_script(std::string_view dos_keys) {
   if (!dos_keys.starts_with('@')) return parse_key_script(dos_keys);
   const std::string file_name(dos_keys.substr(1));
-  std::error_code error;
-  const bool readable = !std::filesystem::is_directory(file_name, error);
-  std::ifstream file;
-  if (readable) file.open(file_name, std::ios::binary);
-  const int open_errno = errno;
-  if (!readable || !file) {
-    return unusable("cannot read the key script " + file_name + ": " +
-                    std::strerror(readable ? open_errno : EISDIR));
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  Result<KeyScript> script = parse_key_script(text.str());
+  const Result<std::string> text = read_small_file(file_name, key_file_limit, Overlong::refuse);
+  if (!text) return unusable("cannot read the key script " + file_name + ": " + text.message());
+  Result<KeyScript> script = parse_key_script(*text);
   if (!script) return unusable(file_name + ": " + script.message());
   return script;
 }
