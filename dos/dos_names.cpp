@@ -96,10 +96,36 @@ bool same_name(std::string_view first, std::string_view second) {
   return true;
 }
 
+namespace {
+
+// The one list of DOS's device names.
+struct DeviceName {
+  std::string_view name;
+  Device device;
+};
+constexpr std::array<DeviceName, 13> device_names = {{
+    {"NUL", Device::nul},
+    {"CON", Device::con},
+    {"PRN", Device::printer},
+    {"LPT1", Device::printer},
+    {"LPT2", Device::printer},
+    {"LPT3", Device::printer},
+    {"LPT4", Device::printer},
+    {"AUX", Device::serial},
+    {"COM1", Device::serial},
+    {"COM2", Device::serial},
+    {"COM3", Device::serial},
+    {"COM4", Device::serial},
+    {"CLOCK$", Device::clock},
+}};
+
+}  // namespace
+
 Device device_named(std::string_view name) {
   const std::string base = upper_case(name.substr(0, name.find('.')));
-  if (base == "NUL") return Device::nul;
-  if (base == "CON") return Device::con;
+  for (const DeviceName& device : device_names) {
+    if (device.name == base) return device.device;
+  }
   return Device::none;
 }
 

@@ -35,7 +35,8 @@ std::optional<std::string> kept_name(std::string_view name);
 // ".". The others are no entries of a DOS directory.
 bool is_dos_name(std::string_view name);
 
-// NUL and CON with any extension ("NUL.TXT") are devices.
+// The device that NAME stands for, with any extension ("NUL.TXT", "lpt1.dat"): CON, NUL, AUX,
+// PRN, COM1 to COM4, LPT1 to LPT4 and CLOCK$. These names are never files.
 Device device_named(std::string_view name);
 bool has_wildcards(std::string_view name);
 

@@ -76,8 +76,25 @@ Status check_directory_length(const Machine& machine, std::string_view dos_path)
 struct FileOpener {
   static File device(Device device) {
     File file;
-    file.kind_ = device == Device::nul ? File::Kind::nul : File::Kind::con;
+    file.kind_ = device_kind(device);
     return file;
+  }
+
+  static File::Kind device_kind(Device device) {
+    switch (device) {
+      case Device::nul:
+        return File::Kind::nul;
+      case Device::printer:
+        return File::Kind::printer;
+      case Device::serial:
+        return File::Kind::serial;
+      case Device::clock:
+        return File::Kind::clock;
+      case Device::con:
+      case Device::none:
+        break;
+    }
+    return File::Kind::con;
   }
 
   static Result<File> host(const Machine& machine, const ResolvedPath& resolved, int flags) {
@@ -135,7 +152,8 @@ bool File::is_open() const {
 
 Result<std::size_t> File::read(std::span<std::byte> buffer) {
   if (kind_ == Kind::closed) return Failure{error::file_not_open};
-  if (kind_ == Kind::nul) return std::size_t{0};
+  if (kind_ == Kind::nul || kind_ == Kind::printer) return std::size_t{0};
+  if (kind_ == Kind::serial || kind_ == Kind::clock) return Failure{error::read_fault};
   const int descriptor = kind_ == Kind::con ? STDIN_FILENO : descriptor_;
   for (;;) {
     const ssize_t count = ::read(descriptor, buffer.data(), buffer.size());
@@ -147,6 +165,7 @@ Result<std::size_t> File::read(std::span<std::byte> buffer) {
 Result<std::size_t> File::write(std::span<const std::byte> bytes) {
   if (kind_ == Kind::closed) return Failure{error::file_not_open};
   if (kind_ == Kind::nul) return bytes.size();
+  if (kind_ != Kind::con && kind_ != Kind::host) return Failure{error::write_fault};
   const int descriptor = kind_ == Kind::con ? STDOUT_FILENO : descriptor_;
   if (kind_ == Kind::host && capacity_bytes_) {
     // As on a full disk, only what still fits is written; the caller sees a short count.

@@ -15,7 +15,7 @@ namespace dos {
 // DOS access modes of the open call.
 enum class Access { read = 0, write = 1, read_write = 2 };
 
-// An open DOS file (or the NUL or CON device). Closes itself when dropped.
+// An open DOS file or device. Closes itself when dropped.
 class File {
  public:
   File() = default;
@@ -26,9 +26,11 @@ class File {
   ~File();
 
   bool is_open() const;
-  // Bytes read, 0 at the end; error 100 on a read fault, 103 when not open.
+  // Bytes read, 0 at the end; error 100 on a read fault, 103 when not open, 161 from a serial
+  // port or the clock, which have nothing attached.
   Result<std::size_t> read(std::span<std::byte> buffer);
-  // Bytes written; fewer than asked when the drive is full; error 101 on a write fault.
+  // Bytes written; fewer than asked when the drive is full; error 101 on a write fault, 160
+  // to a printer, a serial port or the clock, which have nothing attached.
   Result<std::size_t> write(std::span<const std::byte> bytes);
   enum class Origin { start, current, end };
   Result<std::uint32_t> seek(std::int64_t offset, Origin origin);
@@ -38,7 +40,7 @@ class File {
  private:
   friend struct FileOpener;
   int descriptor_ = -1;
-  enum class Kind { closed, host, nul, con } kind_ = Kind::closed;
+  enum class Kind { closed, host, nul, con, printer, serial, clock } kind_ = Kind::closed;
   std::filesystem::path drive_root_;             // where the drive's capacity is measured
   std::optional<std::uint64_t> capacity_bytes_;  // the drive's capacity, if any
 };

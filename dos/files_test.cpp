@@ -110,6 +110,37 @@ TEST_F(FilesTest, NulSwallowsOutputAndReadsEmpty) {
   EXPECT_FALSE(temporary_.exists("c/NUL"));
 }
 
+// Printer, serial ports and clock are devices with nothing attached: never files on the disk,
+// and the program's call learns that its output went nowhere.
+TEST_F(FilesTest, UnattachedDevicesAreNeverFilesAndRefuseOutput) {
+  std::filesystem::create_directories(temporary_.path("c/QV"));
+  const struct {
+    const char* path;
+    int read_error;  // 0: reads as empty
+  } devices[] = {
+      {"C:\\PRN", 0},       {"LPT1.TXT", 0},         {"C:\\QV\\lpt4", 0},
+      {"AUX", 161},          {"C:\\QV\\COM1.DAT", 161}, {"com4", 161},
+      {"CLOCK$", 161},
+  };
+  for (const auto& device : devices) {
+    for (const bool create : {true, false}) {
+      Result<File> file = create ? create_file(machine_, device.path)
+                                 : open_file(machine_, device.path, Access::write);
+      ASSERT_TRUE(file) << device.path;
+      EXPECT_EQ(file->write(bytes_of("page")).error(), 160) << device.path;
+      std::byte buffer[4];
+      const Result<std::size_t> read = file->read(buffer);
+      EXPECT_EQ(read.error(), device.read_error) << device.path;
+      EXPECT_EQ(read.value_or(0), 0u) << device.path;
+    }
+    EXPECT_EQ(delete_file(machine_, device.path).error(), 5) << device.path;
+    EXPECT_EQ(make_directory(machine_, device.path).error(), 5) << device.path;
+    EXPECT_EQ(rename_file(machine_, "C:\\QV", device.path).error(), 5) << device.path;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temporary_.path("c/QV")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temporary_.path("c")), {}), 1);
+}
+
 TEST_F(FilesTest, AClosedFileIsNotOpen) {
   File file;
   std::byte buffer[4];

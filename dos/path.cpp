@@ -124,6 +124,11 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     resolved.host.clear();  // the program's own standard streams
     return resolved;
   }
+  if (resolved.device != Device::none) {
+    // A host program given one of the unattached devices as a stream gets its writes refused.
+    resolved.host = "/dev/full";
+    return resolved;
+  }
   if (has_wildcards(last)) return Failure{error::file_not_found};
   const std::optional<std::string> host_name = find_host_name(real, last);
   if (!host_name) {

@@ -9,7 +9,17 @@
 
 namespace dos {
 
-enum class Device { none, nul, con };
+// The DOS devices, found by name in any directory and with any extension. Nothing is attached
+// to the printer and serial ports or to the clock: writing to them fails, as on a PC with no
+// printer or modem.
+enum class Device {
+  none,
+  nul,      // swallows output, reads as empty
+  con,      // the program's own standard streams
+  printer,  // PRN, LPT1 to LPT4
+  serial,   // AUX, COM1 to COM4
+  clock,    // CLOCK$
+};
 
 // A DOS path resolved on the host.
 struct ResolvedPath {
@@ -17,7 +27,7 @@ struct ResolvedPath {
   std::string dos;             // full DOS path in upper case: "C:\QV\BIN\WARMBOOT.EXE"
   std::filesystem::path host;  // the host file or directory it names (may not exist yet)
   bool exists = false;
-  Device device = Device::none;  // NUL and CON in any directory, with any extension
+  Device device = Device::none;
 };
 
 // Resolves a DOS path, absolute or relative to the machine's current drive and directory.

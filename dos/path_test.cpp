@@ -180,8 +180,23 @@ TEST_F(PathTest, DevicesInAnyDirectoryWithAnyExtension) {
     EXPECT_EQ(resolved->device, Device::nul) << path;
     EXPECT_EQ(resolved->host, "/dev/null");
   }
-  EXPECT_EQ(resolve_path(machine_, "con")->device, Device::con);
-  EXPECT_EQ(resolve_path(machine_, "CONFIG.SYS")->device, Device::none);
+  const struct {
+    const char* path;
+    Device device;
+  } named[] = {
+      {"con", Device::con},           {"C:\\QV\\PRN.TXT", Device::printer},
+      {"lpt1", Device::printer},      {"LPT4.DAT", Device::printer},
+      {"Aux", Device::serial},        {"BIN\\com1.x", Device::serial},
+      {"COM4", Device::serial},       {"CLOCK$", Device::clock},
+      {"CONFIG.SYS", Device::none},   {"LPT5", Device::none},
+      {"COM", Device::none},          {"PRNT.TXT", Device::none},
+      {"CLOCK.SYS", Device::none},    {"AUXFILE", Device::none},
+  };
+  for (const auto& test : named) {
+    const Result<ResolvedPath> resolved = resolve_path(machine_, test.path);
+    ASSERT_TRUE(resolved) << test.path;
+    EXPECT_EQ(resolved->device, test.device) << test.path;
+  }
   // "IF EXIST DIR\NUL" tells whether a directory is there.
   EXPECT_EQ(resolve_path(machine_, "C:\\NOPE\\NUL").error(), 3);
 }
