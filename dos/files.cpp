@@ -70,6 +70,36 @@ Status check_directory_length(const Machine& machine, std::string_view dos_path)
   return {};
 }
 
+// How many of COUNT bytes written at START of a file of OLD_SIZE bytes still fit on a drive of
+// CAPACITY bytes that holds USED: bytes written over the file's own take no new room.
+std::size_t fitting_bytes(std::uint64_t capacity, std::uint64_t used, std::uint64_t old_size,
+                          std::uint64_t start, std::size_t count) {
+  const std::uint64_t room = capacity > used ? capacity - used : 0;
+  const std::uint64_t end_allowed = old_size + room;
+  const std::uint64_t fits = end_allowed > start ? end_allowed - start : 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(fits, count));
+}
+
+// Writes BYTES whole unless the host's disk fills: then as many as it took.
+Result<std::size_t> write_all(int descriptor, std::span<const std::byte> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else if (count < 0 && errno == ENOSPC) {
+      break;  // the host's disk is full: a short write, as DOS gives it
+    } else if (count < 0) {
+      return Failure{error::disk_write};
+    } else {
+      break;
+    }
+  }
+  return written;
+}
+
 }  // namespace
 
 // Builds File values; the one place that knows their inside besides File itself.
@@ -105,17 +135,35 @@ struct FileOpener {
     file.descriptor_ = descriptor;
     file.kind_ = File::Kind::host;
     file.capacity_bytes_ = machine.drive(resolved.drive)->capacity_bytes;
-    if (file.capacity_bytes_) {
-      Result<std::filesystem::path> root = canonical_disk_root(machine, resolved.drive);
-      if (root) file.drive_root_ = *root;
-    }
+    file.drive_use_ = drive_use_of(machine, resolved.drive);
+    file.host_index_ = machine.shared_host_index();
+    if ((flags & O_CREAT) != 0) file.host_index_->entry_added(resolved.host);
     return file;
   }
+
+  static DriveUse* drive_use(const File& file) { return file.drive_use_.get(); }
+  static HostIndex* host_index(const File& file) { return file.host_index_.get(); }
 
   static int descriptor(const File& file) {
     return file.kind_ == File::Kind::host ? file.descriptor_ : -1;
   }
 };
+
+std::shared_ptr<DriveUse> drive_use_of(const Machine& machine, char drive) {
+  const Drive* found = machine.drive(drive);
+  if (found == nullptr || !found->capacity_bytes) return nullptr;
+  Result<std::filesystem::path> root = canonical_disk_root(machine, drive);
+  if (!root) return nullptr;
+  return machine.host_index().drive_use(*root);
+}
+
+DriveUse* drive_use(const File& file) {
+  return FileOpener::drive_use(file);
+}
+
+HostIndex* host_index(const File& file) {
+  return FileOpener::host_index(file);
+}
 
 Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags) {
   return FileOpener::host(machine, resolved, flags);
@@ -128,16 +176,18 @@ int host_descriptor(const File& file) {
 File::File(File&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       kind_(std::exchange(other.kind_, Kind::closed)),
-      drive_root_(std::move(other.drive_root_)),
-      capacity_bytes_(std::move(other.capacity_bytes_)) {}
+      capacity_bytes_(std::move(other.capacity_bytes_)),
+      drive_use_(std::move(other.drive_use_)),
+      host_index_(std::move(other.host_index_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     static_cast<void>(close());  // a close fault of the file given up has nobody to tell
     descriptor_ = std::exchange(other.descriptor_, -1);
     kind_ = std::exchange(other.kind_, Kind::closed);
-    drive_root_ = std::move(other.drive_root_);
     capacity_bytes_ = std::move(other.capacity_bytes_);
+    drive_use_ = std::move(other.drive_use_);
+    host_index_ = std::move(other.host_index_);
   }
   return *this;
 }
@@ -167,32 +217,27 @@ Result<std::size_t> File::write(std::span<const std::byte> bytes) {
   if (kind_ == Kind::nul) return bytes.size();
   if (kind_ != Kind::con && kind_ != Kind::host) return Failure{error::write_fault};
   const int descriptor = kind_ == Kind::con ? STDOUT_FILENO : descriptor_;
-  if (kind_ == Kind::host && capacity_bytes_) {
-    // As on a full disk, only what still fits is written; the caller sees a short count.
+  // As on a full disk, only what still fits is written; the caller sees a short count.
+  std::uint64_t start = 0;
+  std::uint64_t old_size = 0;
+  const bool counted = kind_ == Kind::host && capacity_bytes_ && drive_use_;
+  if (counted) {
     struct stat status {};
     const off_t position = lseek(descriptor, 0, SEEK_CUR);
     if (position < 0 || fstat(descriptor, &status) != 0) return Failure{error::disk_write};
-    const std::uint64_t used = bytes_used(drive_root_);
-    const std::uint64_t room = *capacity_bytes_ > used ? *capacity_bytes_ - used : 0;
-    const std::uint64_t end_allowed = static_cast<std::uint64_t>(status.st_size) + room;
-    const auto start = static_cast<std::uint64_t>(position);
-    const std::uint64_t fits = end_allowed > start ? end_allowed - start : 0;
-    bytes = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(fits, bytes.size())));
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count > 0) {
-      written += static_cast<std::size_t>(count);
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else if (count < 0 && errno == ENOSPC) {
-      break;  // the host's disk is full: a short write, as DOS gives it
-    } else if (count < 0) {
-      return Failure{error::disk_write};
-    } else {
-      break;
+    start = static_cast<std::uint64_t>(position);
+    old_size = static_cast<std::uint64_t>(status.st_size);
+    std::size_t fits =
+        fitting_bytes(*capacity_bytes_, drive_use_->bytes(), old_size, start, bytes.size());
+    // The count may be behind the disk; a write is cut short only on the drive as it is.
+    if (fits < bytes.size()) {
+      fits = fitting_bytes(*capacity_bytes_, drive_use_->recount(), old_size, start, bytes.size());
     }
+    bytes = bytes.first(fits);
+  }
+  const Result<std::size_t> written = write_all(descriptor, bytes);
+  if (counted && written && start + *written > old_size) {
+    drive_use_->grew(start + *written - old_size);
   }
   return written;
 }
@@ -245,7 +290,11 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path) {
   const std::optional<struct stat> status = host_status(resolved->host);
   if (!status) return Failure{error::file_not_found};
   if (!S_ISREG(status->st_mode) || is_read_only(*status)) return Failure{error::access_denied};
-  return FileOpener::host(machine, *resolved, O_RDWR | O_TRUNC);
+  Result<File> emptied = FileOpener::host(machine, *resolved, O_RDWR | O_TRUNC);
+  if (DriveUse* use = emptied ? drive_use(*emptied) : nullptr) {
+    use->shrank(static_cast<std::uint64_t>(status->st_size));
+  }
+  return emptied;
 }
 
 Status delete_file(const Machine& machine, std::string_view dos_path) {
@@ -258,7 +307,14 @@ Status delete_file(const Machine& machine, std::string_view dos_path) {
   const std::optional<struct stat> status = host_status(resolved->host);
   if (status && (S_ISDIR(status->st_mode) || is_read_only(*status)))
     return Failure{error::access_denied};
-  return host_status_of(unlink(resolved->host.c_str()) == 0);
+  if (unlink(resolved->host.c_str()) != 0) return host_status_of(false);
+  machine.host_index().entry_removed(resolved->host);
+  if (S_ISREG(link_status.st_mode)) {
+    if (auto use = drive_use_of(machine, resolved->drive)) {
+      use->shrank(static_cast<std::uint64_t>(link_status.st_size));
+    }
+  }
+  return {};
 }
 
 Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
@@ -281,7 +337,10 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
     if (existing == ExistingTarget::refuse) return Failure{error::access_denied};
     if (Status deleted = delete_file(machine, to); !deleted) return deleted;
   }
-  return host_status_of(std::rename(source->host.c_str(), target->host.c_str()) == 0);
+  if (std::rename(source->host.c_str(), target->host.c_str()) != 0) return host_status_of(false);
+  machine.host_index().entry_removed(source->host);
+  machine.host_index().entry_added(target->host);
+  return {};
 }
 
 Status make_directory(const Machine& machine, std::string_view dos_path) {
@@ -289,7 +348,9 @@ Status make_directory(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   DOS_TRY(resolved);
   if (resolved->device != Device::none || resolved->exists) return Failure{error::access_denied};
-  return host_status_of(mkdir(resolved->host.c_str(), 0777) == 0);
+  if (mkdir(resolved->host.c_str(), 0777) != 0) return host_status_of(false);
+  machine.host_index().entry_added(resolved->host);
+  return {};
 }
 
 Status remove_directory(const Machine& machine, std::string_view dos_path) {
@@ -304,7 +365,9 @@ Status remove_directory(const Machine& machine, std::string_view dos_path) {
   if (resolved->dos == current_directory(machine, resolved->drive)) {
     return Failure{error::current_directory};
   }
-  return host_status_of(rmdir(resolved->host.c_str()) == 0);
+  if (rmdir(resolved->host.c_str()) != 0) return host_status_of(false);
+  machine.host_index().entry_removed(resolved->host);
+  return {};
 }
 
 Status change_directory(const Machine& machine, std::string_view dos_path) {
@@ -351,7 +414,7 @@ Result<std::int32_t> free_space(const Machine& machine, int drive_number) {
   DOS_TRY(root);
   std::uint64_t free_bytes = 0;
   if (const auto capacity = machine.drive(letter)->capacity_bytes) {
-    const std::uint64_t used = bytes_used(*root);
+    const std::uint64_t used = machine.host_index().drive_use(*root)->recount();
     free_bytes = *capacity > used ? *capacity - used : 0;
   } else {
     struct statvfs file_system {};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "dos/result.h"
 
 namespace dos {
+
+class DriveUse;
 
 // DOS access modes of the open call.
 enum class Access { read = 0, write = 1, read_write = 2 };
@@ -41,8 +44,9 @@ class File {
   friend struct FileOpener;
   int descriptor_ = -1;
   enum class Kind { closed, host, nul, con, printer, serial, clock } kind_ = Kind::closed;
-  std::filesystem::path drive_root_;             // where the drive's capacity is measured
   std::optional<std::uint64_t> capacity_bytes_;  // the drive's capacity, if any
+  std::shared_ptr<DriveUse> drive_use_;          // with a capacity: what the drive holds
+  std::shared_ptr<HostIndex> host_index_;        // told of the names that the file's end changes
 };
 
 // Opens an existing file. A file without the owner write bit refuses write access (error 5),

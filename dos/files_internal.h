@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "dos/files.h"
+#include "dos/host_tree.h"
 #include "dos/machine.h"
 #include "dos/path.h"
 #include "dos/result.h"
@@ -13,5 +16,12 @@ Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& reso
 
 // The host descriptor of an open host FILE, -1 for a device or a closed file. FILE keeps it.
 int host_descriptor(const File& file);
+
+// The count of what DRIVE holds when it has a capacity; none without one.
+std::shared_ptr<DriveUse> drive_use_of(const Machine& machine, char drive);
+// The same for the drive of an open host FILE, and the index of the machine it was opened on;
+// null for a device or a closed file. FILE keeps them.
+DriveUse* drive_use(const File& file);
+HostIndex* host_index(const File& file);
 
 }  // namespace dos

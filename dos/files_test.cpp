@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos/path.h"
+#include "dos/program.h"
 #include "dos/search.h"
 #include "dos/test_machine.h"
 
@@ -164,6 +165,39 @@ TEST_F(FilesTest, AFullDriveTakesOnlyWhatFits) {
   EXPECT_EQ(*created->write(bytes_of(std::string(10, 'z'))), 10u);
   EXPECT_TRUE(created->close());
   EXPECT_EQ(std::filesystem::file_size(temporary_.path("d/BIG.DAT")), 70u);
+}
+
+// The drive's use is counted, not walked before each write: the count must follow the
+// program's own deletes, truncations and replacements, and what passes it by (a host rename,
+// another program) must not make a drive full early or let it overflow.
+TEST_F(FilesTest, AFullDriveIsFoundWhereItIsAfterDeletesAndChangesBehindTheCount) {
+  const auto write_new = [&](const char* name, std::size_t size) -> std::size_t {
+    Result<File> created = create_file(machine_, name);
+    if (!created) return 0;
+    const Result<std::size_t> written = created->write(bytes_of(std::string(size, 'x')));
+    EXPECT_TRUE(created->close()) << name;
+    return written.value_or(0);
+  };
+  EXPECT_EQ(write_new("D:\\A.DAT", 60), 60u);
+  EXPECT_EQ(write_new("D:\\B.DAT", 60), 40u);
+  ASSERT_TRUE(delete_file(machine_, "D:\\A.DAT"));
+  EXPECT_EQ(write_new("D:\\B.DAT", 90), 90u);  // emptied first, then written
+  EXPECT_EQ(write_new("D:\\C.DAT", 20), 10u);
+
+  // A file put in another's place by the host: the count is behind, the disk is not full.
+  std::filesystem::rename(temporary_.path("d/C.DAT"), temporary_.path("d/B.DAT"));
+  EXPECT_EQ(write_new("D:\\E.DAT", 90), 90u);
+  // What another program wrote is counted once it has ended, and a question of free space
+  // counts the drive as it is.
+  std::filesystem::remove(temporary_.path("d/E.DAT"));
+  temporary_.write_program("c/FILL.COM", "#!/bin/sh\nprintf %050d 0 > \"" +
+                                             temporary_.path("d/FILLED.DAT").string() + "\"\n");
+  ASSERT_EQ(run_program(machine_, "C:\\FILL.COM", "").value_or(0xFFFF), 0);
+  EXPECT_EQ(write_new("D:\\F.DAT", 50), 40u);
+  ASSERT_TRUE(delete_file(machine_, "D:\\F.DAT"));
+  temporary_.write_file("d/outside.dat", std::string(30, 'o'));
+  EXPECT_EQ(free_space(machine_, 4).value_or(-1), 10);
+  EXPECT_EQ(write_new("D:\\G.DAT", 50), 10u);
 }
 
 TEST_F(FilesTest, FreeSpaceOfDrives) {

@@ -126,7 +126,8 @@ Status write_atomically(const std::filesystem::path& path, const std::string& te
 
 }  // namespace
 
-Machine::Machine(MachineSettings settings) : settings_(std::move(settings)) {}
+Machine::Machine(MachineSettings settings)
+    : settings_(std::move(settings)), host_index_(std::make_shared<HostIndex>()) {}
 
 Result<Machine> Machine::from_environment() {
   const char* named = std::getenv("DOS_MACHINE");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "dos/result.h"
 
 namespace dos {
+
+class HostIndex;
 
 // One drive of machine.ini. A and B are floppy drives that may hold one of several disks.
 struct Drive {
@@ -50,7 +53,8 @@ MachineState parse_state_text(std::string_view text);
 
 // The DOS machine a program runs on: its settings and its shared state. The state is read
 // from disk at every question and written at every change, never cached, because another
-// program (a child started through the command interpreter) may have changed it.
+// program (a child started through the command interpreter) may have changed it. What the
+// process knows of its disks' directories (host_tree.h) is kept here, shared by its copies.
 class Machine {
  public:
   explicit Machine(MachineSettings settings);
@@ -83,8 +87,13 @@ class Machine {
   // B800 in colour modes, B000 in the monochrome mode 7.
   std::uint16_t video_segment() const;
 
+  HostIndex& host_index() const { return *host_index_; }
+  // The same, for what outlives the call that opened it (an open file).
+  std::shared_ptr<HostIndex> shared_host_index() const { return host_index_; }
+
  private:
   MachineSettings settings_;
+  std::shared_ptr<HostIndex> host_index_;
 };
 
 }  // namespace dos

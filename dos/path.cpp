@@ -67,13 +67,13 @@ Result<std::filesystem::path> canonical_disk_root(const Machine& machine, char d
   if (machine.drive(drive) == nullptr) return Failure{error::invalid_drive};
   const std::optional<std::filesystem::path> root = machine.disk_root(drive);
   if (!root) return Failure{error::drive_not_ready};
-  std::error_code failure;
-  std::filesystem::path canonical = std::filesystem::canonical(*root, failure);
+  std::optional<std::filesystem::path> canonical = machine.host_index().canonical_root(*root);
   // A disk whose host directory is missing cannot be read, as a drive without a disk.
-  if (failure || !std::filesystem::is_directory(canonical, failure)) {
+  struct stat status {};
+  if (!canonical || stat(canonical->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
     return Failure{error::drive_not_ready};
   }
-  return canonical;
+  return std::move(*canonical);
 }
 
 Result<std::string> full_dos_path(const Machine& machine, std::string_view dos_path) {
@@ -104,7 +104,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
   std::filesystem::path real = *root;
   for (const std::string& directory : directories) {
     const std::optional<std::string> host_name =
-        has_wildcards(directory) ? std::nullopt : find_host_name(real, directory);
+        has_wildcards(directory) ? std::nullopt : machine.host_index().find_host_name(real, directory);
     if (!host_name) return Failure{error::path_not_found};
     resolved.host /= *host_name;
     Result<HostEntry> entry = host_entry(*root, real, *host_name);
@@ -130,7 +130,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     return resolved;
   }
   if (has_wildcards(last)) return Failure{error::file_not_found};
-  const std::optional<std::string> host_name = find_host_name(real, last);
+  const std::optional<std::string> host_name = machine.host_index().find_host_name(real, last);
   if (!host_name) {
     resolved.host /= upper_case(last);
     resolved.exists = false;

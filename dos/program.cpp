@@ -15,6 +15,7 @@
 
 #include "dos/dos_names.h"
 #include "dos/errors.h"
+#include "dos/host_tree.h"
 #include "dos/path.h"
 
 extern char** environ;
@@ -146,6 +147,8 @@ Result<std::uint16_t> spawn_and_wait(const Machine& machine, const std::filesyst
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return Failure{error_from_errno(errno)};
   }
+  // The program may have written to any drive: what they hold is counted again when asked.
+  machine.host_index().forget_drive_use();
   return exit_word(status);
 }
 

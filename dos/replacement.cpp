@@ -14,6 +14,7 @@
 
 #include "dos/errors.h"
 #include "dos/files_internal.h"
+#include "dos/host_tree.h"
 #include "dos/path.h"
 
 namespace dos {
@@ -38,6 +39,13 @@ bool is_replacement_name(std::string_view name) {
          is_number(name.substr(pid + 1, attempt - pid - 1));
 }
 
+// The size of the host file open as DESCRIPTOR; none for no file.
+std::optional<std::uint64_t> host_file_size(int descriptor) {
+  struct stat status {};
+  if (descriptor < 0 || fstat(descriptor, &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 // Whether the open DESCRIPTOR is still the file that PATH names.
 bool still_named(int descriptor, const std::filesystem::path& path) {
   struct stat opened {};
@@ -50,7 +58,8 @@ bool still_named(int descriptor, const std::filesystem::path& path) {
 // the kernel lets go of a killed program's at once: the unlocked replacements in DIRECTORY are
 // what killed programs left. They are removed, since no DOS name reaches them and they would
 // take up the drive for good.
-void remove_stale_replacements(const std::filesystem::path& directory) {
+void remove_stale_replacements(const std::filesystem::path& directory, HostIndex& index,
+                               DriveUse* use) {
   std::error_code failure;
   std::filesystem::directory_iterator entries(directory, failure);
   for (; !failure && entries != std::filesystem::directory_iterator(); entries.increment(failure)) {
@@ -61,8 +70,9 @@ void remove_stale_replacements(const std::filesystem::path& directory) {
     struct stat status {};
     // Held while it is removed, so that no program can take it up in between.
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &status) == 0 &&
-        S_ISREG(status.st_mode) && still_named(descriptor, path)) {
-      unlink(path.c_str());
+        S_ISREG(status.st_mode) && still_named(descriptor, path) && unlink(path.c_str()) == 0) {
+      index.entry_removed(path);
+      if (use != nullptr) use->shrank(static_cast<std::uint64_t>(status.st_size));
     }
     ::close(descriptor);
   }
@@ -93,7 +103,12 @@ Result<Replacement> create_replacement(const Machine& machine, std::string_view 
     target_host = std::move(linked);
   }
 
-  remove_stale_replacements(target_host.parent_path());
+  // A killed program's leftovers are looked for once per directory and process: a program
+  // that replaces many files in one directory would otherwise read it whole for each.
+  if (machine.host_index().first_visit(target_host.parent_path())) {
+    remove_stale_replacements(target_host.parent_path(), machine.host_index(),
+                              drive_use_of(machine, resolved->drive).get());
+  }
   const std::string stem = "." + target_host.filename().string() + "." + std::to_string(getpid());
   for (int attempt = 0; attempt < name_attempts; ++attempt) {
     ResolvedPath beside = *resolved;
@@ -127,27 +142,42 @@ Status commit_replacement(File& file, const ReplacementNames& names) {
   // The lock outlives the close, which ends the file's own descriptor, until the rename.
   const int descriptor = host_descriptor(file);
   const int lock = descriptor < 0 ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  const std::optional<std::uint64_t> new_size = host_file_size(descriptor);
+  HostIndex* const index = host_index(file);
+  DriveUse* const use = drive_use(file);
   const Status closed = file.close();
   int error = closed.error() == error::invalid_handle ? error::none : closed.error();
-  if (error == error::none) {
-    // The target may have been made read-only or a directory since: it is left alone then.
-    struct stat status {};
-    if (stat(names.target.c_str(), &status) == 0 &&
-        (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0)) {
-      error = error::access_denied;
-    }
+  struct stat target {};
+  const bool target_exists = stat(names.target.c_str(), &target) == 0;
+  // The target may have been made read-only or a directory since: it is left alone then.
+  if (error == error::none && target_exists &&
+      (!S_ISREG(target.st_mode) || (target.st_mode & S_IWUSR) == 0)) {
+    error = error::access_denied;
   }
   if (error == error::none && std::rename(names.host.c_str(), names.target.c_str()) != 0) {
     error = error_from_errno(errno);
   }
-  if (error != error::none) unlink(names.host.c_str());
+  if (error != error::none) {
+    if (unlink(names.host.c_str()) == 0 && use != nullptr && new_size) use->shrank(*new_size);
+  } else if (target_exists && use != nullptr) {
+    use->shrank(static_cast<std::uint64_t>(target.st_size));  // the old contents are gone
+  }
+  if (index) {
+    index->entry_removed(names.host);
+    if (error == error::none) index->entry_added(names.target);
+  }
   if (lock >= 0) ::close(lock);
   return status_from_code(error);
 }
 
 void discard_replacement(File& file, const ReplacementNames& names) {
+  const std::optional<std::uint64_t> size = host_file_size(host_descriptor(file));
+  HostIndex* const index = host_index(file);
+  DriveUse* const use = drive_use(file);
   static_cast<void>(file.close());  // its contents are thrown away, whatever the close says
-  unlink(names.host.c_str());
+  if (unlink(names.host.c_str()) != 0) return;
+  if (use != nullptr && size) use->shrank(*size);
+  if (index) index->entry_removed(names.host);
 }
 
 }  // namespace dos
