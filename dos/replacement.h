@@ -12,7 +12,8 @@ namespace dos {
 // A file that takes the place of another whole or not at all: written beside its target under
 // a host name beginning with "." (which no DOS name finds), then renamed over the target in
 // one step. A full disk or a killed program on the way leaves the target as it was; what a
-// killed program left beside it is removed when the next replacement is made in its directory.
+// killed program left beside it is removed when a later program makes its first replacement in
+// that directory.
 struct ReplacementNames {
   std::filesystem::path host;    // the new file
   std::filesystem::path target;  // the host file it replaces, links followed

@@ -3,8 +3,12 @@
 // interpreter, the boot files and the reboot) against the same unzips and copies done by plain
 // tools (unzip, cp) on the same host disk, and prints the fastest and the median times and
 // their ratios. Not a test: run it by hand on a Release build, as
-//   bin/install_bench [archive megabytes, default 100] [directory, default TMPDIR or /tmp]
-// It finds the suite's programs beside itself (or in SUITE_BIN).
+//   bin/install_bench [--files N] [--capacity-files N] [archive megabytes, default 100]
+//                     [directory, default TMPDIR or /tmp]
+// --files spreads the archives' contents over N files of one size (default: programs of 1 to
+// 2 MB and data files of 8 MB); --capacity-files gives drive C a [capacity] and N other files
+// before the installation, which the capacity is measured against. It finds the suite's
+// programs beside itself (or in SUITE_BIN).
 
 #include <unistd.h>
 
@@ -132,22 +136,26 @@ void run_or_fail(const fs::path& program, const std::vector<std::string>& argume
 // The distribution's sources and its disks, built by mkdist into FOLDER/disks. Deflate keeps
 // about 4/7 of the data, so the archives of ARCHIVE_MEGABYTES hold 7/4 as much: half programs
 // in files of 1 to 2 MB, half data files of 8 MB.
+// With FILE_COUNT, each half is FILE_COUNT / 2 files of one size.
 void build_distribution(const fs::path& folder, const fs::path& programs,
-                        std::uintmax_t archive_megabytes) {
+                        std::uintmax_t archive_megabytes, int file_count) {
   const fs::path sources = folder / "sources";
   std::uint64_t seed = 88172645463325252ull;
   const std::uintmax_t half = archive_megabytes * megabyte * 7 / 8;
+  const int files_per_half = std::max(1, file_count / 2);
+  const std::uintmax_t even_size = half / static_cast<std::uintmax_t>(files_per_half);
   std::uintmax_t made = 0;
   for (int index = 0; made < half; ++index) {
-    const std::uintmax_t size = megabyte + (index % 5) * megabyte / 4;
+    const std::uintmax_t size =
+        file_count > 0 ? even_size : megabyte + (index % 5) * megabyte / 4;
     write_data_file(sources / "programs" / ("PROG" + std::to_string(index) + ".EXE"), size, seed);
     made += size;
   }
   made = 0;
   for (int index = 0; made < half; ++index) {
-    write_data_file(sources / "data" / ("DATA" + std::to_string(index) + ".DBS"), 8 * megabyte,
-                    seed);
-    made += 8 * megabyte;
+    const std::uintmax_t size = file_count > 0 ? even_size : 8 * megabyte;
+    write_data_file(sources / "data" / ("DATA" + std::to_string(index) + ".DBS"), size, seed);
+    made += size;
   }
   write_data_file(sources / "bigdata.dat", 10 * megabyte, seed);
   write_file(sources / "install.cmd", script_of(1));
@@ -173,18 +181,29 @@ void build_distribution(const fs::path& folder, const fs::path& programs,
   fs::remove_all(sources);
 }
 
-// Drive C as before the installation: the interpreter and the boot files; disk 1 inserted.
-void reset_machine(const fs::path& machine, const fs::path& programs) {
+// COUNT files of 0.5 to 4.5 KB in folders of a hundred below FOLDER: what a drive held before.
+void write_old_files(const fs::path& folder, int count) {
+  for (int index = 0; index < count; ++index) {
+    write_file(folder / ("OLD" + std::to_string(index / 100)) /
+                   ("F" + std::to_string(index) + ".DAT"),
+               std::string(static_cast<std::size_t>(512 + index % 4096), 'o'));
+  }
+}
+
+// Drive C as before the installation: the interpreter and the boot files, and OLD_FILES other
+// files; disk 1 inserted.
+void reset_machine(const fs::path& machine, const fs::path& programs, int old_files) {
   fs::remove_all(machine / "c");
   fs::remove(machine / ".state");
   fs::create_directories(machine / "c");
   fs::copy_file(programs / "command", machine / "c/COMMAND.COM");
   write_file(machine / "c/AUTOEXEC.BAT", "@ECHO OFF\r\nPATH C:\\DOS\r\n");
   write_file(machine / "c/CONFIG.SYS", "FILES=20\r\nBUFFERS=10\r\n");
+  write_old_files(machine / "c", old_files);
 }
 
-double install_seconds(const fs::path& machine, const fs::path& programs) {
-  reset_machine(machine, programs);
+double install_seconds(const fs::path& machine, const fs::path& programs, int old_files) {
+  reset_machine(machine, programs, old_files);
   const Clock::time_point start = Clock::now();
   const dos::test_support::ProgramRun run = dos::test_support::run_on_machine(
       programs / "install", "", machine,
@@ -200,9 +219,10 @@ double install_seconds(const fs::path& machine, const fs::path& programs) {
   return seconds;
 }
 
-double plain_tools_seconds(const fs::path& machine, const fs::path& target) {
+double plain_tools_seconds(const fs::path& machine, const fs::path& target, int old_files) {
   fs::remove_all(target);
   fs::create_directories(target);
+  write_old_files(target, old_files);
   const Clock::time_point start = Clock::now();
   for (const Step& step : installation) {
     const fs::path source = machine / "disks" / ("disk" + std::to_string(step.disk)) / step.source;
@@ -285,15 +305,38 @@ std::uintmax_t archive_bytes(const fs::path& machine) {
   return bytes;
 }
 
+// The options before the positional arguments; ARGUMENTS keeps those.
+struct Options {
+  int file_count = 0;      // 0: files of the default sizes
+  int capacity_files = 0;  // 0: drive C without a capacity
+  std::vector<std::string> arguments;
+};
+
+Options parse_options(int argc, char** argv) {
+  Options options;
+  for (int index = 1; index < argc; ++index) {
+    const std::string argument = argv[index];
+    if ((argument == "--files" || argument == "--capacity-files") && index + 1 < argc) {
+      const int count = std::atoi(argv[++index]);
+      if (count <= 0) fail(argument + " takes a number of files");
+      (argument == "--files" ? options.file_count : options.capacity_files) = count;
+    } else {
+      options.arguments.push_back(argument);
+    }
+  }
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long megabytes = argc > 1 ? std::atol(argv[1]) : 100;
+  const Options options = parse_options(argc, argv);
+  const long megabytes = options.arguments.empty() ? 100 : std::atol(options.arguments[0].c_str());
   if (megabytes <= 0) fail("the size is a number of megabytes");
   std::optional<dos::test_support::TemporaryDirectory> own_directory;
   fs::path directory;
-  if (argc > 2) {
-    directory = fs::path(argv[2]) / "install-bench";
+  if (options.arguments.size() > 1) {
+    directory = fs::path(options.arguments[1]) / "install-bench";
     fs::remove_all(directory);
     fs::create_directories(directory);
   } else {
@@ -303,35 +346,47 @@ int main(int argc, char** argv) {
   const fs::path programs = programs_folder();
   const fs::path machine = directory / "machine";
   fs::create_directories(machine);
-  write_file(machine / "machine.ini",
-             "[drives]\na = disks/disk1 disks/disk2\nc = c\n"
-             "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 15360\n");
+  std::string machine_ini =
+      "[drives]\na = disks/disk1 disks/disk2\nc = c\n"
+      "[machine]\nbase_memory_kb = 640\nextended_memory_kb = 15360\n";
+  // Room for the installation four times over: the capacity is counted, never reached.
+  if (options.capacity_files > 0) {
+    machine_ini += "[capacity]\nc = " + std::to_string(8 * megabytes * megabyte) + "\n";
+  }
+  write_file(machine / "machine.ini", machine_ini);
 
   std::printf("building a distribution with %ld MB of archives in %s\n", megabytes,
               directory.c_str());
   std::fflush(stdout);
-  build_distribution(machine, programs, static_cast<std::uintmax_t>(megabytes));
+  build_distribution(machine, programs, static_cast<std::uintmax_t>(megabytes),
+                     options.file_count);
   std::printf("archives: %.1f MB\n", static_cast<double>(archive_bytes(machine)) / megabyte);
+  if (options.capacity_files > 0) {
+    std::printf("drive C: a [capacity], %d other files\n", options.capacity_files);
+  }
 
   // One untimed round of each, so that both start with the disks in the page cache; both
   // must have made the same files.
-  install_seconds(machine, programs);
-  plain_tools_seconds(machine, directory / "plain");
+  install_seconds(machine, programs, options.capacity_files);
+  plain_tools_seconds(machine, directory / "plain", options.capacity_files);
   std::printf("files installed: %zu\n",
               same_files_or_fail(machine / "c/QV", directory / "plain/QV"));
   std::vector<double> installer;
   std::vector<double> plain;
   for (int run = 0; run < timed_runs; ++run) {
-    installer.push_back(install_seconds(machine, programs));
-    plain.push_back(plain_tools_seconds(machine, directory / "plain"));
+    installer.push_back(install_seconds(machine, programs, options.capacity_files));
+    plain.push_back(plain_tools_seconds(machine, directory / "plain", options.capacity_files));
   }
+  // A thousand files or more without a capacity should take no longer than the plain tools;
+  // the other forms may take a fifth more.
+  const double goal = options.file_count >= 1000 && options.capacity_files == 0 ? 1.0 : 1.2;
   // The fastest run is the one least disturbed by the rest of the host; the median shows how
   // typical it was.
   std::printf("installation by install:  fastest %.3f s, median %.3f s (%d runs)\n",
               fastest(installer), median(installer), timed_runs);
   std::printf("the same by unzip and cp: fastest %.3f s, median %.3f s (%d runs)\n",
               fastest(plain), median(plain), timed_runs);
-  std::printf("ratio: fastest %.2f, median %.2f (goal: at most 1.2)\n",
-              fastest(installer) / fastest(plain), median(installer) / median(plain));
+  std::printf("ratio: fastest %.2f, median %.2f (goal: at most %.1f)\n",
+              fastest(installer) / fastest(plain), median(installer) / median(plain), goal);
   return 0;
 }
