@@ -41,8 +41,10 @@ class DriveUse {
 // What one process knows of the host directories of its drives, so that a lookup costs the
 // same in a directory of twenty names and of twenty thousand. A directory's names are read
 // once; the process's own changes are written into the index, and the directory's change and
-// modification times tell it when another program has changed the directory since. One index
-// belongs to a Machine and its copies.
+// modification times tell it when another program has changed the directory since (one that
+// changes it within the same tick of the host's clock as this process can go unseen until the
+// next change; file systems with fine timestamps make that tick very short). One index belongs
+// to a Machine and its copies.
 class HostIndex {
  public:
   // The host name in DIRECTORY that stands for the DOS name NAME: the exact name if it is there,
