@@ -189,7 +189,7 @@ TEST_F(FilesTest, AFullDriveIsFoundWhereItIsAfterDeletesAndChangesBehindTheCount
   EXPECT_EQ(write_new("D:\\E.DAT", 90), 90u);
   // What another program wrote is counted once it has ended, and a question of free space
   // counts the drive as it is.
-  std::filesystem::remove(temporary_.path("d/E.DAT"));
+  ASSERT_TRUE(delete_file(machine_, "D:\\E.DAT"));
   temporary_.write_program("c/FILL.COM", "#!/bin/sh\nprintf %050d 0 > \"" +
                                              temporary_.path("d/FILLED.DAT").string() + "\"\n");
   ASSERT_EQ(run_program(machine_, "C:\\FILL.COM", "").value_or(0xFFFF), 0);
