@@ -100,6 +100,19 @@ Result<std::size_t> write_all(int descriptor, std::span<const std::byte> bytes) 
   return written;
 }
 
+// Error 2 when no entry is at PATH, 5 when it is a directory, a read-only file, or a link to
+// either: what DOS refuses to delete. A link to nothing can go.
+Status check_deletable(const std::filesystem::path& path) {
+  struct stat link_status {};
+  if (lstat(path.c_str(), &link_status) != 0) return Failure{error::file_not_found};
+  if (S_ISDIR(link_status.st_mode)) return Failure{error::access_denied};
+  const std::optional<struct stat> status = host_status(path);
+  if (status && (S_ISDIR(status->st_mode) || is_read_only(*status))) {
+    return Failure{error::access_denied};
+  }
+  return {};
+}
+
 }  // namespace
 
 // Builds File values; the one place that knows their inside besides File itself.
@@ -301,12 +314,9 @@ Status delete_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   DOS_TRY(resolved);
   if (resolved->device != Device::none) return Failure{error::access_denied};
+  DOS_TRY(check_deletable(resolved->host));
   struct stat link_status {};
   if (lstat(resolved->host.c_str(), &link_status) != 0) return Failure{error::file_not_found};
-  if (S_ISDIR(link_status.st_mode)) return Failure{error::access_denied};
-  const std::optional<struct stat> status = host_status(resolved->host);
-  if (status && (S_ISDIR(status->st_mode) || is_read_only(*status)))
-    return Failure{error::access_denied};
   if (unlink(resolved->host.c_str()) != 0) return host_status_of(false);
   machine.host_index().entry_removed(resolved->host);
   if (S_ISREG(link_status.st_mode)) {
@@ -327,19 +337,34 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
   if (source->device != Device::none || target->device != Device::none) {
     return Failure{error::access_denied};
   }
-  struct stat status {};
-  if (lstat(source->host.c_str(), &status) != 0) return Failure{error::file_not_found};
+  struct stat source_status {};
+  if (lstat(source->host.c_str(), &source_status) != 0) return Failure{error::file_not_found};
   const bool root = source->dos.size() == 3;  // "C:\" is the root of the drive
   if (root || target->dos.starts_with(source->dos + '\\')) return Failure{error::access_denied};
   // A name that differs only in case is found as the file itself: DOS sees no change.
   if (target->exists && target->host == source->host) return {};
-  if (target->exists || lstat(target->host.c_str(), &status) == 0) {
+  std::uint64_t replaced_bytes = 0;
+  struct stat target_status {};
+  if (target->exists || lstat(target->host.c_str(), &target_status) == 0) {
     if (existing == ExistingTarget::refuse) return Failure{error::access_denied};
-    if (Status deleted = delete_file(machine, to); !deleted) return deleted;
+    if (S_ISDIR(source_status.st_mode)) {
+      // A directory cannot take a file's place in one step.
+      DOS_TRY(delete_file(machine, to));
+    } else {
+      // The checks of a delete; then the host's rename puts the file in the target's place in
+      // one step, so that a kill on the way leaves one of the two files there, never neither.
+      DOS_TRY(check_deletable(target->host));
+      if (lstat(target->host.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode)) {
+        replaced_bytes = static_cast<std::uint64_t>(target_status.st_size);
+      }
+    }
   }
   if (std::rename(source->host.c_str(), target->host.c_str()) != 0) return host_status_of(false);
   machine.host_index().entry_removed(source->host);
   machine.host_index().entry_added(target->host);
+  if (replaced_bytes > 0) {
+    if (auto use = drive_use_of(machine, target->drive)) use->shrank(replaced_bytes);
+  }
   return {};
 }
 

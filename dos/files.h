@@ -58,9 +58,10 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path);
 Status delete_file(const Machine& machine, std::string_view dos_path);
 // What a rename does with a file already in its target's place.
 enum class ExistingTarget { refuse, replace };
-// Renames FROM to TO on one drive. With ExistingTarget::replace a file in TO's place is deleted,
-// but only once every other check has passed, so that a rename refused for another reason
-// leaves it.
+// Renames FROM to TO on one drive. With ExistingTarget::replace a file in TO's place (not a
+// directory, not read-only) gives way, but only once every other check has passed, so that a
+// rename refused for another reason leaves it; a file takes its place in one step of the host,
+// so that a kill leaves the old file or the new one there.
 Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
                    ExistingTarget existing = ExistingTarget::refuse);
 Status make_directory(const Machine& machine, std::string_view dos_path);

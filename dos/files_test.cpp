@@ -253,6 +253,35 @@ TEST_F(FilesTest, DeleteAndRename) {
   EXPECT_EQ(delete_file(machine_, "NUL").error(), 5);
 }
 
+TEST_F(FilesTest, ARenameThatReplacesLeavesBothFilesWhenItIsRefused) {
+  std::filesystem::create_directories(temporary_.path("d/DIR"));
+  const struct {
+    const char* target;
+    int error;
+  } cases[] = {{"D:\\OLD.DAT", 0}, {"D:\\LOCKED.DAT", 5}, {"D:\\DIR", 5}};
+  for (const auto& test : cases) {
+    temporary_.write_file("d/NEW.DAT", "new");
+    temporary_.write_file("d/OLD.DAT", "old contents");
+    temporary_.write_file("d/LOCKED.DAT", "locked");
+    ASSERT_EQ(chmod(temporary_.path("d/LOCKED.DAT").c_str(), 0444), 0);
+    EXPECT_EQ(rename_file(machine_, "D:\\NEW.DAT", test.target, ExistingTarget::replace).error(),
+              test.error)
+        << test.target;
+    EXPECT_EQ(temporary_.exists("d/NEW.DAT"), test.error != 0) << test.target;
+    EXPECT_EQ(temporary_.read_file("d/LOCKED.DAT"), "locked");
+    EXPECT_TRUE(std::filesystem::is_directory(temporary_.path("d/DIR")));
+    ASSERT_EQ(chmod(temporary_.path("d/LOCKED.DAT").c_str(), 0644), 0);
+  }
+  EXPECT_EQ(temporary_.read_file("d/OLD.DAT"), "old contents");  // written again by the last case
+  // The three files left take their bytes, and no more.
+  EXPECT_EQ(free_space(machine_, 4).value_or(-1), 100 - 3 - 12 - 6);
+  ASSERT_TRUE(rename_file(machine_, "D:\\NEW.DAT", "D:\\OLD.DAT", ExistingTarget::replace));
+  EXPECT_EQ(temporary_.read_file("d/OLD.DAT"), "new");
+  Result<File> created = create_file(machine_, "D:\\MORE.DAT");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->write(bytes_of(std::string(100, 'm'))).value_or(0), 100u - 3 - 6);
+}
+
 TEST_F(FilesTest, Directories) {
   EXPECT_EQ(make_directory(machine_, "c:\\qv").error(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(temporary_.path("c/QV")));
