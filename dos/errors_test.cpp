@@ -24,26 +24,19 @@ TEST_P(ErrnoMapTest, GivesTheDosCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostErrors, ErrnoMapTest,
-    ::testing::Values(ErrnoCase{0, error::none}, ErrnoCase{ENOENT, error::file_not_found},
-                      ErrnoCase{ENOTDIR, error::path_not_found},
-                      ErrnoCase{ENAMETOOLONG, error::path_not_found},
-                      ErrnoCase{EMFILE, error::too_many_open_files},
-                      ErrnoCase{ENFILE, error::too_many_open_files},
-                      ErrnoCase{EBADF, error::invalid_handle},
-                      ErrnoCase{ENOMEM, error::insufficient_memory},
-                      ErrnoCase{ENOEXEC, error::invalid_format},
-                      ErrnoCase{ENODEV, error::invalid_drive},
-                      ErrnoCase{EXDEV, error::not_same_device},
-                      ErrnoCase{EEXIST, error::file_exists},
-                      ErrnoCase{EROFS, error::write_protected},
-                      ErrnoCase{ENOSPC, error::disk_write}, ErrnoCase{EFBIG, error::disk_write},
-                      ErrnoCase{EDQUOT, error::disk_write}, ErrnoCase{EIO, error::disk_read},
-                      ErrnoCase{EINVAL, error::invalid_function},
-                      ErrnoCase{EACCES, error::access_denied},
-                      ErrnoCase{EPERM, error::access_denied},
-                      ErrnoCase{EISDIR, error::access_denied},
-                      ErrnoCase{ENOTEMPTY, error::access_denied},
-                      ErrnoCase{ELOOP, error::access_denied}));
+    ::testing::Values(
+        ErrnoCase{0, error::none}, ErrnoCase{ENOENT, error::file_not_found},
+        ErrnoCase{ENOTDIR, error::path_not_found}, ErrnoCase{ENAMETOOLONG, error::path_not_found},
+        ErrnoCase{EMFILE, error::too_many_open_files},
+        ErrnoCase{ENFILE, error::too_many_open_files}, ErrnoCase{EBADF, error::invalid_handle},
+        ErrnoCase{ENOMEM, error::insufficient_memory}, ErrnoCase{ENOEXEC, error::invalid_format},
+        ErrnoCase{ENODEV, error::invalid_drive}, ErrnoCase{EXDEV, error::not_same_device},
+        ErrnoCase{EEXIST, error::file_exists}, ErrnoCase{EROFS, error::write_protected},
+        ErrnoCase{ENOSPC, error::disk_write}, ErrnoCase{EFBIG, error::disk_write},
+        ErrnoCase{EDQUOT, error::disk_write}, ErrnoCase{EIO, error::disk_read},
+        ErrnoCase{EINVAL, error::invalid_function}, ErrnoCase{EACCES, error::access_denied},
+        ErrnoCase{EPERM, error::access_denied}, ErrnoCase{EISDIR, error::access_denied},
+        ErrnoCase{ENOTEMPTY, error::access_denied}, ErrnoCase{ELOOP, error::access_denied}));
 
 }  // namespace
 }  // namespace dos

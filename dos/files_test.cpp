@@ -119,9 +119,8 @@ TEST_F(FilesTest, UnattachedDevicesAreNeverFilesAndRefuseOutput) {
     const char* path;
     int read_error;  // 0: reads as empty
   } devices[] = {
-      {"C:\\PRN", 0},       {"LPT1.TXT", 0},         {"C:\\QV\\lpt4", 0},
-      {"AUX", 161},          {"C:\\QV\\COM1.DAT", 161}, {"com4", 161},
-      {"CLOCK$", 161},
+      {"C:\\PRN", 0}, {"LPT1.TXT", 0}, {"C:\\QV\\lpt4", 0}, {"AUX", 161}, {"C:\\QV\\COM1.DAT", 161},
+      {"com4", 161},  {"CLOCK$", 161},
   };
   for (const auto& device : devices) {
     for (const bool create : {true, false}) {

@@ -36,9 +36,9 @@ void DriveUse::forget() {
 }
 
 bool HostIndex::Stamp::operator==(const Stamp& other) const {
-  return device == other.device && inode == other.inode &&
-         changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec &&
-         modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  return device == other.device && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+         changed.tv_nsec == other.changed.tv_nsec && modified.tv_sec == other.modified.tv_sec &&
+         modified.tv_nsec == other.modified.tv_nsec;
 }
 
 std::optional<HostIndex::Stamp> HostIndex::stamp_of(const std::filesystem::path& directory) {

@@ -246,8 +246,8 @@ Result<MachineSettings> load_machine_settings(const std::filesystem::path& direc
   Result<std::string> contents = read_small_file(file, machine_ini_limit, Overlong::refuse);
   if (!contents) {
     std::error_code status_error;
-    if (contents.error() == error::file_not_found &&
-        !std::filesystem::exists(file, status_error) && !status_error) {
+    if (contents.error() == error::file_not_found && !std::filesystem::exists(file, status_error) &&
+        !status_error) {
       MachineSettings settings;
       settings.directory = machine_directory;
       settings.extended_memory_kb = host_extended_memory_kb();

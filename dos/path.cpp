@@ -104,7 +104,8 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
   std::filesystem::path real = *root;
   for (const std::string& directory : directories) {
     const std::optional<std::string> host_name =
-        has_wildcards(directory) ? std::nullopt : machine.host_index().find_host_name(real, directory);
+        has_wildcards(directory) ? std::nullopt
+                                 : machine.host_index().find_host_name(real, directory);
     if (!host_name) return Failure{error::path_not_found};
     resolved.host /= *host_name;
     Result<HostEntry> entry = host_entry(*root, real, *host_name);

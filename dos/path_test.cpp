@@ -184,13 +184,13 @@ TEST_F(PathTest, DevicesInAnyDirectoryWithAnyExtension) {
     const char* path;
     Device device;
   } named[] = {
-      {"con", Device::con},           {"C:\\QV\\PRN.TXT", Device::printer},
-      {"lpt1", Device::printer},      {"LPT4.DAT", Device::printer},
-      {"Aux", Device::serial},        {"BIN\\com1.x", Device::serial},
-      {"COM4", Device::serial},       {"CLOCK$", Device::clock},
-      {"CONFIG.SYS", Device::none},   {"LPT5", Device::none},
-      {"COM", Device::none},          {"PRNT.TXT", Device::none},
-      {"CLOCK.SYS", Device::none},    {"AUXFILE", Device::none},
+      {"con", Device::con},         {"C:\\QV\\PRN.TXT", Device::printer},
+      {"lpt1", Device::printer},    {"LPT4.DAT", Device::printer},
+      {"Aux", Device::serial},      {"BIN\\com1.x", Device::serial},
+      {"COM4", Device::serial},     {"CLOCK$", Device::clock},
+      {"CONFIG.SYS", Device::none}, {"LPT5", Device::none},
+      {"COM", Device::none},        {"PRNT.TXT", Device::none},
+      {"CLOCK.SYS", Device::none},  {"AUXFILE", Device::none},
   };
   for (const auto& test : named) {
     const Result<ResolvedPath> resolved = resolve_path(machine_, test.path);

@@ -76,9 +76,9 @@ TEST(SmallFiles, TheMachineReadsNoFifoAndNoHugeFile) {
   EXPECT_EQ(machine.current_drive(), 'A');
 
   make_fifo(temporary.path("keys"));
-  EXPECT_EQ(load_key_script("@" + temporary.path("keys").string()).message(),
-            "cannot read the key script " + temporary.path("keys").string() +
-                ": not a regular file");
+  EXPECT_EQ(
+      load_key_script("@" + temporary.path("keys").string()).message(),
+      "cannot read the key script " + temporary.path("keys").string() + ": not a regular file");
   write_huge_file(temporary.path("many-keys"), "a", 2'200'000'000);
   EXPECT_EQ(load_key_script("@" + temporary.path("many-keys").string()).error(), 13);
 }

@@ -146,8 +146,7 @@ void build_distribution(const fs::path& folder, const fs::path& programs,
   const std::uintmax_t even_size = half / static_cast<std::uintmax_t>(files_per_half);
   std::uintmax_t made = 0;
   for (int index = 0; made < half; ++index) {
-    const std::uintmax_t size =
-        file_count > 0 ? even_size : megabyte + (index % 5) * megabyte / 4;
+    const std::uintmax_t size = file_count > 0 ? even_size : megabyte + (index % 5) * megabyte / 4;
     write_data_file(sources / "programs" / ("PROG" + std::to_string(index) + ".EXE"), size, seed);
     made += size;
   }
@@ -184,9 +183,9 @@ void build_distribution(const fs::path& folder, const fs::path& programs,
 // COUNT files of 0.5 to 4.5 KB in folders of a hundred below FOLDER: what a drive held before.
 void write_old_files(const fs::path& folder, int count) {
   for (int index = 0; index < count; ++index) {
-    write_file(folder / ("OLD" + std::to_string(index / 100)) /
-                   ("F" + std::to_string(index) + ".DAT"),
-               std::string(static_cast<std::size_t>(512 + index % 4096), 'o'));
+    write_file(
+        folder / ("OLD" + std::to_string(index / 100)) / ("F" + std::to_string(index) + ".DAT"),
+        std::string(static_cast<std::size_t>(512 + index % 4096), 'o'));
   }
 }
 
@@ -358,8 +357,7 @@ int main(int argc, char** argv) {
   std::printf("building a distribution with %ld MB of archives in %s\n", megabytes,
               directory.c_str());
   std::fflush(stdout);
-  build_distribution(machine, programs, static_cast<std::uintmax_t>(megabytes),
-                     options.file_count);
+  build_distribution(machine, programs, static_cast<std::uintmax_t>(megabytes), options.file_count);
   std::printf("archives: %.1f MB\n", static_cast<double>(archive_bytes(machine)) / megabyte);
   if (options.capacity_files > 0) {
     std::printf("drive C: a [capacity], %d other files\n", options.capacity_files);

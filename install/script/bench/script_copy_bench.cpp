@@ -136,14 +136,16 @@ void report(const char* drive, const Times& times, double goal) {
   std::printf("%s\n", drive);
   std::printf("  Copy line        fastest %7.3f s, median %7.3f s\n", fastest(times.copy_line),
               median(times.copy_line));
-  std::printf("  dd bs=32768      fastest %7.3f s, median %7.3f s   Copy line / dd: fastest %.3f,"
-              " median %.3f (goal at most %.2f)\n",
-              fastest(times.dd), median(times.dd), fastest(times.copy_line) / fastest(times.dd),
-              median(times.copy_line) / median(times.dd), goal);
-  std::printf("  cp               fastest %7.3f s, median %7.3f s   Copy line / cp: fastest %.3f,"
-              " median %.3f\n",
-              fastest(times.cp), median(times.cp), fastest(times.copy_line) / fastest(times.cp),
-              median(times.copy_line) / median(times.cp));
+  std::printf(
+      "  dd bs=32768      fastest %7.3f s, median %7.3f s   Copy line / dd: fastest %.3f,"
+      " median %.3f (goal at most %.2f)\n",
+      fastest(times.dd), median(times.dd), fastest(times.copy_line) / fastest(times.dd),
+      median(times.copy_line) / median(times.dd), goal);
+  std::printf(
+      "  cp               fastest %7.3f s, median %7.3f s   Copy line / cp: fastest %.3f,"
+      " median %.3f\n",
+      fastest(times.cp), median(times.cp), fastest(times.copy_line) / fastest(times.cp),
+      median(times.copy_line) / median(times.cp));
 }
 
 }  // namespace
