@@ -79,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // it, and what the cut at 255 characters leaves of it need not settle.
   boot_file_fuzzing::check_settles(
       [&](const std::vector<install::Text>& before) { return rewritten(settings, before); }, first,
-      install::dos_command_line_limit + 1);
+      install::batch_line_characters + 1);
   return 0;
 }

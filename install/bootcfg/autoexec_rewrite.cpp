@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "install/bootcfg/statement_blanks.h"
+
 namespace install {
 
 namespace {
@@ -50,10 +52,14 @@ CommandText command_text(const Text& upper_trimmed) {
   return command;
 }
 
+// The word PATH alone: what follows it ends the word (the end, a blank, "=" or ";"), so that
+// SET PATHOLD=%PATH% or PATHFIND stays the operator's own line.
 bool is_path_statement(const Text& statement) {
-  const std::size_t first_path = statement.view().find("PATH");
-  if (first_path == 0) return true;
-  return statement.view().starts_with("SET ") && first_path == 4;
+  const std::string_view text = statement.view();
+  const std::size_t first_path = text.find("PATH");
+  if (first_path != 0 && !(text.starts_with("SET ") && first_path == 4)) return false;
+  const std::size_t after = first_path + 4;
+  return after == text.size() || std::string_view(" =;").find(text[after]) != std::string_view::npos;
 }
 
 // A rewritten PATH statement has its blanks squeezed and its "=" turned into blanks, which can
@@ -172,7 +178,7 @@ void AutoexecRewrite::take_line(const Text& line) {
   const Text upper = upper_case(trim_blanks(line));
   if (contains(upper, start_bound)) inside_old_block_ = true;
   if (!inside_old_block_) {
-    const CommandText command = command_text(upper);
+    const CommandText command = command_text(upper_case(trim_blanks(tabs_as_blanks(line))));
     if (is_path_statement(command.statement)) {
       rewrite_path_statement(command.statement, command.at_sign, upper);
     } else {
@@ -191,24 +197,26 @@ void AutoexecRewrite::rewrite_path_statement(const Text& statement, bool keeps_a
   output_.show_progress(Text("   Deleting old ") + settings_.product_title + " paths..");
   Text path = statement;
   for (std::string_view pattern : old_path_patterns) remove_path_entries(Text(pattern), path);
-  if (add) {
-    if (dos_command_line_limit < path.length() + settings_.path_additions.length()) {
-      output_.show_progress(Text("Path in ") + settings_.target_name +
-                            " Will Be Truncated by DOS... ");
-      output_.show_progress(Text("Review path before running ") + settings_.product_title +
-                            " applications... ");
-    }
-    output_.show_progress(Text("   Adding new ") + settings_.product_title + " path...");
-    path += settings_.path_additions;
-    additions_made_ = true;
-  }
+  if (add) path += settings_.path_additions;
   std::string text(path.view());
   for (std::size_t pair = text.find(";;"); pair != std::string::npos; pair = text.find(";;")) {
     text.erase(pair, 1);
   }
   if (!text.empty() && text.back() == ';') text.pop_back();
   text = without_new_block_texts(std::move(text), source);
-  output_.write_line(keeps_at_sign ? Text("@") + Text(text) : Text(text));
+  const Text written = keeps_at_sign ? Text("@") + Text(text) : Text(text);
+  if (add) {
+    // Judged on the line as DOS will run it, "@" included.
+    if (written.length() > batch_line_characters) {
+      output_.show_progress(Text("Path in ") + settings_.target_name +
+                            " Will Be Truncated by DOS... ");
+      output_.show_progress(Text("Review path before running ") + settings_.product_title +
+                            " applications... ");
+    }
+    output_.show_progress(Text("   Adding new ") + settings_.product_title + " path...");
+    additions_made_ = true;
+  }
+  output_.write_line(written);
 }
 
 void AutoexecRewrite::finish() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "install/bootcfg/rewrite_output.h"
+#include "install/control/dos_limits.h"
 #include "install/control/text.h"
 
 namespace install {
@@ -11,9 +12,6 @@ namespace install {
 // The fixed product word of the configuration block and of its bounds.
 inline constexpr const char* block_product_word = "Quorvane";
 inline constexpr std::size_t configuration_block_lines = 35;
-// What DOS reads of a command line; a longer PATH loses its tail. The distribution checker
-// holds the installed lines to it as well.
-inline constexpr std::size_t dos_command_line_limit = 128;
 
 // Follows the block markers of an AUTOEXEC.BAT line by line and tells whether the file may be
 // rewritten: any block of the "**** START OF " form must hold its SET INFORMIXDIR line and its
@@ -63,7 +61,8 @@ class AutoexecRewrite {
   void finish();
 
  private:
-  // STATEMENT is SOURCE (the line in upper case) squeezed, without its "@".
+  // STATEMENT is the line in upper case with its tabs as blanks, squeezed, without its "@";
+  // SOURCE is the line in upper case as read.
   void rewrite_path_statement(const Text& statement, bool keeps_at_sign, const Text& source);
 
   AutoexecSettings settings_;

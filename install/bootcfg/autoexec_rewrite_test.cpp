@@ -86,11 +86,11 @@ TEST(AutoexecRewrite, PassesLinesCleansAndExtendsPathStatements) {
        'C',
        {"PATH C:\\DOS;C:\\UTIL;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
        {deleting, adding_path, adding_block}},
-      // An old entry right after the keyword goes too, so installing again adds ours once.
+      // A backslash does not end the word PATH: the interpreter runs no PATH statement here.
       {{"path\\qv\\bin;c:\\dos"},
        'D',
-       {"PATH C:\\DOS;D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"},
-       {deleting, adding_path, adding_block}},
+       {"path\\qv\\bin;c:\\dos", added_d},
+       {adding_statement, adding_block}},
       // Squeezed, these would hold our block's start and a block marker, and the next install
       // would drop the lines after the first or refuse the file for the second.
       {{"PATH C:\\DOS;START OF  QUORVANE", "CLS"},
@@ -132,6 +132,29 @@ TEST(AutoexecRewrite, PassesLinesCleansAndExtendsPathStatements) {
        'C',
        {"PATH %PATH%;C:\\UTIL;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
        {deleting, adding_path, adding_block}},
+      // Only the word PATH makes a statement: a longer word that begins with it does not.
+      {{"SET PATHOLD=%PATH%", "SET PATH2=C:\\X", "SET PATHS=1", "PATHFIND C:\\X"},
+       'C',
+       {"SET PATHOLD=%PATH%", "SET PATH2=C:\\X", "SET PATHS=1", "PATHFIND C:\\X", added_c},
+       {adding_statement, adding_block}},
+      {{"PATH;"}, 'C', {"PATH;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
+       {deleting, adding_path, adding_block}},
+      {{"PATH"}, 'C', {"PATH;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
+       {deleting, adding_path, adding_block}},
+      // Tabs are blanks to the interpreter: a tab-led PATH is a statement, and its rewrite has
+      // one blank wherever blanks or tabs stood. Other lines keep their tabs.
+      {{"\tPATH\tC:\\DOS", "\tECHO\tHI"},
+       'C',
+       {"PATH C:\\DOS;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN", "\tECHO\tHI"},
+       {deleting, adding_path, adding_block}},
+      {{"SET\t \tPATH\t=\tC:\\QV\\BIN;C:\\DOS"},
+       'D',
+       {"PATH C:\\DOS;D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"},
+       {deleting, adding_path, adding_block}},
+      {{"@\tPATH C:\\DOS"},
+       'C',
+       {"@PATH C:\\DOS;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
+       {deleting, adding_path, adding_block}},
       // An earlier block in lower case goes, its PATH statement with it; the new block is
       // appended at the end.
       {{"ECHO OFF", "rem **** start of quorvane configuration ****", "set informixdir=c:\\informix",
@@ -148,20 +171,33 @@ TEST(AutoexecRewrite, PassesLinesCleansAndExtendsPathStatements) {
   }
 }
 
-TEST(AutoexecRewrite, WarnsWhenThePathWouldPassTheCommandLineLimit) {
+TEST(AutoexecRewrite, WarnsWhenTheWrittenPathIsLongerThanTheInterpreterRuns) {
   AutoexecSettings settings = settings_for('C');
   settings.path_additions = Text(";") + std::string(39, 'A');
-  const std::string statement = "PATH " + std::string(95, 'B');  // 100 characters
-  const Rewritten output = rewrite({statement}, settings);
-  EXPECT_EQ(output.lines, Lines{statement + std::string(settings.path_additions.view())});
-  EXPECT_EQ(output.progress,
-            (Lines{deleting, "Path in C:\\AUTOEXEC.BAT Will Be Truncated by DOS... ",
-                   std::string("Review path before running ") + title + " applications... ",
-                   adding_path, adding_block}));
-
-  // 88 characters leave exactly room for the 40 added ones: no warning.
-  const Rewritten fits = rewrite({"PATH " + std::string(83, 'B')}, settings);
-  EXPECT_EQ(fits.progress, (Lines{deleting, adding_path, adding_block}));
+  const Lines warning = {deleting, "Path in C:\\AUTOEXEC.BAT Will Be Truncated by DOS... ",
+                         std::string("Review path before running ") + title + " applications... ",
+                         adding_path, adding_block};
+  const Lines no_warning = {deleting, adding_path, adding_block};
+  struct Case {
+    std::string statement;
+    std::size_t written_length;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"PATH " + std::string(82, 'B'), 127, false},
+      {"PATH " + std::string(83, 'B'), 128, true},  // the interpreter runs only 127 of these
+      {"PATH " + std::string(95, 'B'), 140, true},
+      {"@PATH " + std::string(82, 'B'), 128, true},  // the "@" is part of the line DOS runs
+      {"@PATH " + std::string(81, 'B'), 127, false},
+      // Judged as written: the old entries and the doubled semicolons are gone by then.
+      {"PATH " + std::string(82, 'B') + ";;C:\\QV\\BIN", 127, false},
+  };
+  for (const Case& test : cases) {
+    const Rewritten output = rewrite({test.statement}, settings);
+    ASSERT_EQ(output.lines.size(), 1u) << test.statement;
+    EXPECT_EQ(output.lines[0].size(), test.written_length) << test.statement;
+    EXPECT_EQ(output.progress, test.warns ? warning : no_warning) << test.statement;
+  }
 }
 
 TEST(AutoexecRewrite, CutsAnExtendedStatementAt255Characters) {

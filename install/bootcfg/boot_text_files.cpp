@@ -42,6 +42,7 @@ std::optional<Text> BootFileReader::next_line() {
       if (after >= 0 && after != line_feed) --position_;
       return Text(line);
     }
+    if (byte == line_feed) return Text(line);
     begun = true;
     if (line.size() < Text::max_length) line.push_back(static_cast<char>(byte));
   }

@@ -56,7 +56,13 @@ TEST_F(BootTextFilesTest, ReadsDosTextLinesThroughASmallBuffer) {
       {"A\r\nB", {"A", "B"}},
       {"A\rB\r", {"A", "B"}},
       {"\r\n\r\n", {"", ""}},
-      {"A\nB\r\n", {"A\nB"}},  // a line feed on its own is an ordinary character
+      {"A\nB\r\n", {"A", "B"}},
+      {"A\nB\nC", {"A", "B", "C"}},
+      {"\n\nA\n", {"", "", "A"}},
+      {"A\n\rB", {"A", "", "B"}},  // LF then CR: two line ends
+      {"A\rB\nC\r\nD", {"A", "B", "C", "D"}},
+      {"123456\n7", {"123456", "7"}},  // an LF at the end of a read of the buffer
+      {std::string(300, 'x') + "\nY\n", {std::string(255, 'x'), "Y"}},
       {"A\r\nB\x1A"
        "C\r\n",
        {"A", "B"}},

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "install/bootcfg/statement_blanks.h"
+
 namespace install {
 
 namespace {
@@ -50,7 +52,7 @@ std::optional<ConfigStatement> parse_config_statement(const Text& upper_trimmed)
   const std::string_view head = text.substr(0, equals);
   const std::size_t prefix_length = menu_prefix_length(head);
   return ConfigStatement{Text(head.substr(0, prefix_length)),
-                         trim_blanks(Text(head.substr(prefix_length))),
+                         trim_statement_blanks(Text(head.substr(prefix_length))),
                          Text(text.substr(equals + 1))};
 }
 
@@ -60,10 +62,12 @@ bool update_count_statement(const Text& keyword, std::int16_t minimum, CountForm
   if (!statement || !names(*statement, keyword)) return false;
   output.show_progress(Text("   Updating ") + keyword + " Statement...");
   seen = true;
-  Text value = trim_blanks(statement->value);
+  Text value = trim_statement_blanks(statement->value);
   if (form == CountForm::with_look_ahead) {
     const std::size_t comma = value.view().find(',');
-    if (comma != std::string_view::npos) value = trim_blanks(Text(value.view().substr(0, comma)));
+    if (comma != std::string_view::npos) {
+      value = trim_statement_blanks(Text(value.view().substr(0, comma)));
+    }
   }
   const std::optional<std::int16_t> number = text_to_int(value);
   if (!number || *number < minimum) {
@@ -81,7 +85,7 @@ void update_shell_statement(const Text& switch_text, std::int16_t environment_by
   }
   output.show_progress(Text("   Updating ") + switch_text + " Statement...");
   seen = true;
-  std::string value(trim_blanks(statement->value).view());
+  std::string value(trim_statement_blanks(statement->value).view());
   const std::string environment_switch = "/" + std::string(switch_text.view());
   const std::string wanted_size(int_to_text(environment_bytes).view());
   const std::size_t at = value.find(environment_switch);
@@ -102,7 +106,7 @@ void update_shell_statement(const Text& switch_text, std::int16_t environment_by
 }
 
 void ConfigSysRewrite::take_line(const Text& line) {
-  const Text trimmed = trim_blanks(line);
+  const Text trimmed = trim_statement_blanks(line);
   if (is_menu_header(trimmed)) last_menu_header_ = upper_case(trimmed);
   Text statement = upper_case(trimmed);
   bool handled = update_count_statement("FILES", files_minimum, CountForm::plain, statement,

@@ -87,6 +87,14 @@ TEST(ConfigSysRewrite, RewritesEachStatementByItsName) {
       {"SHELLHIGH=C:\\COMMAND.COM", "SHELLHIGH=C:\\COMMAND.COM /E:1112/P", "S"},
       {"1? SHELL=C:\\COMMAND.COM", "1?SHELL=C:\\COMMAND.COM /E:1112/P", "S"},
       {"REM SHELL=C:\\COMMAND.COM", "REM SHELL=C:\\COMMAND.COM", ""},
+      // A tab is a blank to the boot: around the name and the value it is trimmed away, inside
+      // a statement that keeps its value it stays, and a line of no statement keeps its tabs.
+      {"FILES=\t60", "FILES=\t60", "F"},
+      {"\tfiles\t=\t30\t", "FILES=45", "F"},
+      {"BUFFERS=\t20\t,0", "BUFFERS=\t20\t,0", "B"},
+      {"SHELL=\tC:\\COMMAND.COM\t/E:512", "SHELL=C:\\COMMAND.COM\t/E:1112/P", "S"},
+      {"\tDEVICE=C:\\DOS\\HIMEM.SYS\t", "\tDEVICE=C:\\DOS\\HIMEM.SYS\t", ""},
+      {"\t", "\t", ""},
   };
   for (const StatementCase& test : cases) {
     const std::string seen = test.seen;

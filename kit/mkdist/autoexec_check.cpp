@@ -10,7 +10,7 @@ namespace {
 std::string too_long(const install::Text& line) {
   return "the installer would write \"" + std::string(line.view()) + "\", " +
          std::to_string(line.length()) + " characters, more than the " +
-         std::to_string(install::dos_command_line_limit) + " DOS reads of a line";
+         std::to_string(install::batch_line_characters) + " characters DOS runs of a batch line";
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void check_installed_autoexec(const std::vector<std::string>& lines, const std::
     for (std::size_t made = before; made < written.lines.size(); ++made) {
       const install::Text& line = written.lines[made];
       // The operator's own lines pass unchanged: only what the installation changes counts.
-      if (line != source && line.length() > install::dos_command_line_limit) {
+      if (line != source && line.length() > install::batch_line_characters) {
         problems.insert(
             Problem{Problem::no_disk, file, static_cast<int>(index + 1), too_long(line)});
       }
@@ -39,7 +39,7 @@ void check_installed_autoexec(const std::vector<std::string>& lines, const std::
   rewrite.finish();
   for (std::size_t made = before; made < written.lines.size(); ++made) {
     const install::Text& line = written.lines[made];
-    if (line.length() > install::dos_command_line_limit) {
+    if (line.length() > install::batch_line_characters) {
       problems.insert(Problem{Problem::no_disk, file, 0, too_long(line)});
     }
   }

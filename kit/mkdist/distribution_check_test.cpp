@@ -443,7 +443,7 @@ TEST(AutoexecCheckTest, ReportsThePathThatTheInstalledAdditionsMakeTooLong) {
     }
     ASSERT_EQ(problems.size(), 1u) << test.lines.back() << listed(problems);
     EXPECT_EQ(problems.begin()->line, test.line);
-    EXPECT_NE(problems.begin()->message.find("more than the 128"), std::string::npos);
+    EXPECT_NE(problems.begin()->message.find("more than the 127"), std::string::npos);
   }
 }
 
