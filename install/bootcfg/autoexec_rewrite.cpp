@@ -208,10 +208,10 @@ void AutoexecRewrite::rewrite_path_statement(const Text& statement, bool keeps_a
   if (add) {
     // Judged on the line as DOS will run it, "@" included.
     if (written.length() > batch_line_characters) {
-      output_.show_progress(Text("Path in ") + settings_.target_name +
-                            " Will Be Truncated by DOS... ");
-      output_.show_progress(Text("Review path before running ") + settings_.product_title +
-                            " applications... ");
+      output_.show_warning(Text("Path in ") + settings_.target_name +
+                           " Will Be Truncated by DOS... ");
+      output_.show_warning(Text("Review path before running ") + settings_.product_title +
+                           " applications... ");
     }
     output_.show_progress(Text("   Adding new ") + settings_.product_title + " path...");
     additions_made_ = true;

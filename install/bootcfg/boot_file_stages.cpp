@@ -14,16 +14,27 @@ namespace {
 constexpr unsigned autoexec_done_delay_ms = 2000;
 constexpr int unable_to_open_exit_code = 1;
 
-// The lines of a rewrite go into the new file, its progress lines into the lower panel.
+// The lines of a rewrite go into the new file, its progress lines into the lower panel. The
+// last warning shown is kept, so that the stage can bring it back into view before it waits.
 class PanelAndFile final : public RewriteOutput {
  public:
   PanelAndFile(Host& host, BootFileWriter& file) : host_(host), file_(file) {}
   void write_line(const Text& line) override { file_.write_line(line); }
-  void show_progress(const Text& line) override { host_.write_line(line); }
+  void show_progress(const Text& line) override {
+    host_.write_line(line);
+    ++warning_.lines_after;
+  }
+  void show_warning(const Text& line) override {
+    if (warning_.lines_after > 0) warning_ = PanelWarning{};
+    host_.write_line(line);
+    warning_.lines.push_back(line);
+  }
+  const PanelWarning& warning() const { return warning_; }
 
  private:
   Host& host_;
   BootFileWriter& file_;
+  PanelWarning warning_;
 };
 
 // Gives REWRITE the lines of SOURCE until the file ends or a write to TARGET fails. True when
@@ -44,10 +55,15 @@ enum class Rewrite { autoexec, config_sys };
 // How a rewrite ended. Unless the replacement was put in place, TARGET is as it was.
 enum class RewriteOutcome { replaced, unreadable, unwritable };
 
+struct RewriteResult {
+  RewriteOutcome outcome = RewriteOutcome::replaced;
+  PanelWarning warning;
+};
+
 // Opens SOURCE and a replacement for TARGET, rewrites, and puts the replacement in place only
 // when SOURCE was read and the replacement written whole. The two "Unable to Open" failures end
 // the program.
-RewriteOutcome rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite,
+RewriteResult rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite,
                                  const Text& source_name, const Text& target_name,
                                  BootFileBuffers& buffers) {
   const OpenedFile source = host.open_file(source_name, FileAccess::read);
@@ -63,23 +79,26 @@ RewriteOutcome rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrit
   }
   BootFileReader reader(host, source.handle, buffers.read.bytes());
   BootFileWriter writer(host, target.handle, buffers.write.bytes());
+  RewriteResult result;
   if (rewrite == Rewrite::autoexec) {
-    rewrite_autoexec(state, host, reader, writer, target_name);
+    result.warning = rewrite_autoexec(state, host, reader, writer, target_name);
   } else {
     rewrite_config_sys(host, reader, writer);
   }
   host.close_file(source.handle);
   if (reader.failed()) {
     host.discard_replacement(target.handle);
-    return RewriteOutcome::unreadable;
+    result.outcome = RewriteOutcome::unreadable;
+    return result;
   }
   writer.write_end_and_flush();
   if (writer.failed()) {
     host.discard_replacement(target.handle);
-    return RewriteOutcome::unwritable;
+    result.outcome = RewriteOutcome::unwritable;
+    return result;
   }
-  return host.commit_replacement(target.handle) == 0 ? RewriteOutcome::replaced
-                                                     : RewriteOutcome::unwritable;
+  if (host.commit_replacement(target.handle) != 0) result.outcome = RewriteOutcome::unwritable;
+  return result;
 }
 
 // The notice of a rewrite that left its target as it was. True when there was none to show.
@@ -105,8 +124,8 @@ bool verify_config_block(Host& host, const Text& name) {
   return !reader.failed() && scan.passes();
 }
 
-void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& source,
-                      BootFileWriter& target, const Text& target_name) {
+PanelWarning rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& source,
+                              BootFileWriter& target, const Text& target_name) {
   const AutoexecSettings settings{
       .dest_drive = state.dest_drive,
       .path_additions = state.path_additions,
@@ -117,6 +136,16 @@ void rewrite_autoexec(const InstallState& state, Host& host, BootFileReader& sou
   PanelAndFile output(host, target);
   AutoexecRewrite rewrite(settings, output);
   if (take_all_lines(source, target, rewrite)) rewrite.finish();
+  return output.warning();
+}
+
+void keep_warning_in_view(Host& host, const PanelWarning& warning, std::size_t lines_to_come) {
+  if (warning.lines.empty()) return;
+  const WindowCorners panel = host.window();
+  // Below the last line the cursor's row stays empty; the lines above it are in view.
+  const std::size_t rows_in_view = static_cast<std::size_t>(panel.bottom - panel.top);
+  if (warning.lines.size() + warning.lines_after + lines_to_come <= rows_in_view) return;
+  for (const Text& line : warning.lines) host.write_line(line);
 }
 
 void rewrite_config_sys(Host& host, BootFileReader& source, BootFileWriter& target) {
@@ -152,9 +181,10 @@ void run_autoexec_stage(InstallState& state, Host& host, const BootFilePlan& pla
                       Text("    User Modified ") + state.product_title + " Configuration");
     return;
   }
-  const RewriteOutcome outcome = rewrite_boot_file(
+  const RewriteResult result = rewrite_boot_file(
       state, host, Rewrite::autoexec, plan.autoexec_source, plan.autoexec_target, buffers);
-  if (!show_rewrite_failure(host, outcome, plan.autoexec_title)) return;
+  if (!show_rewrite_failure(host, result.outcome, plan.autoexec_title)) return;
+  keep_warning_in_view(host, result.warning, 1);
   host.write_line(Text("   Done ") + plan.autoexec_title);
   host.delay(autoexec_done_delay_ms);
 }
@@ -166,9 +196,9 @@ void run_config_sys_stage(InstallState& state, Host& host, const BootFilePlan& p
                       "            Could not modify file");
     return;
   }
-  const RewriteOutcome outcome = rewrite_boot_file(
+  const RewriteResult result = rewrite_boot_file(
       state, host, Rewrite::config_sys, plan.config_source, plan.config_target, buffers);
-  show_rewrite_failure(host, outcome, plan.config_title);
+  show_rewrite_failure(host, result.outcome, plan.config_title);
 }
 
 }  // namespace install

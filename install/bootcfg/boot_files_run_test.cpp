@@ -297,6 +297,102 @@ TEST_F(BootFilesRun, UnableToCreateTheTargetHaltsAndLeavesTheBootFile) {
   EXPECT_EQ(run.events.back(), "@ exit 1");
 }
 
+// The files as an operator's editor may have left them: LF or CR alone ending lines, and no
+// write permission. The interpreter reads them line by line all the same, and so does the
+// editor; what it writes has CR LF line ends.
+TEST_F(BootFilesRun, ReadsLfAndCrLineEndsAndReadOnlyFilesAsTheMachineDoes) {
+  struct Case {
+    const char* what;
+    std::string autoexec;
+    std::string config;
+    bool read_only;
+  };
+  const Case cases[] = {
+      {"LF", "@ECHO OFF\nPATH C:\\DOS\nECHO LAST\n", "FILES=20\nDEVICE=C:\\HIMEM.SYS\n", false},
+      {"CR", "@ECHO OFF\rPATH C:\\DOS\rECHO LAST", "FILES=20\rDEVICE=C:\\HIMEM.SYS\r", false},
+      {"read-only", "@ECHO OFF\r\nPATH C:\\DOS\r\nECHO LAST\r\n",
+       "FILES=20\r\nDEVICE=C:\\HIMEM.SYS\r\n", true},
+  };
+  const std::string autoexec_made =
+      dos_file(with_block({"@ECHO OFF", "PATH C:\\DOS;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN",
+                           "ECHO LAST"},
+                          'C'));
+  const std::string config_made = dos_file(
+      {"FILES=45", "DEVICE=C:\\HIMEM.SYS", "BUFFERS=7", "SHELL=C:\\COMMAND.COM /E:1112 /P"});
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    fs::remove_all(machine_.path("c"));
+    put("AUTOEXEC.BAT", test.autoexec);
+    put("CONFIG.SYS", test.config);
+    if (test.read_only) {
+      for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"}) {
+        fs::permissions(machine_.path("c") / name, fs::perms::owner_write | fs::perms::group_write |
+                                                       fs::perms::others_write,
+                        fs::perm_options::remove);
+      }
+    }
+    start_new_transcript();
+    const Finished finished = run_editor(std::string(example_keys) + "x");
+    ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+    EXPECT_EQ(file("AUTOEXEC.BAT"), test.autoexec);
+    EXPECT_EQ(file("CONFIG.SYS"), test.config);
+    EXPECT_EQ(file("AUTOEXEC.QV"), autoexec_made);
+    EXPECT_EQ(file("CONFIG.QV"), config_made);
+    EXPECT_EQ(lower_panel(transcript().screens.back())[3], "   Done Creating CONFIG.QV");
+  }
+
+  // In Modify mode the backups are the files as they were, and the new files replace them.
+  fs::remove_all(machine_.path("c"));
+  put("AUTOEXEC.BAT", cases[0].autoexec);
+  put("CONFIG.SYS", cases[0].config);
+  ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
+  EXPECT_EQ(file("AUTOEXEC.QV"), cases[0].autoexec);
+  EXPECT_EQ(file("AUTOEXEC.BAT"), autoexec_made);
+  EXPECT_EQ(file("CONFIG.SYS"), config_made);
+}
+
+// A PATH statement that DOS would cut: the two warning lines are in the lower panel when the
+// stage's delay begins, also when more PATH statements follow it.
+TEST_F(BootFilesRun, ThePathWarningIsInViewWhenTheStageWaits) {
+  const std::string long_path = "PATH C:\\" + std::string(83, 'L');
+  const std::string warning_path = "Path in C:\\AUTOEXEC.QV Will Be Truncated by DOS...";
+  const std::string warning_review =
+      std::string("Review path before running ") + title + " applications...";
+  struct Case {
+    std::string autoexec;
+    bool warns;
+  };
+  const Case cases[] = {
+      {long_path + "\r\n", true},
+      {long_path + "\r\nPATH %PATH%;C:\\A\r\nSET PATH=C:\\B\r\nPATH C:\\C\r\n", true},
+      {"PATH C:\\" + std::string(40, 'S') + "\r\n", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.autoexec);
+    put("AUTOEXEC.BAT", test.autoexec);
+    put("CONFIG.SYS", original_config);
+    start_new_transcript();
+    // A key before each of the three delays, so that the transcript has the screen there.
+    const Finished finished =
+        run_editor(std::string(example_keys) + "123", {"C", "key-at-delay"});
+    ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
+    const Transcript run = transcript();
+    const std::size_t done = run.first_showing("   Done Creating AUTOEXEC.QV");
+    ASSERT_LT(done, run.screens.size());
+    const Lines panel = lower_panel(run.screens[done]);
+    EXPECT_EQ(panel.back(), "");
+    EXPECT_EQ(panel[panel.size() - 2], "   Done Creating AUTOEXEC.QV");
+    const bool shown = std::find(panel.begin(), panel.end(), warning_path) != panel.end() &&
+                       std::find(panel.begin(), panel.end(), warning_review) != panel.end();
+    EXPECT_EQ(shown, test.warns);
+    // A transcript that records the screen at every delay shows the same panel there.
+    for (const TranscriptScreen& screen : run.screens) {
+      if (screen.heading.find(" delay") == std::string::npos || !screen.shows("Done Creating AUTOEXEC")) continue;
+      EXPECT_EQ(lower_panel(screen), panel);
+    }
+  }
+}
+
 TEST_F(BootFilesRun, AKillDuringTheRewriteLeavesTheBootFileAsItWas) {
   const std::string large = numbered_lines(2000);  // the rewrite writes its buffer twice
   put("AUTOEXEC.BAT", large);

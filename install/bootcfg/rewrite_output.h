@@ -17,6 +17,9 @@ class RewriteOutput {
 
   virtual void write_line(const Text& line) = 0;
   virtual void show_progress(const Text& line) = 0;
+  // A line of a warning the operator must read; it goes with the progress lines unless the
+  // output keeps warnings in view.
+  virtual void show_warning(const Text& line) { show_progress(line); }
 };
 
 // Keeps the lines of the new file and lets the progress lines go: for those that look at what

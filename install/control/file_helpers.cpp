@@ -28,7 +28,7 @@ bool copy_file(InstallState& state, Host& host, const Text& source, const Text& 
   }
   // Creating the destination would empty the source before a byte of it was read.
   if (host.same_file(source, destination)) return false;
-  const OpenedFile from = host.open_file(source, FileAccess::read_write);
+  const OpenedFile from = host.open_file(source, FileAccess::read);
   if (!from.ok()) return false;
   const OpenedFile to = host.create_file(destination);
   if (!to.ok()) {

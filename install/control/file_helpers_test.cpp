@@ -82,17 +82,22 @@ TEST_F(FileHelpersTest, ALongerDestinationIsCutToTheSource) {
   EXPECT_EQ(host.file("C:\\AUTOEXEC.QV"), "@ECHO OFF\r\n");
 }
 
-TEST_F(FileHelpersTest, MissingOrReadOnlySourceLeavesTheDestinationAlone) {
+TEST_F(FileHelpersTest, AMissingSourceLeavesTheDestinationAlone) {
   EXPECT_FALSE(copy_file(state, host, "A:\\NONE", "C:\\NEW"));
   EXPECT_FALSE(host.file("C:\\NEW"));
-  host.add_file("C:\\OLD", "old");
-  EXPECT_FALSE(copy_file(state, host, "C:\\QV\\LOCKED.DAT", "C:\\OLD"));
-  EXPECT_EQ(host.file("C:\\OLD"), "old");
   host.eject_disk('A');
   EXPECT_FALSE(copy_file(state, host, "A:\\ANY", "C:\\NEW"));
   EXPECT_EQ(host.open_file_count(), 0u);
   EXPECT_EQ(host.heap_in_use(), 0u);
   EXPECT_FALSE(state.quit);
+}
+
+// The source is only read: a read-only file (a write-protected disk's) is copied like any other.
+TEST_F(FileHelpersTest, AReadOnlySourceIsCopied) {
+  host.add_file("C:\\OLD", "old");
+  EXPECT_TRUE(copy_file(state, host, "C:\\QV\\LOCKED.DAT", "C:\\OLD"));
+  EXPECT_EQ(host.file("C:\\OLD"), "x");
+  EXPECT_EQ(host.open_file_count(), 0u);
 }
 
 TEST_F(FileHelpersTest, DestinationThatCannotBeCreatedClosesTheSource) {

@@ -11,8 +11,8 @@
 
 namespace install {
 
-// How a file is opened: for reading only (text files), or with DOS access mode 2 (reading and
-// writing), which the installer uses for every file it opens as bytes, also when it only reads.
+// How a file is opened: for reading only, or with DOS access mode 2 (reading and writing), which
+// the check that a file is there uses, so that it answers false for a read-only file.
 enum class FileAccess { read, read_write };
 
 // The answer of an open or create: a file handle, or the DOS error code that refused it.

@@ -432,7 +432,12 @@ TEST(AutoexecCheckTest, ReportsThePathThatTheInstalledAdditionsMakeTooLong) {
       {{"@ECHO OFF", long_path}, 2},
       {{"REM", "set path=c:\\dos;" + std::string(90, 'x')}, 2},
       {{"ECHO " + std::string(150, 'x')}, -1},  // the operator's own line, unchanged
-      {{"PATH " + std::string(80, 'Y') + ";C:\\QV\\BIN;C:\\QV"}, -1},  // cleaned first
+      {{"PATH " + std::string(79, 'Y') + ";C:\\QV\\BIN;C:\\QV"}, -1},  // cleaned first
+      // The 37 added characters make 127, all of which the interpreter runs, or 128, the
+      // "@" included, of which it drops the last.
+      {{"PATH C:\\" + std::string(82, 'Z')}, -1},
+      {{"PATH C:\\" + std::string(83, 'Z')}, 1},
+      {{"@PATH C:\\" + std::string(82, 'Z')}, 1},
   };
   for (const Case& test : cases) {
     Problems problems;
