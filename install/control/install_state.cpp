@@ -13,6 +13,11 @@ void init_install_state(InstallState& state, Host& host) {
   state.version_label = "V3.1";
   state.product_detail = Text();
   state.script_path = "INSTALL.CMD";
+  state.script_failed = false;
+}
+
+int exit_status_of(const InstallState& state) {
+  return state.script_failed ? 1 : 0;
 }
 
 }  // namespace install

@@ -22,6 +22,7 @@ struct InstallState {
   bool install_incomplete = true;      // no script has ended through its Quit command
   bool reboot_needed = false;          // the boot files were modified
   bool next_script_pending = false;    // a Load command ended the script run
+  bool script_failed = false;          // a script run stopped on a failure or ran out of lines
   char debug_mode = ' ';               // the letter of the /D option
   char last_key = 0;                   // the key last read at a prompt
   char source_drive = 0;               // A or B
@@ -41,5 +42,9 @@ struct InstallState {
 
 // The values that the run starts with; the screen segment comes from the video mode.
 void init_install_state(InstallState& state, Host& host);
+
+// The installer's exit status at its end: 1 when a script failed, so that a batch file that
+// runs INSTALL can tell; the operator's own stops (Esc, a refused upgrade) end with 0.
+int exit_status_of(const InstallState& state);
 
 }  // namespace install

@@ -78,7 +78,7 @@ TEST_F(ScriptLoaderRun, NAtTheListingsQuestionStopsBeforeTheRun) {
 
 TEST_F(ScriptLoaderRun, AnEmptyScriptListsOnlyTheTitleAndTheQuestion) {
   machine.write_script("\r\n   \r\n; nothing but remarks\r\n");
-  ASSERT_EQ(machine.run("{Esc}{Enter}", 'D').exit_status, 0);
+  ASSERT_EQ(machine.run("{Esc}{Enter}", 'D').exit_status, 1);
   const Transcript shown = machine.transcript();
   ASSERT_GE(shown.screens.size(), 2u);
   EXPECT_EQ(upper_panel(shown.screens[0]),
@@ -91,7 +91,7 @@ TEST_F(ScriptLoaderRun, AnEmptyScriptListsOnlyTheTitleAndTheQuestion) {
 TEST_F(ScriptLoaderRun, OnlyTheFirst255CharactersOfALineAndNothingAfterCtrlZ) {
   // The cut drops the word after the blanks; the next line is read whole.
   machine.write_script("z" + std::string(254, ' ') + "xyz\r\nm %d%qv\r\n\x1aq\r\n");
-  ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
+  ASSERT_EQ(machine.run("{Enter}").exit_status, 1);
   const Transcript shown = machine.transcript();
   EXPECT_TRUE(ever_shown(shown, "   Compress"));
   EXPECT_TRUE(ever_shown(shown, "   Error in Line 2"));
@@ -125,7 +125,7 @@ TEST_F(ScriptLoaderRun, ACopyLineGetsItsBufferOnlyBesideAtMost39Lines) {
 
   machine.files().write_file("disks/one/B.DAT", "contents");
   machine.write_script("c %s%b.dat %d%b.dat\r\n" + repeated_lines("z", 38) + "q\r\n");
-  ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
+  ASSERT_EQ(machine.run("{Enter}").exit_status, 1);
   const Transcript shown = machine.transcript();
   ASSERT_FALSE(shown.screens.empty());
   EXPECT_EQ(lower_panel(shown.screens[0]),

@@ -1,6 +1,5 @@
-// A small installer program for the script engine's tests: it runs the script loop as the
-// install sequence does (load, the listing for the debug letters that ask for it, run, dispose,
-// until quit) on the machine it is given, then writes the outcome into the upper panel and
+// A small installer program for the script engine's tests: it runs the script chain as the
+// install sequence does on the machine it is given, then writes the outcome into the upper panel and
 // ends without putting the operator's screen back, so that the transcript's last screen shows
 // it. Command tail: the source and destination drive letters ("AC"), the debug letter ("-" for
 // none) and the first script's path.
@@ -11,8 +10,7 @@
 #include "install/control/screen_save.h"
 #include "install/control/screens.h"
 #include "install/host/host_start.h"
-#include "install/script/script_loader.h"
-#include "install/script/script_runner.h"
+#include "install/script/script_chain.h"
 
 namespace {
 
@@ -31,19 +29,13 @@ std::string flag(bool value) {
   const std::string debug = host.parameter(2);
   state.debug_mode = debug.empty() || debug == "-" ? ' ' : debug[0];
   state.script_path = host.parameter(3);
-  while (!state.quit) {
-    install::load_script(state, host, state.script_path, state.script);
-    if (install::lists_script_before_running(state.debug_mode))
-      install::dump_script(state, host, state.script);
-    if (!state.quit) install::run_script(state, host, state.script);
-    install::dispose_script(state, host, state.script);
-  }
+  install::run_script_chain(state, host);
   install::show_upper_panel(state, host);
   host.write_line("   outcome quit " + flag(state.quit) + " incomplete " +
                   flag(state.install_incomplete) + " pending " + flag(state.next_script_pending));
   host.write_line("   path " + std::string(state.script_path.view()) + " dir " +
                   host.current_directory());
-  host.end_program(0);
+  host.end_program(install::exit_status_of(state));
 }
 
 }  // namespace

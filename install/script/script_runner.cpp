@@ -128,14 +128,21 @@ void run_delete(InstallState& state, Host& host, const ScriptLine& line) {
 }
 
 // The program's output goes to the screen, which comes back as it was before; the failure
-// message is written after that, so that the restored screen does not wipe it out.
+// message is written after that, so that the restored screen does not wipe it out. A program
+// that fails (a non-zero exit code word from the interpreter) stops the run as a failed Copy
+// does: what follows it in the script may rely on what it did.
 void run_execute(InstallState& state, Host& host, const ScriptLine& line) {
   const ScreenSave before = save_screen(host);
   host.run_program(host.get_environment("COMSPEC"), execute_tail(line));
   const bool started = host.last_host_error() == 0;
+  const bool succeeded = started && host.program_exit_code() == 0;
   restore_screen(host, before);
-  if (started) return;
-  write_line_of(host, {"   Unable to perform command ", line.source});
+  if (succeeded) return;
+  if (started) {
+    write_line_of(host, {"   Execute Failed... INSTALL Halting"});
+  } else {
+    write_line_of(host, {"   Unable to perform command ", line.source});
+  }
   state.quit = true;
 }
 
@@ -182,6 +189,7 @@ void report_end_of_run(InstallState& state, Host& host, const ScriptRun& run) {
   write_line_fields(host, run.last_started.value_or(ScriptLine{}));
   state.last_key = static_cast<char>(read_enter_or_esc(host));
   state.quit = true;
+  state.script_failed = true;
 }
 
 }  // namespace

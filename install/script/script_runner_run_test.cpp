@@ -56,7 +56,7 @@ TEST_F(ScriptRunnerRun, AScriptEndingWithQuitCompletesWithoutAReport) {
 
 TEST_F(ScriptRunnerRun, AScriptThatRunsOutOfLinesReportsItsLastLineAndStops) {
   machine.write_script("m %d%qv\r\nh %d%qv\r\n");
-  ASSERT_EQ(machine.run("{Esc}").exit_status, 0);
+  ASSERT_EQ(machine.run("{Esc}").exit_status, 1);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
   EXPECT_EQ(lower_panel(shown.screens[0]),
@@ -96,7 +96,7 @@ TEST_F(ScriptRunnerRun, DirectoriesThatFailAreReportedAndTheRunGoesOn) {
 TEST_F(ScriptRunnerRun, DeleteRemovesAFileAndAFailedDeleteStops) {
   machine.files().write_file("c/OLD.DAT", "old");
   machine.write_script("d %d%old.dat\r\nd %d%old.dat\r\nq\r\n");
-  ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
+  ASSERT_EQ(machine.run("{Enter}").exit_status, 1);
   EXPECT_FALSE(machine.files().exists("c/OLD.DAT"));
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
@@ -129,7 +129,7 @@ TEST_F(ScriptRunnerRun, UncompressBuildsItsCommandTailForTheDebugLetter) {
 TEST_F(ScriptRunnerRun, AnArchiveToolThatFailsStopsTheRun) {
   set_exit_code(9);
   machine.write_script("u a b\r\nq\r\n");
-  ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
+  ASSERT_EQ(machine.run("{Enter}").exit_status, 1);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
   EXPECT_EQ(lower_panel(shown.screens[0]),
@@ -139,12 +139,11 @@ TEST_F(ScriptRunnerRun, AnArchiveToolThatFailsStopsTheRun) {
 
   // No interpreter at all: the host error, and exit code word 0.
   ASSERT_EQ(
-      machine.run("{Enter}", ' ', "A:\\INSTALL.CMD", {{"COMSPEC", "C:\\NONE.COM"}}).exit_status, 0);
+      machine.run("{Enter}", ' ', "A:\\INSTALL.CMD", {{"COMSPEC", "C:\\NONE.COM"}}).exit_status, 1);
   EXPECT_EQ(lower_panel(machine.transcript().screens.at(0)).at(0), "   Error 2:0");
 }
 
-TEST_F(ScriptRunnerRun, ExecutePassesTwoWordsAndIgnoresTheExitCode) {
-  set_exit_code(3);
+TEST_F(ScriptRunnerRun, ExecutePassesTwoWords) {
   machine.write_script("e %d%qv\\bin\\prog one two three\r\ne dir\r\nq\r\n");
   ASSERT_EQ(machine.run("").exit_status, 0);
   EXPECT_EQ(machine.tails(), (Lines{"/cC:\\QV\\BIN\\PROG ONE", "/cDIR "}));
@@ -153,11 +152,28 @@ TEST_F(ScriptRunnerRun, ExecutePassesTwoWordsAndIgnoresTheExitCode) {
   EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 0 pending 0");
 }
 
+// A program that fails stops the run: the lines after it (here the Quit) may rely on it.
+TEST_F(ScriptRunnerRun, AnExecuteThatFailsStopsTheRun) {
+  for (const int exit_code : {1, 3, 255}) {
+    SCOPED_TRACE(exit_code);
+    set_exit_code(exit_code);
+    machine.write_script("e %d%qv\\bin\\prog one\r\nm %d%after\r\nq\r\n");
+    ASSERT_EQ(machine.run("{Enter}").exit_status, 1);
+    const Transcript shown = machine.transcript();
+    ASSERT_EQ(shown.screens.size(), 2u);
+    EXPECT_EQ(lower_panel(shown.screens[0]),
+              (Lines{"   Execute     C:\\QV\\BIN\\PROG ONE", "   Execute Failed... INSTALL Halting",
+                     "   Error in Line 1", "   O: E S: C:\\QV\\BIN\\PROG", "   D: ONE P:", ""}));
+    EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 1 pending 0");
+    EXPECT_FALSE(machine.files().exists("c/AFTER"));
+  }
+}
+
 // The screen comes back as it was before the program, with the failure written after it.
 TEST_F(ScriptRunnerRun, AnInterpreterThatDoesNotStartStopsExecuteVisibly) {
   machine.write_script("e %d%qv\\bin\\prog one\r\nq\r\n");
   ASSERT_EQ(
-      machine.run("{Enter}", ' ', "A:\\INSTALL.CMD", {{"COMSPEC", "C:\\NONE.COM"}}).exit_status, 0);
+      machine.run("{Enter}", ' ', "A:\\INSTALL.CMD", {{"COMSPEC", "C:\\NONE.COM"}}).exit_status, 1);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
   EXPECT_EQ(lower_panel(shown.screens[0]),
@@ -216,7 +232,7 @@ TEST_F(ScriptRunnerRun, EscAtTheDiskPromptEndsWithoutAReport) {
 
 TEST_F(ScriptRunnerRun, ALoadLineWithoutAScriptPathIsAnError) {
   machine.write_script("l qv-disk-1\r\nq\r\n");
-  ASSERT_EQ(machine.run("{Enter}").exit_status, 0);
+  ASSERT_EQ(machine.run("{Enter}").exit_status, 1);
   const Transcript shown = machine.transcript();
   ASSERT_EQ(shown.screens.size(), 2u);
   // The report that follows scrolls the line "   Error in line 1 of A:\\INSTALL.CMD" away.
@@ -224,6 +240,53 @@ TEST_F(ScriptRunnerRun, ALoadLineWithoutAScriptPathIsAnError) {
             (Lines{"   O: L S: QV-DISK-1", "   D:  P:", "   Error in Line 1",
                    "   O: L S: QV-DISK-1", "   D:  P:", ""}));
   EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 1 pending 0");
+}
+
+// A Load back to a script of this chain would run it again and again without reading a key.
+TEST_F(ScriptRunnerRun, ALoadBackToAScriptOfThisRunHalts) {
+  struct Case {
+    const char* first;
+    const char* second;  // on disk two; empty for none
+    const char* keys;
+    const char* looped;  // the path the message names
+  };
+  const Case cases[] = {
+      {"l qv-disk-1 %s%install.cmd\r\n", "", "x", "A:\\INSTALL.CMD"},
+      {"l qv-disk-1 a:\\.\\install.cmd\r\n", "", "x", "A:\\.\\INSTALL.CMD"},  // the same file
+      {"l qv-disk-2 %s%two.cmd\r\n", "l qv-disk-1 %s%install.cmd\r\n",
+       "{swap A}{Enter}{swap A}{Enter}x", "A:\\INSTALL.CMD"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.first);
+    machine.write_script(test.first);
+    if (*test.second != '\0') machine.write_script(test.second, "TWO.CMD", "two");
+    fs::remove(machine.files().directory() / ".state");  // disk one in drive A again
+    const auto halted = machine.run(test.keys);
+    EXPECT_EQ(halted.exit_status, 1) << halted.standard_error;
+    const Transcript shown = machine.transcript();
+    EXPECT_TRUE(ever_shown(shown, std::string("   Script ") + test.looped + " Loaded Again..."));
+    EXPECT_TRUE(ever_shown(shown, "   INSTALL Halting... Press Any Key..."));
+  }
+
+  // Another script on the same disk, or the same name on another disk, is no loop.
+  machine.write_script("l qv-disk-1 %s%next.cmd\r\n");
+  machine.write_script("l qv-disk-2 %s%next.cmd\r\n", "NEXT.CMD");
+  machine.write_script("q\r\n", "NEXT.CMD", "two");
+  fs::remove(machine.files().directory() / ".state");
+  ASSERT_EQ(machine.run("{swap A}{Enter}").exit_status, 0);
+  EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 0 pending 0");
+}
+
+// Distribution disks are often write-protected: their files are copied all the same.
+TEST_F(ScriptRunnerRun, ACopyLineCopiesAReadOnlyFile) {
+  machine.files().write_file("disks/one/README.TXT", "read me");
+  fs::permissions(machine.files().path("disks/one/README.TXT"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  machine.write_script("c %s%readme.txt %d%readme.txt\r\nq\r\n");
+  ASSERT_EQ(machine.run("").exit_status, 0);
+  EXPECT_EQ(machine.files().read_file("c/README.TXT"), "read me");
+  EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 0 pending 0");
 }
 
 // Copying a file onto itself would empty it: the copy fails and the file keeps its bytes.
@@ -235,11 +298,28 @@ TEST(ScriptRunnerCopy, ACopyOntoTheSourceUnderAnotherNameFails) {
                            "c c:\\qv\\link.dat c:\\qv\\a.dat", "c c:\\qv\\a.dat c:\\qv\\a.dat"}) {
     machine.files().write_file("disks/one/INSTALL.CMD",
                                "h c:\\qv\r\n" + std::string(copy) + "\r\nq\r\n");
-    ASSERT_EQ(machine.run("{Enter}").exit_status, 0) << copy;
+    ASSERT_EQ(machine.run("{Enter}").exit_status, 1) << copy;
     EXPECT_TRUE(ever_shown(machine.transcript(), "   Copy Failed... INSTALL Halting")) << copy;
     EXPECT_EQ(machine.outcome()[0], "outcome quit 1 incomplete 1 pending 0") << copy;
     EXPECT_EQ(machine.files().read_file("c/QV/a.dat"), "keep these bytes") << copy;
   }
+}
+
+// The kit's command interpreter passes back the exit status of the program its /C line ran,
+// so a program that fails stops the run.
+TEST(ScriptRunnerKit, AProgramThatFailsUnderTheRealInterpreterStopsTheRun) {
+  ScriptMachine machine;
+  fs::copy_file(dos::test_support::built_program("command"), machine.files().path("c/COMMAND.COM"),
+                fs::copy_options::overwrite_existing);
+  machine.files().write_program("c/FAILS.COM", "#!/bin/sh\nexit 3\n");
+  machine.files().write_program("c/WORKS.COM", "#!/bin/sh\nexit 0\n");
+  machine.files().write_file("disks/one/INSTALL.CMD",
+                             "e c:\\works.com\r\ne c:\\fails.com\r\nm %d%after\r\nq\r\n");
+  const auto run = machine.run("{Enter}");
+  EXPECT_EQ(run.exit_status, 1) << run.standard_error;
+  EXPECT_TRUE(ever_shown(machine.transcript(), "   Execute Failed... INSTALL Halting"));
+  EXPECT_TRUE(ever_shown(machine.transcript(), "   Error in Line 2"));
+  EXPECT_FALSE(machine.files().exists("c/AFTER"));
 }
 
 // The kit's command interpreter and archive tool, as a distribution runs them.

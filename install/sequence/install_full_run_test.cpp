@@ -123,7 +123,7 @@ TEST(FullInstallationTest, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
   InstallMachine machine;
   machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "d %d%qv\\nothing.dat", "q"});
   const InstallRun run = machine.run(drives + sample_database + "{Enter}");
-  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  ASSERT_EQ(run.exit_status, 1) << run.standard_error;  // the installation did not complete
   EXPECT_TRUE(run.transcript.shows("   Could not delete file C:\\QV\\NOTHING.DAT"));
   EXPECT_FALSE(run.transcript.shows("You have the option of having the install"));
   EXPECT_FALSE(run.transcript.shows("Please Remove the floppy"));
@@ -133,6 +133,39 @@ TEST(FullInstallationTest, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
 }
 
 // COMSPEC unset, or naming no program: the reboot is left out, and the installer ends as usual.
+// A batch file that runs the installer tells from its exit status whether the installation
+// completed; the operator's own stops are no failure.
+TEST(FullInstallationTest, TheExitStatusSaysWhetherTheScriptsFailed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> script;
+    std::string keys;
+    std::string tail;
+    int exit_status;
+  };
+  const std::string report = "{Enter}";
+  const Case cases[] = {
+      {"a failed Copy", {"c %s%none.dat %d%none.dat", "q"}, report, "", 1},
+      {"a failed Execute", {"m %d%qv", "e c:\\qv\\none", "q"}, report, "", 1},
+      {"a failed Uncompress", {"u %s%none.dvn %d%qv", "q"}, report, "", 1},
+      {"a failed Load", {"l QVDISK2", "q"}, report, "", 1},
+      {"no Quit", {"m %d%qv"}, report, "", 1},
+      // With X the script is listed first: a key for its line, then Y to run it.
+      {"N at the debug stop after a failure", {"m %d%qv"}, "xy" + report + "n", "/dx", 1},
+      {"Esc at the disk prompt", {"l QVDISK9 %s%next.cmd"}, "{Esc}", "", 0},
+      {"N at the debug stop after Esc", {"l QVDISK9 %s%next.cmd"}, "xy{Esc}n", "/dx", 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    InstallMachine machine;
+    machine.write_dos_lines("disks/disk1/INSTALL.CMD", test.script);
+    const InstallRun run = machine.run(drives + sample_database + test.keys, test.tail);
+    EXPECT_EQ(run.exit_status, test.exit_status) << run.standard_error;
+    EXPECT_EQ(run.transcript.events.back(), "@ exit " + std::to_string(test.exit_status));
+    EXPECT_FALSE(run.transcript.shows("You have the option of having the install"));
+  }
+}
+
 TEST(FullInstallationTest, WithoutAnInterpreterToRunTheRebootIsLeftOutQuietly) {
   struct RebootCase {
     std::optional<std::string> comspec;

@@ -4,8 +4,7 @@
 #include "install/control/prompts.h"
 #include "install/control/screen_save.h"
 #include "install/control/screens.h"
-#include "install/script/script_loader.h"
-#include "install/script/script_runner.h"
+#include "install/script/script_chain.h"
 #include "install/sequence/closing_prompt.h"
 #include "install/sequence/distribution_data.h"
 #include "install/sequence/drive_dialogue.h"
@@ -31,19 +30,6 @@ void announce_installation(const InstallState& state, Host& host) {
   host.end_line();
 }
 
-// Loads, lists, runs and frees scripts until one ends the run: a Load line leaves quit clear
-// and names the next script.
-void run_script_chain(InstallState& state, Host& host) {
-  do {
-    load_script(state, host, state.script_path, state.script);
-    if (lists_script_before_running(state.debug_mode)) dump_script(state, host, state.script);
-    if (!state.quit) {
-      run_script(state, host, state.script);
-      dispose_script(state, host, state.script);
-    }
-  } while (!state.quit);
-}
-
 // The main sequence up to the end steps; returns early when a phase sets quit.
 void install_steps(InstallState& state, Host& host) {
   select_drives_and_options(state, host);
@@ -66,7 +52,7 @@ void debug_stop(InstallState& state, Host& host) {
   state.last_key = static_cast<char>(read_upper_key_in(host, KeySet{'Y', 'N'}));
   if (state.last_key == 'N') {
     restore_screen(host, state.saved_screen);
-    host.end_program(0);
+    host.end_program(exit_status_of(state));
   }
 }
 
@@ -87,7 +73,7 @@ void install_main(Host& host) {
   }
   restore_screen(host, state.saved_screen);
   host.end_line();
-  host.end_program(0);
+  host.end_program(exit_status_of(state));
 }
 
 }  // namespace install

@@ -141,7 +141,7 @@ TEST(BuiltDistributionInstallTest, WhatTheCheckReportsStopsTheInstaller) {
         << checked.standard_output;
 
     const ProgramRun installed = machine.install("acys{Enter}");
-    EXPECT_EQ(installed.status(), 0) << installed.standard_error;
+    EXPECT_EQ(installed.status(), 1) << installed.standard_error;  // the installation failed
     const std::string transcript = machine.files().read_file("run.txt");
     EXPECT_NE(transcript.find(test.shown), std::string::npos) << test.install_script;
     EXPECT_FALSE(machine.files().exists("c/QV/QVMAIN.OVL"));
