@@ -85,6 +85,7 @@ TEST_F(UpgradePathTest, BringsTheOldDatabaseToTheCurrentSchemaAndKeepsItsRows) {
   EXPECT_EQ(run.transcript.events_starting("@ run C:\\COMMAND.COM /cC:\\QV\\BIN\\DBREVISE").size(),
             1u);
   EXPECT_EQ(machine_.files().read_file("c/QV/VERS.DAT"), "V4.0\r\n");
+  EXPECT_FALSE(machine_.files().exists("c/QV/VERS.NEW"));
 
   EXPECT_EQ(user_columns(database()), current_schema_columns());
   EXPECT_EQ(select_texts(database(), "select login from users_def order by user_seq"),
@@ -120,6 +121,24 @@ TEST_F(UpgradePathTest, ASiteApplicationTableStopsTheUpgradeWhenTheOperatorQuits
   EXPECT_EQ(user_columns(database()), before);
   EXPECT_FALSE(fs::exists(machine_.directory() / "c/QV/BIN/DBREVISE.EXE"));
   EXPECT_EQ(machine_.files().read_file("c/QV/VERS.DAT"), "V3.0\r\n");
+}
+
+// dbrevise that cannot revise the database stops the upgrade: the installation keeps its old
+// version mark and boot files, and the installer's exit status says that it failed.
+TEST_F(UpgradePathTest, ADbreviseThatFailsLeavesTheInstallationAtItsOldVersion) {
+  const std::string autoexec_before = machine_.files().read_file("c/AUTOEXEC.BAT");
+  fs::permissions(database(),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const InstallRun run =
+      machine_.run(upgrade_chosen + "{swap A}{Enter}" + "{Enter}", {}, earlier_environment);
+  EXPECT_EQ(run.exit_status, 1) << run.standard_error;
+  EXPECT_EQ(run.transcript.events_starting("@ run C:\\COMMAND.COM /cC:\\QV\\BIN\\DBREVISE").size(),
+            1u);
+  EXPECT_TRUE(run.transcript.shows("   Execute Failed... INSTALL Halting"));
+  EXPECT_EQ(machine_.files().read_file("c/QV/VERS.DAT"), "V3.0\r\n");
+  EXPECT_EQ(machine_.files().read_file("c/AUTOEXEC.BAT"), autoexec_before);
+  EXPECT_FALSE(run.transcript.shows("You have the option of having the install"));
 }
 
 }  // namespace
