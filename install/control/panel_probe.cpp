@@ -3,6 +3,8 @@
 // one answer read through read_key_in, a delay, and the end on the operator's screen. With the
 // command tail "halt" it ends through the halting routine instead.
 
+#include <string>
+
 #include "install/control/halt.h"
 #include "install/control/install_state.h"
 #include "install/control/prompts.h"
@@ -19,10 +21,10 @@ void echo_keys_until_escape(install::Host& host) {
   for (;;) {
     const std::uint8_t code = host.read_key();
     host.write("   key ");
-    host.write_number(code);
+    host.write(std::to_string(code));
     if (code == 0) {
       host.write(" ");
-      host.write_number(host.read_key());
+      host.write(std::to_string(host.read_key()));
     }
     host.end_line();
     if (code == install::key::escape) return;
@@ -41,7 +43,7 @@ void echo_keys_until_escape(install::Host& host) {
   install::attention_tone(host);
   echo_keys_until_escape(host);
   host.write("   A or B? ");
-  host.write_number(install::read_key_in(host, install::KeySet{'A', 'B', 'a', 'b'}));
+  host.write(std::to_string(install::read_key_in(host, install::KeySet{'A', 'B', 'a', 'b'})));
   host.end_line();
   host.delay(closing_delay_ms);
   if (host.parameter(1) == "halt") install::halt_install(state, host, 1, "Probe halted");

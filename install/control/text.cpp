@@ -25,12 +25,6 @@ Text text_before(char pattern, const Text& text) {
   return Text(text.view().substr(0, position));
 }
 
-Text text_after(char pattern, const Text& text) {
-  const std::size_t position = text.view().find(pattern);
-  if (position == std::string_view::npos) return {};
-  return Text(text.view().substr(position + 1));
-}
-
 Text trim_blanks(const Text& text) {
   const std::string_view characters = text.view();
   const std::size_t first = characters.find_first_not_of(blank);

@@ -28,17 +28,15 @@ TEST(Text, KeepsBytesAboveAsciiAsTheyAre) {
 struct SplitCase {
   const char* text;
   const char* before;
-  const char* after;
 };
 
-TEST(TextBeforeAndAfter, SplitAtTheFirstPattern) {
+TEST(TextBefore, EndsAtTheFirstPattern) {
   const SplitCase cases[] = {
-      {"FILES=20", "FILES", "20"}, {"=20", "", "20"}, {"FILES=", "FILES", ""},
-      {"FILES", "", ""},           {"", "", ""},      {"A=B=C", "A", "B=C"},
+      {"FILES=20", "FILES"}, {"=20", ""}, {"FILES=", "FILES"},
+      {"FILES", ""},         {"", ""},    {"A=B=C", "A"},
   };
   for (const SplitCase& test : cases) {
     EXPECT_EQ(text_before('=', test.text), Text(test.before)) << test.text;
-    EXPECT_EQ(text_after('=', test.text), Text(test.after)) << test.text;
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(DosHostTest, WindowAndCursorCountFromOne) {
   host().set_text_colours(14, 1);
   host().write("ab");
   host().end_line();
-  host().write_number(-42);
+  host().write("-42");
   EXPECT_EQ(host().cursor_column(), 4);
   EXPECT_EQ(host().cursor_row(), 2);
   const std::span<std::uint8_t> memory = host().screen_memory(0xB800);
@@ -99,7 +99,7 @@ TEST_F(DosHostTest, FilesOpenCreateReadWriteAndDelete) {
   const OpenedFile created = host().create_file("C:\\QV\\new.dat");
   ASSERT_TRUE(created.ok());
   EXPECT_EQ(host().write_block(created.handle, bytes_of("hello")), 5u);
-  host().write_text(created.handle, " world\r\n\x1a");
+  EXPECT_TRUE(host().write_all(created.handle, " world\r\n\x1a"));
   host().close_file(created.handle);
   EXPECT_EQ(machine_dir_.read_file("c/QV/NEW.DAT"), "hello world\r\n\x1a");
 
@@ -474,17 +474,6 @@ TEST_F(DosHostDeathTest, EndProgramExitsWithTheCode) {
 
 TEST_F(DosHostDeathTest, ReadingAClosedFileIsRuntimeError103) {
   EXPECT_EXIT(host().read_line(42), ::testing::ExitedWithCode(103), "Runtime error 103");
-}
-
-// A text file on a full disk is a write error, unlike a block write, which reports how much
-// it could write.
-TEST_F(DosHostDeathTest, TextOnAFullDiskIsRuntimeError101) {
-  const OpenedFile created = host().create_file("D:\\FULL.TXT");
-  ASSERT_TRUE(created.ok());
-  EXPECT_EQ(host().write_block(created.handle, bytes_of(std::string(60, 'b'))), 60u);
-  EXPECT_EXIT(host().write_text(created.handle, std::string(60, 't')),
-              ::testing::ExitedWithCode(101), "Runtime error 101");
-  host().close_file(created.handle);
 }
 
 }  // namespace

@@ -10,10 +10,6 @@ void Host::write_char(std::uint8_t character) {
   write(std::string_view(&byte, 1));
 }
 
-void Host::write_number(long number) {
-  write(std::to_string(number));
-}
-
 void Host::end_line() {
   write("\r\n");
 }
@@ -25,10 +21,6 @@ void Host::write_line(std::string_view text) {
 
 void Host::set_text_colours(int foreground, int background) {
   set_text_attribute(static_cast<std::uint8_t>((foreground + 16 * background) & 0xFF));
-}
-
-void Host::write_text(int handle, std::string_view text) {
-  if (!write_all(handle, text)) io_error_stop(io_error::disk_write);
 }
 
 bool Host::write_all(int handle, std::string_view text) {

@@ -76,7 +76,6 @@ class Host {
   // edge and scrolls it at its bottom. The bytes are CP437 characters; CR and LF act.
   virtual void write(std::string_view text) = 0;
   void write_char(std::uint8_t character);
-  void write_number(long number);
   void end_line();                         // CR LF
   void write_line(std::string_view text);  // the text and a line end
 
@@ -139,10 +138,8 @@ class Host {
   // The next DOS text line, at most 255 characters (the rest of a longer line is skipped);
   // none at the end of the file. A file is read either by lines or by blocks, not both.
   virtual std::optional<std::string> read_line(int handle) = 0;
-  // Text written to a text file: a full disk is a write error, as for any text output.
-  void write_text(int handle, std::string_view text);
   // Bytes written to a file opened as bytes: true when every byte was written; false on a
-  // full disk, where write_text would stop the program.
+  // full disk.
   [[nodiscard]] bool write_all(int handle, std::string_view text);
   virtual void close_file(int handle) = 0;
   virtual int delete_file(std::string_view name) = 0;
