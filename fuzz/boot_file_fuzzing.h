@@ -13,7 +13,7 @@
 #include "fuzz_fault.h"
 #include "install/bootcfg/boot_text_files.h"
 #include "install/control/text.h"
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace boot_file_fuzzing {
 
@@ -23,7 +23,7 @@ using fuzzing::fault;
 
 // The lines of a boot file's BYTES as the editor reads them.
 inline std::vector<install::Text> read_lines(std::string_view bytes) {
-  install::FakeHost host;
+  install::TestHost host;
   host.add_drive('C');
   host.add_file("C:\\BOOT.OLD", bytes);
   const install::OpenedFile file = host.open_file("C:\\BOOT.OLD", install::FileAccess::read_write);
@@ -37,7 +37,7 @@ inline std::vector<install::Text> read_lines(std::string_view bytes) {
 
 // The bytes of the file that the editor writes with LINES.
 inline std::string write_lines(const std::vector<install::Text>& lines) {
-  install::FakeHost host;
+  install::TestHost host;
   host.add_drive('C');
   const install::OpenedFile file = host.create_file("C:\\BOOT.NEW");
   std::vector<std::byte> buffer(buffer_bytes);

@@ -9,7 +9,7 @@
 
 #include "fuzz_fault.h"
 #include "install/control/install_state.h"
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 #include "install/script/script_loader.h"
 
 namespace {
@@ -38,7 +38,7 @@ void check_line(const install::ScriptLine& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  install::FakeHost host;
+  install::TestHost host;
   host.set_heap_capacity(heap_bytes);
   host.add_drive('A');
   host.add_file("A:\\INSTALL.CMD", std::string_view(reinterpret_cast<const char*>(data), size));

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_fault.h"
 #include "dos/files.h"
 #include "dos/test_machine.h"
 #include "dos/text_lines.h"
+#include "fuzz_fault.h"
 #include "install/bootcfg/boot_text_files.h"
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ std::vector<std::string> machine_lines(std::string_view bytes) {
 }
 
 std::vector<std::string> boot_file_lines(std::string_view bytes, std::size_t buffer_bytes) {
-  install::FakeHost host;
+  install::TestHost host;
   host.add_drive('C');
   host.add_file("C:\\CONFIG.SYS", bytes);
   const install::OpenedFile file =
@@ -55,7 +55,7 @@ std::vector<std::string> boot_file_lines(std::string_view bytes, std::size_t buf
 }
 
 std::vector<std::string> test_host_lines(std::string_view bytes) {
-  install::FakeHost host;
+  install::TestHost host;
   host.add_drive('C');
   host.add_file("C:\\INSTALL.CMD", bytes);
   const install::OpenedFile file = host.open_file("C:\\INSTALL.CMD", install::FileAccess::read);

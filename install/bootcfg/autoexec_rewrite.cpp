@@ -59,7 +59,8 @@ bool is_path_statement(const Text& statement) {
   const std::size_t first_path = text.find("PATH");
   if (first_path != 0 && !(text.starts_with("SET ") && first_path == 4)) return false;
   const std::size_t after = first_path + 4;
-  return after == text.size() || std::string_view(" =;").find(text[after]) != std::string_view::npos;
+  return after == text.size() ||
+         std::string_view(" =;").find(text[after]) != std::string_view::npos;
 }
 
 // A rewritten PATH statement has its blanks squeezed and its "=" turned into blanks, which can
@@ -70,8 +71,7 @@ std::string without_new_block_texts(std::string text, const Text& source) {
   for (const BlockText& block_text : block_texts) {
     if (contains(source, block_text.text)) continue;
     for (std::size_t at = upper_case(Text(text)).view().find(block_text.text);
-         at != std::string_view::npos;
-         at = upper_case(Text(text)).view().find(block_text.text)) {
+         at != std::string_view::npos; at = upper_case(Text(text)).view().find(block_text.text)) {
       text.insert(at + block_text.blank, " ");
     }
   }

@@ -137,9 +137,13 @@ TEST(AutoexecRewrite, PassesLinesCleansAndExtendsPathStatements) {
        'C',
        {"SET PATHOLD=%PATH%", "SET PATH2=C:\\X", "SET PATHS=1", "PATHFIND C:\\X", added_c},
        {adding_statement, adding_block}},
-      {{"PATH;"}, 'C', {"PATH;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
+      {{"PATH;"},
+       'C',
+       {"PATH;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
        {deleting, adding_path, adding_block}},
-      {{"PATH"}, 'C', {"PATH;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
+      {{"PATH"},
+       'C',
+       {"PATH;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"},
        {deleting, adding_path, adding_block}},
       // Tabs are blanks to the interpreter: a tab-led PATH is a statement, and its rewrite has
       // one blank wherever blanks or tabs stood. Other lines keep their tabs.

@@ -64,8 +64,8 @@ struct RewriteResult {
 // when SOURCE was read and the replacement written whole. The two "Unable to Open" failures end
 // the program.
 RewriteResult rewrite_boot_file(InstallState& state, Host& host, Rewrite rewrite,
-                                 const Text& source_name, const Text& target_name,
-                                 BootFileBuffers& buffers) {
+                                const Text& source_name, const Text& target_name,
+                                BootFileBuffers& buffers) {
   const OpenedFile source = host.open_file(source_name, FileAccess::read);
   if (!source.ok()) {
     halt_install(state, host, unable_to_open_exit_code,
@@ -196,8 +196,8 @@ void run_config_sys_stage(InstallState& state, Host& host, const BootFilePlan& p
                       "            Could not modify file");
     return;
   }
-  const RewriteResult result = rewrite_boot_file(
-      state, host, Rewrite::config_sys, plan.config_source, plan.config_target, buffers);
+  const RewriteResult result = rewrite_boot_file(state, host, Rewrite::config_sys,
+                                                 plan.config_source, plan.config_target, buffers);
   show_rewrite_failure(host, result.outcome, plan.config_title);
 }
 

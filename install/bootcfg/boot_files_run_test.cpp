@@ -313,10 +313,8 @@ TEST_F(BootFilesRun, ReadsLfAndCrLineEndsAndReadOnlyFilesAsTheMachineDoes) {
       {"read-only", "@ECHO OFF\r\nPATH C:\\DOS\r\nECHO LAST\r\n",
        "FILES=20\r\nDEVICE=C:\\HIMEM.SYS\r\n", true},
   };
-  const std::string autoexec_made =
-      dos_file(with_block({"@ECHO OFF", "PATH C:\\DOS;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN",
-                           "ECHO LAST"},
-                          'C'));
+  const std::string autoexec_made = dos_file(with_block(
+      {"@ECHO OFF", "PATH C:\\DOS;C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN", "ECHO LAST"}, 'C'));
   const std::string config_made = dos_file(
       {"FILES=45", "DEVICE=C:\\HIMEM.SYS", "BUFFERS=7", "SHELL=C:\\COMMAND.COM /E:1112 /P"});
   for (const Case& test : cases) {
@@ -326,8 +324,8 @@ TEST_F(BootFilesRun, ReadsLfAndCrLineEndsAndReadOnlyFilesAsTheMachineDoes) {
     put("CONFIG.SYS", test.config);
     if (test.read_only) {
       for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"}) {
-        fs::permissions(machine_.path("c") / name, fs::perms::owner_write | fs::perms::group_write |
-                                                       fs::perms::others_write,
+        fs::permissions(machine_.path("c") / name,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
       }
     }
@@ -373,8 +371,7 @@ TEST_F(BootFilesRun, ThePathWarningIsInViewWhenTheStageWaits) {
     put("CONFIG.SYS", original_config);
     start_new_transcript();
     // A key before each of the three delays, so that the transcript has the screen there.
-    const Finished finished =
-        run_editor(std::string(example_keys) + "123", {"C", "key-at-delay"});
+    const Finished finished = run_editor(std::string(example_keys) + "123", {"C", "key-at-delay"});
     ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
     const Transcript run = transcript();
     const std::size_t done = run.first_showing("   Done Creating AUTOEXEC.QV");
@@ -387,7 +384,9 @@ TEST_F(BootFilesRun, ThePathWarningIsInViewWhenTheStageWaits) {
     EXPECT_EQ(shown, test.warns);
     // A transcript that records the screen at every delay shows the same panel there.
     for (const TranscriptScreen& screen : run.screens) {
-      if (screen.heading.find(" delay") == std::string::npos || !screen.shows("Done Creating AUTOEXEC")) continue;
+      if (screen.heading.find(" delay") == std::string::npos ||
+          !screen.shows("Done Creating AUTOEXEC"))
+        continue;
       EXPECT_EQ(lower_panel(screen), panel);
     }
   }

@@ -11,9 +11,10 @@ namespace install {
 
 // Reads DOS text lines from an open file through a buffer that the caller took from the heap:
 // a line ends at CR (an LF right after it belongs to the line end) or at a bare LF, as the
-// interpreter that runs the file reads it; Ctrl-Z or the end of the file ends the file, and only the first 255 characters of a line are kept. A read fault ends
-// the lines too, without the line it cut short, and is remembered, so that the caller can drop
-// what it made of a file it could not read whole.
+// interpreter that runs the file reads it; Ctrl-Z or the end of the file ends the file, and only
+// the first 255 characters of a line are kept. A read fault ends the lines too, without the line it
+// cut short, and is remembered, so that the caller can drop what it made of a file it could not
+// read whole.
 class BootFileReader {
  public:
   BootFileReader(Host& host, int handle, std::span<std::byte> buffer)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
@@ -32,7 +32,7 @@ TEST(ColourScheme, ChosenByTheFirstLettersOfDbcolor) {
 }
 
 TEST(LoadColours, ReadsDbcolorFromTheEnvironment) {
-  FakeHost host;
+  TestHost host;
   InstallState state;
   host.environment["DBCOLOR"] = "green";
   load_colours(state, host);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
@@ -18,7 +18,7 @@ class FileHelpersTest : public ::testing::Test {
     host.add_file("C:\\QV\\VERS.DAT", "V3.2\r\n");
     host.add_file("C:\\QV\\LOCKED.DAT", "x", ReadOnly::yes);
   }
-  FakeHost host;
+  TestHost host;
   InstallState state;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "install/control/screens.h"
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
@@ -31,7 +31,7 @@ class HaltTest : public ::testing::Test {
     return -1;
   }
 
-  FakeHost host;
+  TestHost host;
   InstallState state;
   std::vector<std::uint8_t> operator_cells;
 };

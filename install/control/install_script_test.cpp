@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
 
 TEST(InstallScript, EachLineLivesInItsOwnRecordOfFixedSize) {
-  FakeHost host;
+  TestHost host;
   InstallScript script;
   const ScriptLine longest{std::string(255, 'O'), std::string(255, 'S'), std::string(255, 'D'),
                            std::string(255, 'P')};

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
 
 TEST(InitInstallState, SetsTheStartingValues) {
-  FakeHost host;
+  TestHost host;
   InstallState state;
   state.quit = true;
   state.install_incomplete = false;
@@ -30,7 +30,7 @@ TEST(InitInstallState, SetsTheStartingValues) {
 }
 
 TEST(InitInstallState, MonochromeModeGivesSegmentB000) {
-  FakeHost host;
+  TestHost host;
   host.mode = 7;
   InstallState state;
   init_install_state(state, host);

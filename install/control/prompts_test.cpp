@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::uint8_t ins_scan = 0x52;   // 'R'
 constexpr std::uint8_t del_scan = 0x53;   // 'S'
 
 TEST(ReadKeyIn, IgnoresExtendedKeysAndCodesOutsideTheSet) {
-  FakeHost host;
+  TestHost host;
   host.press_extended(f1_scan);
   host.press_extended(up_scan);
   host.press("ax");
@@ -34,7 +34,7 @@ TEST(ReadKeyIn, IgnoresExtendedKeysAndCodesOutsideTheSet) {
 // The second code of an extended key is dropped whole, even when it equals a code that the
 // set accepts: the Up key is 0 and 48h, which is 'H'.
 TEST(ReadKeyIn, DropsTheSecondCodeOfAnExtendedKey) {
-  FakeHost host;
+  TestHost host;
   host.press_extended(up_scan);
   host.press("H");
   EXPECT_EQ(read_key_in(host, KeySet{'H'}), 'H');
@@ -42,7 +42,7 @@ TEST(ReadKeyIn, DropsTheSecondCodeOfAnExtendedKey) {
 }
 
 TEST(ReadKeyIn, ReturnsTheCodeUnchanged) {
-  FakeHost host;
+  TestHost host;
   host.press("zc");
   EXPECT_EQ(read_key_in(host, KeySet{'C', 'c'}), 'c');
   KeySet drives{key::escape};
@@ -52,7 +52,7 @@ TEST(ReadKeyIn, ReturnsTheCodeUnchanged) {
 }
 
 TEST(ReadEnterOrEsc, TakesOnlyEnterAndEsc) {
-  FakeHost host;
+  TestHost host;
   host.press(" y\r");
   EXPECT_EQ(read_enter_or_esc(host), key::enter);
   host.press_extended(left_scan);
@@ -70,7 +70,7 @@ constexpr ExtendedKeyCase letter_like_keys[] = {
 
 TEST(ReadKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
   for (const ExtendedKeyCase& test : letter_like_keys) {
-    FakeHost host;
+    TestHost host;
     host.press_extended(test.scan_code);
     host.press("\x1b");
     EXPECT_EQ(read_key_in(host, KeySet{test.letter, key::escape}), key::escape) << test.letter;
@@ -79,7 +79,7 @@ TEST(ReadKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
 
 TEST(ReadUpperKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
   for (const ExtendedKeyCase& test : letter_like_keys) {
-    FakeHost host;
+    TestHost host;
     host.press_extended(test.scan_code);
     host.press("x");
     host.press(std::string(1, static_cast<char>(test.letter + 'a' - 'A')));
@@ -90,7 +90,7 @@ TEST(ReadUpperKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
 }
 
 TEST(ReadUpperKeyIn, ConvertsOnlyAToZAndEchoesNothing) {
-  FakeHost host;
+  TestHost host;
   host.press("\x81y");  // 81h is a CP437 letter, not converted
   const std::string screen_before = host.row_text(1);
   EXPECT_EQ(read_upper_key_in(host, KeySet{'Y', 'N', 0x81}), 0x81);
@@ -99,7 +99,7 @@ TEST(ReadUpperKeyIn, ConvertsOnlyAToZAndEchoesNothing) {
 }
 
 TEST(ReadEnterOrEsc, NeverTakesAnExtendedKeyForEnterOrEsc) {
-  FakeHost host;
+  TestHost host;
   host.press_extended(key::enter);  // no real key has these second codes; the rule is the same
   host.press_extended(key::escape);
   host.press("\r");
@@ -108,7 +108,7 @@ TEST(ReadEnterOrEsc, NeverTakesAnExtendedKeyForEnterOrEsc) {
 }
 
 TEST(PressEnterPause, NeverTakesAnExtendedKeyForEnter) {
-  FakeHost host;
+  TestHost host;
   host.press_extended(key::enter);
   host.press_extended(ins_scan);
   EXPECT_THROW(press_enter_pause(host), ProgramEnded);  // still waiting when the keys ran out
@@ -116,7 +116,7 @@ TEST(PressEnterPause, NeverTakesAnExtendedKeyForEnter) {
 }
 
 TEST(PressEnterPause, WritesItsLineAndWaitsForEnterOnly) {
-  FakeHost host;
+  TestHost host;
   host.write("   Some text");
   host.press("\x1bqQ");
   host.press_extended(f1_scan);
@@ -129,7 +129,7 @@ TEST(PressEnterPause, WritesItsLineAndWaitsForEnterOnly) {
 }
 
 TEST(PressEnterPause, AtALineStartLeavesAnEmptyLine) {
-  FakeHost host;
+  TestHost host;
   host.press("\r");
   press_enter_pause(host);
   EXPECT_EQ(host.row_text(1).substr(0, 5), "     ");
@@ -137,7 +137,7 @@ TEST(PressEnterPause, AtALineStartLeavesAnEmptyLine) {
 }
 
 TEST(AttentionTone, SweepsFrom50To500HzOneMillisecondEach) {
-  FakeHost host;
+  TestHost host;
   attention_tone(host);
   ASSERT_EQ(host.events.size(), 451u * 2 + 1);
   EXPECT_EQ(host.events[0], "sound 50");

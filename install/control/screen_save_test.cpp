@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
 
 // The operator's screen before the installer: some text in a window, cursor inside it.
-void draw_operator_screen(FakeHost& host) {
+void draw_operator_screen(TestHost& host) {
   host.set_window({3, 4, 40, 10});
   host.set_text_attribute(0x2E);
   host.write("C:\\>install");
@@ -18,7 +18,7 @@ void draw_operator_screen(FakeHost& host) {
 }
 
 TEST(ScreenSave, RestorePutsBackCellsCursorAttributeAndWindow) {
-  FakeHost host;
+  TestHost host;
   draw_operator_screen(host);
   const ScreenSave save = save_screen(host);
   EXPECT_EQ(save.window_min, 0x0302);  // column 3, row 4
@@ -40,11 +40,11 @@ TEST(ScreenSave, RestorePutsBackCellsCursorAttributeAndWindow) {
   EXPECT_EQ(host.text_attribute(), 0x2E);
 }
 
-// The fake shows cells only at the segment of its video mode, so a save taken from the wrong
+// The host shows cells only at the segment of its video mode, so a save taken from the wrong
 // segment would come back blank.
 TEST(ScreenSave, UsesSegmentB000InMonochromeModeAndB800Otherwise) {
   for (const int mode : {7, 3}) {
-    FakeHost host;
+    TestHost host;
     host.mode = mode;
     EXPECT_EQ(screen_segment(host), mode == 7 ? 0xB000 : 0xB800);
     host.write("DOS");

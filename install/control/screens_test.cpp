@@ -5,7 +5,7 @@
 #include <string>
 
 #include "install/control/colours.h"
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
@@ -15,7 +15,7 @@ std::string repeated(char character, int count) {
 }
 
 // The text of ROW from COLUMN, LENGTH characters long (both from 1).
-std::string text_at(const FakeHost& host, int column, int row, int length) {
+std::string text_at(const TestHost& host, int column, int row, int length) {
   return host.row_text(row).substr(static_cast<std::size_t>(column - 1),
                                    static_cast<std::size_t>(length));
 }
@@ -27,7 +27,7 @@ std::uint8_t attribute(int foreground, int background) {
 class ScreensTest : public ::testing::Test {
  protected:
   ScreensTest() { init_install_state(state, host); }
-  FakeHost host;
+  TestHost host;
   InstallState state;
 };
 
@@ -60,7 +60,7 @@ TEST_F(ScreensTest, PutTextAtStopsAtTheLastCellOfTheScreen) {
 }
 
 TEST_F(ScreensTest, PutTextAtWritesNothingWhereNoDisplayAnswers) {
-  state.video_segment = 0xB000;  // the fake shows a colour display at B800
+  state.video_segment = 0xB000;  // the host shows a colour display at B800
   put_text_at(state, host, 1, 1, "lost", colour::white, colour::red);
   EXPECT_EQ(text_at(host, 1, 1, 4), "    ");
 }

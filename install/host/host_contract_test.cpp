@@ -1,5 +1,6 @@
 // The contract of the installer's host, held to the same cases on the DOS machine and on the
-// fake host that the installer's unit tests use, so that the fake answers as the machine does.
+// test host that the installer's unit tests use, so that what the test host adds on top of the
+// machine (its keys, its record, its faults) changes none of the machine's answers.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 #include "dos/test_machine.h"
 #include "install/host/dos_host.h"
-#include "install/host/testing/fake_host.h"
+#include "install/host/testing/test_host.h"
 
 namespace install {
 namespace {
@@ -84,30 +85,30 @@ class MachineWorld {
   std::unique_ptr<DosHost> host_;
 };
 
-// The same world on the fake host.
-class FakeWorld {
+// The same world on the unit tests' host.
+class TestHostWorld {
  public:
-  static constexpr const char* name = "FakeHost";
+  static constexpr const char* name = "TestHost";
 
-  FakeWorld() {
-    fake_.add_drive('A', "QV DISK 1");
-    fake_.add_drive('D');
-    fake_.set_capacity('D', 100);
-    fake_.base_memory_kb = 639;
-    fake_.extended_memory_kb = 65535;
+  TestHostWorld() {
+    test_host_.add_drive('A', "QV DISK 1");
+    test_host_.add_drive('D');
+    test_host_.set_capacity('D', 100);
+    test_host_.base_memory_kb = 639;
+    test_host_.extended_memory_kb = 65535;
   }
 
-  Host& host() { return fake_; }
-  void press_script(std::string_view script) { fake_.press_script(script); }
-  void add_directory(std::string_view name) { fake_.add_directory(name); }
+  Host& host() { return test_host_; }
+  void press_script(std::string_view script) { test_host_.press_script(script); }
+  void add_directory(std::string_view name) { test_host_.add_directory(name); }
   void add_file(std::string_view name, std::string_view bytes, ReadOnly read_only = ReadOnly::no) {
-    fake_.add_file(name, bytes, read_only);
+    test_host_.add_file(name, bytes, read_only);
   }
-  std::optional<std::string> file(std::string_view name) const { return fake_.file(name); }
-  void eject(char letter) { fake_.eject_disk(letter); }
+  std::optional<std::string> file(std::string_view name) { return test_host_.file(name); }
+  void eject(char letter) { test_host_.eject_disk(letter); }
 
  private:
-  FakeHost fake_;
+  TestHost test_host_;
 };
 
 template <class World>
@@ -134,7 +135,7 @@ struct WorldNames {
   }
 };
 
-using Worlds = ::testing::Types<MachineWorld, FakeWorld>;
+using Worlds = ::testing::Types<MachineWorld, TestHostWorld>;
 TYPED_TEST_SUITE(HostContract, Worlds, WorldNames);
 
 TYPED_TEST(HostContract, DirectoriesChangeWithDotsAndTrailingDots) {

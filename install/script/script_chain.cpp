@@ -22,9 +22,8 @@ struct LoadedScript {
 
 bool loaded_before(Host& host, const std::vector<LoadedScript>& loaded, const LoadedScript& next) {
   return std::any_of(loaded.begin(), loaded.end(), [&](const LoadedScript& earlier) {
-    return earlier.label == next.label &&
-           (upper_case(earlier.path) == upper_case(next.path) ||
-            host.same_file(earlier.path, next.path));
+    return earlier.label == next.label && (upper_case(earlier.path) == upper_case(next.path) ||
+                                           host.same_file(earlier.path, next.path));
   });
 }
 
@@ -35,8 +34,7 @@ void run_script_chain(InstallState& state, Host& host) {
   do {
     const LoadedScript next{volume_label(host, state.source_drive), state.script_path};
     if (loaded_before(host, loaded, next)) {
-      halt_install(state, host, halt_exit_code,
-                   Text("Script ") + next.path + " Loaded Again...");
+      halt_install(state, host, halt_exit_code, Text("Script ") + next.path + " Loaded Again...");
     }
     loaded.push_back(next);
     load_script(state, host, state.script_path, state.script);

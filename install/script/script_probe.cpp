@@ -1,6 +1,6 @@
 // A small installer program for the script engine's tests: it runs the script chain as the
-// install sequence does on the machine it is given, then writes the outcome into the upper panel and
-// ends without putting the operator's screen back, so that the transcript's last screen shows
+// install sequence does on the machine it is given, then writes the outcome into the upper panel
+// and ends without putting the operator's screen back, so that the transcript's last screen shows
 // it. Command tail: the source and destination drive letters ("AC"), the debug letter ("-" for
 // none) and the first script's path.
 
