@@ -13,7 +13,7 @@
 #include "dos/machine.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using dos::test_support::built_program;
 using dos::test_support::ProgramEnvironment;
 using dos::test_support::ProgramRun;
 using dos::test_support::read_host_file;
-using dos::test_support::TemporaryDirectory;
 using dos::test_support::read_transcript_file;
+using dos::test_support::TemporaryDirectory;
 using dos::test_support::Transcript;
 using sample_distribution::testing::source_folder;
 

@@ -9,7 +9,7 @@
 
 #include "dbservices/testing/test_support.h"
 #include "dist/sample_distribution_testing.h"
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 namespace {
 
@@ -35,31 +35,34 @@ TEST_P(FreshInstallationTest, TheChosenDatabaseArrivesWithTheCurrentSchema) {
   fs::remove_all(machine.directory() / "disks");
   copy_sample_distribution(machine.directory() / "disks");
 
-  const InstallRun run = machine.run(std::string("acy") + choice.key +
-                                     "{swap A}{Enter}{Enter}{Enter}{Enter}m{Enter}{eject A}{Enter}");
+  const InstallRun run =
+      machine.run(std::string("acy") + choice.key +
+                  "{swap A}{Enter}{Enter}{Enter}{Enter}m{Enter}{eject A}{Enter}");
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
-  EXPECT_TRUE(run.transcript.shows(std::string("   Load        QVDISK2 A:\\") +
-                                   choice.second_script));
-  EXPECT_EQ(run.transcript.events_starting("@ run C:\\COMMAND.COM /cC:\\qv\\pkunzip -O A:\\" +
-                                           std::string(choice.archive))
+  EXPECT_TRUE(
+      run.transcript.shows(std::string("   Load        QVDISK2 A:\\") + choice.second_script));
+  EXPECT_EQ(run.transcript
+                .events_starting("@ run C:\\COMMAND.COM /cC:\\qv\\pkunzip -O A:\\" +
+                                 std::string(choice.archive))
                 .size(),
             1u);
 
   const fs::path database = machine.directory() / "c/QV/QUORVANE.DBS";
   EXPECT_EQ(user_columns(database), current_schema_columns());
-  EXPECT_EQ(dbservices::testing::select_texts(database,
-                                              "select login from users_def order by user_seq"),
-            choice.logins);
+  EXPECT_EQ(
+      dbservices::testing::select_texts(database, "select login from users_def order by user_seq"),
+      choice.logins);
   for (const char* program : {"WARMBOOT.EXE", "DBREVISE.EXE", "PSTARTSQ.EXE", "PE.EXE"}) {
     EXPECT_TRUE(fs::exists(machine.directory() / "c/QV/BIN" / program)) << program;
   }
   EXPECT_EQ(machine.files().read_file("c/QV/VERS.DAT"), "V4.0\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Databases, FreshInstallationTest,
-    ::testing::Values(DatabaseChoice{"s", "SAMPLE.CMD", "SAMPLE.DVN",
-                                     {"admin   ", "clerk   ", "guest   "}},
-                      DatabaseChoice{"e", "EMPTY.CMD", "EMPTY.DVN", {}}));
+INSTANTIATE_TEST_SUITE_P(Databases, FreshInstallationTest,
+                         ::testing::Values(DatabaseChoice{"s",
+                                                          "SAMPLE.CMD",
+                                                          "SAMPLE.DVN",
+                                                          {"admin   ", "clerk   ", "guest   "}},
+                                           DatabaseChoice{"e", "EMPTY.CMD", "EMPTY.DVN", {}}));
 
 }  // namespace

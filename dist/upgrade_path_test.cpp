@@ -11,7 +11,7 @@
 #include "dbservices/testing/test_support.h"
 #include "dist/sample_distribution_testing.h"
 #include "dos/test_machine.h"
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 namespace {
 

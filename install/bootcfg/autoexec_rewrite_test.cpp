@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "install/bootcfg/rewrite_test_output.h"
+#include "install/bootcfg/testing/rewrite_test_output.h"
 
 namespace install {
 namespace {
@@ -43,7 +43,7 @@ Rewritten rewrite(const Lines& source, const AutoexecSettings& settings) {
   return made;
 }
 
-TEST(PathAdditions, NameTheDestinationDrive) {
+TEST(AutoexecRewrite, PathAdditionsNameTheDestinationDrive) {
   EXPECT_EQ(path_additions_for('C'), Text(";C:\\QV\\BIN;C:\\QV\\APPS;C:\\INFORMIX\\BIN"));
   EXPECT_EQ(path_additions_for('D'), Text(";D:\\QV\\BIN;D:\\QV\\APPS;D:\\INFORMIX\\BIN"));
 }
@@ -212,7 +212,7 @@ TEST(AutoexecRewrite, CutsAnExtendedStatementAt255Characters) {
             (statement + std::string(path_additions_for('C').view())).substr(0, 255));
 }
 
-TEST(ConfigurationBlock, HoldsThirtyFiveLinesWithTheDriveAndTheScreenColour) {
+TEST(AutoexecRewrite, ConfigurationBlockHoldsThirtyFiveLinesWithTheDriveAndTheScreenColour) {
   const auto colour = configuration_block('D', false);
   EXPECT_EQ(colour[0], Text("rem **** Start of Quorvane Configuration ****"));
   EXPECT_EQ(colour[2], Text("set QV_D=D"));
@@ -231,7 +231,7 @@ struct PatternCase {
   const char* expected;
 };
 
-TEST(RemovePathEntries, TakesOutEachEntryThatHoldsThePattern) {
+TEST(AutoexecRewrite, RemovePathEntriesTakesOutEachEntryThatHoldsThePattern) {
   const PatternCase cases[] = {
       {"\\QV\\", "PATH C:\\QV\\BIN;C:\\DOS", "PATH C:\\DOS"},
       {"\\QV;", "PATH C:\\DOS;C:\\QV", "PATH C:\\DOS;C:\\QV"},
@@ -257,7 +257,7 @@ struct BlockCase {
   bool passes;
 };
 
-TEST(BlockMarkerScan, RefusesBlocksWhoseMarkersAreOutOfOrder) {
+TEST(AutoexecRewrite, BlockMarkerScanRefusesBlocksWhoseMarkersAreOutOfOrder) {
   const std::string start = "rem **** Start of Quorvane Configuration ****";
   const std::string informixdir = "set informixdir=%QV_D%:\\informix";
   const std::string end = "rem **** End of Quorvane Configuration ****";

@@ -168,12 +168,12 @@ TEST_F(BootFilesRun, ModifyBacksUpAndRewritesBothFilesAndASecondRunKeepsThem) {
   EXPECT_EQ(file("CONFIG.SYS"), edited_config);
 }
 
-class MonochromeBootFilesRun : public BootFilesRun {
+class BootFilesRunMonochrome : public BootFilesRun {
  protected:
-  MonochromeBootFilesRun() : BootFilesRun("[drives]\nc = c\nd = d\n[machine]\nvideo_mode = 7\n") {}
+  BootFilesRunMonochrome() : BootFilesRun("[drives]\nc = c\nd = d\n[machine]\nvideo_mode = 7\n") {}
 };
 
-TEST_F(MonochromeBootFilesRun, ExampleLeavesTheBootFilesAndWritesEditedCopies) {
+TEST_F(BootFilesRunMonochrome, ExampleLeavesTheBootFilesAndWritesEditedCopies) {
   put("AUTOEXEC.BAT", original_autoexec);
   put("CONFIG.SYS", original_config);
   // Lower case counts; Esc, Enter, x and Right (0, 4Dh, the code of M) are ignored.
@@ -507,13 +507,13 @@ std::string drive_c_of(std::size_t capacity) {
   return "[drives]\nc = c\n[capacity]\nc = " + std::to_string(capacity) + "\n";
 }
 
-class AutoexecFullDiskRun : public BootFilesRun {
+class BootFilesRunAutoexecFullDisk : public BootFilesRun {
  protected:
-  AutoexecFullDiskRun()
+  BootFilesRunAutoexecFullDisk()
       : BootFilesRun(drive_c_of(2 * large_autoexec.size() + original_config.size() + room_bytes)) {}
 };
 
-TEST_F(AutoexecFullDiskRun, KeepsAutoexecAndItsBackupAndGoesOnWithConfigSys) {
+TEST_F(BootFilesRunAutoexecFullDisk, KeepsAutoexecAndItsBackupAndGoesOnWithConfigSys) {
   put("AUTOEXEC.BAT", large_autoexec);
   put("CONFIG.SYS", original_config);
   const Finished finished = run_editor(std::string(modify_keys) + "x");
@@ -531,14 +531,14 @@ TEST_F(AutoexecFullDiskRun, KeepsAutoexecAndItsBackupAndGoesOnWithConfigSys) {
   EXPECT_EQ(lower_panel(run.screens.back())[3], "   Done Modifying CONFIG.SYS");
 }
 
-class ConfigFullDiskRun : public BootFilesRun {
+class BootFilesRunConfigFullDisk : public BootFilesRun {
  protected:
-  ConfigFullDiskRun()
+  BootFilesRunConfigFullDisk()
       : BootFilesRun(drive_c_of(original_autoexec.size() + edited_autoexec('C').size() +
                                 2 * large_config.size() + room_bytes)) {}
 };
 
-TEST_F(ConfigFullDiskRun, LeavesThePlainCopyAndStillEndsWithDone) {
+TEST_F(BootFilesRunConfigFullDisk, LeavesThePlainCopyAndStillEndsWithDone) {
   put("AUTOEXEC.BAT", original_autoexec);
   put("CONFIG.SYS", large_config);
   const Finished finished = run_editor(std::string(example_keys) + "x");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "install/bootcfg/rewrite_test_output.h"
+#include "install/bootcfg/testing/rewrite_test_output.h"
 
 namespace install {
 namespace {

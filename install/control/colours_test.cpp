@@ -20,7 +20,7 @@ constexpr ColourScheme red{colour::red, colour::black, colour::dark_grey, colour
 
 // BLUE and BLACK give the same scheme on purpose: only a second letter A makes it black, and
 // values shorter than three characters are not looked at.
-TEST(ColourScheme, ChosenByTheFirstLettersOfDbcolor) {
+TEST(Colours, ColourSchemeChosenByTheFirstLettersOfDbcolor) {
   const SchemeCase cases[] = {
       {"", blue},     {"blue", blue}, {"BLUE", blue},   {"BLACK", blue}, {"bw", blue},
       {"baw", black}, {"BAW", black}, {"green", green}, {"cyan", cyan},  {"red", red},
@@ -31,7 +31,7 @@ TEST(ColourScheme, ChosenByTheFirstLettersOfDbcolor) {
   }
 }
 
-TEST(LoadColours, ReadsDbcolorFromTheEnvironment) {
+TEST(Colours, LoadColoursReadsDbcolorFromTheEnvironment) {
   TestHost host;
   InstallState state;
   host.environment["DBCOLOR"] = "green";

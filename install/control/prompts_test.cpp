@@ -18,7 +18,7 @@ constexpr std::uint8_t pgdn_scan = 0x51;  // 'Q'
 constexpr std::uint8_t ins_scan = 0x52;   // 'R'
 constexpr std::uint8_t del_scan = 0x53;   // 'S'
 
-TEST(ReadKeyIn, IgnoresExtendedKeysAndCodesOutsideTheSet) {
+TEST(Prompts, ReadKeyInIgnoresExtendedKeysAndCodesOutsideTheSet) {
   TestHost host;
   host.press_extended(f1_scan);
   host.press_extended(up_scan);
@@ -33,7 +33,7 @@ TEST(ReadKeyIn, IgnoresExtendedKeysAndCodesOutsideTheSet) {
 
 // The second code of an extended key is dropped whole, even when it equals a code that the
 // set accepts: the Up key is 0 and 48h, which is 'H'.
-TEST(ReadKeyIn, DropsTheSecondCodeOfAnExtendedKey) {
+TEST(Prompts, ReadKeyInDropsTheSecondCodeOfAnExtendedKey) {
   TestHost host;
   host.press_extended(up_scan);
   host.press("H");
@@ -41,7 +41,7 @@ TEST(ReadKeyIn, DropsTheSecondCodeOfAnExtendedKey) {
   EXPECT_EQ(host.keys_left(), 0u);
 }
 
-TEST(ReadKeyIn, ReturnsTheCodeUnchanged) {
+TEST(Prompts, ReadKeyInReturnsTheCodeUnchanged) {
   TestHost host;
   host.press("zc");
   EXPECT_EQ(read_key_in(host, KeySet{'C', 'c'}), 'c');
@@ -51,7 +51,7 @@ TEST(ReadKeyIn, ReturnsTheCodeUnchanged) {
   EXPECT_EQ(read_key_in(host, drives), key::escape);
 }
 
-TEST(ReadEnterOrEsc, TakesOnlyEnterAndEsc) {
+TEST(Prompts, ReadEnterOrEscTakesOnlyEnterAndEsc) {
   TestHost host;
   host.press(" y\r");
   EXPECT_EQ(read_enter_or_esc(host), key::enter);
@@ -68,7 +68,7 @@ struct ExtendedKeyCase {
 constexpr ExtendedKeyCase letter_like_keys[] = {
     {ins_scan, 'R'}, {del_scan, 'S'}, {pgdn_scan, 'Q'}, {f9_scan, 'C'}};
 
-TEST(ReadKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
+TEST(Prompts, ReadKeyInNeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
   for (const ExtendedKeyCase& test : letter_like_keys) {
     TestHost host;
     host.press_extended(test.scan_code);
@@ -77,7 +77,7 @@ TEST(ReadKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
   }
 }
 
-TEST(ReadUpperKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
+TEST(Prompts, ReadUpperKeyInNeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
   for (const ExtendedKeyCase& test : letter_like_keys) {
     TestHost host;
     host.press_extended(test.scan_code);
@@ -89,7 +89,7 @@ TEST(ReadUpperKeyIn, NeverTakesAnExtendedKeyForTheLetterOfItsSecondCode) {
   }
 }
 
-TEST(ReadUpperKeyIn, ConvertsOnlyAToZAndEchoesNothing) {
+TEST(Prompts, ReadUpperKeyInConvertsOnlyAToZAndEchoesNothing) {
   TestHost host;
   host.press("\x81y");  // 81h is a CP437 letter, not converted
   const std::string screen_before = host.row_text(1);
@@ -98,7 +98,7 @@ TEST(ReadUpperKeyIn, ConvertsOnlyAToZAndEchoesNothing) {
   EXPECT_EQ(host.row_text(1), screen_before);
 }
 
-TEST(ReadEnterOrEsc, NeverTakesAnExtendedKeyForEnterOrEsc) {
+TEST(Prompts, ReadEnterOrEscNeverTakesAnExtendedKeyForEnterOrEsc) {
   TestHost host;
   host.press_extended(key::enter);  // no real key has these second codes; the rule is the same
   host.press_extended(key::escape);
@@ -107,7 +107,7 @@ TEST(ReadEnterOrEsc, NeverTakesAnExtendedKeyForEnterOrEsc) {
   EXPECT_EQ(host.keys_left(), 0u);
 }
 
-TEST(PressEnterPause, NeverTakesAnExtendedKeyForEnter) {
+TEST(Prompts, PressEnterPauseNeverTakesAnExtendedKeyForEnter) {
   TestHost host;
   host.press_extended(key::enter);
   host.press_extended(ins_scan);
@@ -115,7 +115,7 @@ TEST(PressEnterPause, NeverTakesAnExtendedKeyForEnter) {
   EXPECT_EQ(host.events_starting("key").size(), 4u);
 }
 
-TEST(PressEnterPause, WritesItsLineAndWaitsForEnterOnly) {
+TEST(Prompts, PressEnterPauseWritesItsLineAndWaitsForEnterOnly) {
   TestHost host;
   host.write("   Some text");
   host.press("\x1bqQ");
@@ -128,7 +128,7 @@ TEST(PressEnterPause, WritesItsLineAndWaitsForEnterOnly) {
   EXPECT_EQ(host.cursor_column(), 30);
 }
 
-TEST(PressEnterPause, AtALineStartLeavesAnEmptyLine) {
+TEST(Prompts, PressEnterPauseAtALineStartLeavesAnEmptyLine) {
   TestHost host;
   host.press("\r");
   press_enter_pause(host);
@@ -136,7 +136,7 @@ TEST(PressEnterPause, AtALineStartLeavesAnEmptyLine) {
   EXPECT_EQ(host.row_text(2).substr(0, 8), "   Press");
 }
 
-TEST(AttentionTone, SweepsFrom50To500HzOneMillisecondEach) {
+TEST(Prompts, AttentionToneSweepsFrom50To500HzOneMillisecondEach) {
   TestHost host;
   attention_tone(host);
   ASSERT_EQ(host.events.size(), 451u * 2 + 1);

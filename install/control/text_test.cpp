@@ -45,19 +45,19 @@ struct ChangeCase {
   const char* expected;
 };
 
-TEST(TrimBlanks, RemovesOnlyLeadingAndTrailingBlanks) {
+TEST(Text, TrimBlanksRemovesOnlyLeadingAndTrailingBlanks) {
   const ChangeCase cases[] = {
       {"   X  ", "X"}, {" ", ""}, {"", ""}, {" A B ", "A B"}, {"\tA\t", "\tA\t"}};
   for (const ChangeCase& test : cases) EXPECT_EQ(trim_blanks(test.text), Text(test.expected));
 }
 
-TEST(SqueezeBlanks, LeavesOneBlankOfEachRun) {
+TEST(Text, SqueezeBlanksLeavesOneBlankOfEachRun) {
   const ChangeCase cases[] = {
       {"A    B", "A B"}, {"   A  ", " A "}, {"A B", "A B"}, {"", ""}, {"A\t\tB", "A\t\tB"}};
   for (const ChangeCase& test : cases) EXPECT_EQ(squeeze_blanks(test.text), Text(test.expected));
 }
 
-TEST(UpperCase, ChangesOnlyAsciiLetters) {
+TEST(Text, UpperCaseChangesOnlyAsciiLetters) {
   const ChangeCase cases[] = {{"c:\\qv\\bin", "C:\\QV\\BIN"}, {"\x81\x87z{", "\x81\x87Z{"}};
   for (const ChangeCase& test : cases) EXPECT_EQ(upper_case(test.text), Text(test.expected));
 }
@@ -69,7 +69,7 @@ struct ReplaceCase {
   const char* expected;
 };
 
-TEST(ReplaceAll, ReplacesEveryOccurrence) {
+TEST(Text, ReplaceAllReplacesEveryOccurrence) {
   const ReplaceCase cases[] = {
       {"%S%", "A:\\", "COPY %S%X %S%Y", "COPY A:\\X A:\\Y"},
       {"%S%", "A:\\", "no place-holder", "no place-holder"},
@@ -85,29 +85,29 @@ TEST(ReplaceAll, ReplacesEveryOccurrence) {
 
 // The search starts again from the front after each replacement, so an occurrence that the
 // replacement completes with the text before it is replaced as well.
-TEST(ReplaceAll, ReplacesOccurrencesThatAReplacementForms) {
+TEST(Text, ReplaceAllReplacesOccurrencesThatAReplacementForms) {
   EXPECT_EQ(replace_all("ab", "b", "aab"), Text("b"));
 }
 
-TEST(ReplaceAll, EndsWhenTheReplacementHoldsThePattern) {
+TEST(Text, ReplaceAllEndsWhenTheReplacementHoldsThePattern) {
   EXPECT_EQ(replace_all("a", "aa", "xax"), Text("xaax"));
   EXPECT_EQ(replace_all("%D%", "%D%", "%D%\\QV"), Text("%D%\\QV"));
 }
 
-TEST(ReplaceAll, CutsAGrowingResultAt255) {
+TEST(Text, ReplaceAllCutsAGrowingResultAt255) {
   const Text result = replace_all("%", "12345", Text(std::string(100, '%')));
   EXPECT_EQ(result.length(), 255u);
   EXPECT_EQ(result.view().substr(0, 10), "1234512345");
 }
 
-TEST(IntToText, ShortestDecimal) {
+TEST(Text, IntToTextShortestDecimal) {
   EXPECT_EQ(int_to_text(-5), Text("-5"));
   EXPECT_EQ(int_to_text(0), Text("0"));
   EXPECT_EQ(int_to_text(32767), Text("32767"));
   EXPECT_EQ(int_to_text(-32768), Text("-32768"));
 }
 
-TEST(LongToText, ShortestDecimalOf32Bits) {
+TEST(Text, LongToTextShortestDecimalOf32Bits) {
   EXPECT_EQ(long_to_text(1703936), Text("1703936"));
   EXPECT_EQ(long_to_text(-1), Text("-1"));
   EXPECT_EQ(long_to_text(0), Text("0"));

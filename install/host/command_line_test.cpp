@@ -10,7 +10,7 @@ struct SplitCase {
   std::vector<std::string> parameters;
 };
 
-TEST(SplitParameters, WordsBetweenBlanksAndControlCharacters) {
+TEST(CommandLine, SplitParametersWordsBetweenBlanksAndControlCharacters) {
   const SplitCase cases[] = {
       {"", {}},
       {"   ", {}},
@@ -24,7 +24,7 @@ TEST(SplitParameters, WordsBetweenBlanksAndControlCharacters) {
   }
 }
 
-TEST(SplitParameters, KeepsCp437BytesAboveAscii) {
+TEST(CommandLine, SplitParametersKeepsCp437BytesAboveAscii) {
   EXPECT_EQ(split_parameters("\x81\xB2 /Q"), (std::vector<std::string>{"\x81\xB2", "/Q"}));
 }
 

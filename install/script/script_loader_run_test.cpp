@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install/script/script_probe_run.h"
+#include "install/script/testing/script_probe_run.h"
 
 namespace install {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/script/script_probe_run.h"
+#include "install/script/testing/script_probe_run.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace install {
@@ -290,7 +290,7 @@ TEST_F(ScriptRunnerRun, ACopyLineCopiesAReadOnlyFile) {
 }
 
 // Copying a file onto itself would empty it: the copy fails and the file keeps its bytes.
-TEST(ScriptRunnerCopy, ACopyOntoTheSourceUnderAnotherNameFails) {
+TEST(ScriptRunnerRunCopy, ACopyOntoTheSourceUnderAnotherNameFails) {
   ScriptMachine machine("[drives]\na = disks/one\nc = c\nd = c\n");
   machine.files().write_file("c/QV/a.dat", "keep these bytes");
   fs::create_symlink("a.dat", machine.files().path("c/QV/LINK.DAT"));
@@ -307,7 +307,7 @@ TEST(ScriptRunnerCopy, ACopyOntoTheSourceUnderAnotherNameFails) {
 
 // The kit's command interpreter passes back the exit status of the program its /C line ran,
 // so a program that fails stops the run.
-TEST(ScriptRunnerKit, AProgramThatFailsUnderTheRealInterpreterStopsTheRun) {
+TEST(ScriptRunnerRunKit, AProgramThatFailsUnderTheRealInterpreterStopsTheRun) {
   ScriptMachine machine;
   fs::copy_file(dos::test_support::built_program("command"), machine.files().path("c/COMMAND.COM"),
                 fs::copy_options::overwrite_existing);
@@ -323,7 +323,7 @@ TEST(ScriptRunnerKit, AProgramThatFailsUnderTheRealInterpreterStopsTheRun) {
 }
 
 // The kit's command interpreter and archive tool, as a distribution runs them.
-TEST(ScriptRunnerKit, AnUncompressLineUnpacksThroughTheRealInterpreterAndTool) {
+TEST(ScriptRunnerRunKit, AnUncompressLineUnpacksThroughTheRealInterpreterAndTool) {
   ScriptMachine machine;
   fs::create_directories(machine.files().path("c/QV"));
   fs::copy_file(dos::test_support::built_program("command"), machine.files().path("c/COMMAND.COM"),

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "install/control/screens.h"
-#include "install/sequence/sequence_test_host.h"
+#include "install/sequence/testing/sequence_test_host.h"
 
 namespace install {
 namespace {
 
 using test_support::MachineHost;
 
-TEST(RebootCommandTailTest, NamesTheRebootUtilityOfTheDestination) {
+TEST(ClosingPrompt, RebootCommandTailNamesTheRebootUtilityOfTheDestination) {
   EXPECT_EQ(reboot_command_tail('C'), Text("/cC:\\qv\\bin\\warmboot"));
   EXPECT_EQ(reboot_command_tail('E'), Text("/cE:\\qv\\bin\\warmboot"));
 }

@@ -14,9 +14,9 @@ struct OptionsCase {
   std::optional<Text> invalid;
 };
 
-class JudgeOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+class CommandOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
-TEST_P(JudgeOptionsTest, JudgesEachSlashParameterByItsSecondCharacter) {
+TEST_P(CommandOptionsTest, JudgesEachSlashParameterByItsSecondCharacter) {
   const OptionsCase& test = GetParam();
   const CommandOptions options = judge_options(test.parameters);
   EXPECT_EQ(options.upgrade, test.upgrade);
@@ -25,7 +25,7 @@ TEST_P(JudgeOptionsTest, JudgesEachSlashParameterByItsSecondCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parameters, JudgeOptionsTest,
+    Parameters, CommandOptionsTest,
     ::testing::Values(OptionsCase{{}, false, std::nullopt, std::nullopt},
                       OptionsCase{{"/u"}, true, std::nullopt, std::nullopt},
                       OptionsCase{{"/UPGRADE"}, true, std::nullopt, std::nullopt},

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "install/sequence/scramble.h"
-#include "install/sequence/sequence_test_host.h"
+#include "install/sequence/testing/sequence_test_host.h"
 
 namespace install {
 namespace {
@@ -17,7 +17,7 @@ std::string scrambled(std::string_view plain) {
   return scramble::scramble_line(plain);
 }
 
-TEST(ScrambleTest, NoPrintableCharacterScramblesIntoALineOrFileEnd) {
+TEST(DistributionData, ScrambleNoPrintableCharacterScramblesIntoALineOrFileEnd) {
   for (unsigned code = 32; code <= 126; ++code) {
     const std::uint8_t plain = static_cast<std::uint8_t>(code);
     const std::uint8_t stored = scramble::scramble_byte(plain);
@@ -28,7 +28,7 @@ TEST(ScrambleTest, NoPrintableCharacterScramblesIntoALineOrFileEnd) {
   }
 }
 
-TEST(ScrambleTest, IsARotationThatUnscramblingUndoesForEveryByte) {
+TEST(DistributionData, ScrambleIsARotationThatUnscramblingUndoesForEveryByte) {
   for (unsigned code = 0; code <= 255; ++code) {
     const std::uint8_t plain = static_cast<std::uint8_t>(code);
     const std::uint8_t stored = scramble::scramble_byte(plain);
@@ -38,7 +38,7 @@ TEST(ScrambleTest, IsARotationThatUnscramblingUndoesForEveryByte) {
   EXPECT_EQ(scramble::scramble_byte(0x81), 0x03);  // the top bit comes round to the bottom
 }
 
-TEST(UnscrambleLineTest, TurnsEachByteBackAndKeepsTheLength) {
+TEST(DistributionData, UnscrambleLineTurnsEachByteBackAndKeepsTheLength) {
   const std::string plain = std::string("Quorvane 4.0 ") + "\x01\xff";
   const Text line = unscramble_line(Text(scrambled(plain)));
   EXPECT_EQ(line.length(), plain.size());
@@ -46,7 +46,7 @@ TEST(UnscrambleLineTest, TurnsEachByteBackAndKeepsTheLength) {
   EXPECT_EQ(unscramble_line(Text()), Text());
 }
 
-TEST(ReadDistributionDataTest, ReadsTitleCustomerAndVersionFromTheSourceDrive) {
+TEST(DistributionData, ReadDistributionDataReadsTitleCustomerAndVersionFromTheSourceDrive) {
   MachineHost machine;
   // Drive B, lower-case names on the disk: DOS finds them whatever their case.
   const std::string long_title(300, 'T');
@@ -72,7 +72,7 @@ TEST(ReadDistributionDataTest, ReadsTitleCustomerAndVersionFromTheSourceDrive) {
   EXPECT_EQ(state.version_label, Text("V3.2"));
 }
 
-TEST(ReadDistributionDataTest, EmptyFilesGiveEmptyTexts) {
+TEST(DistributionData, ReadDistributionDataEmptyFilesGiveEmptyTexts) {
   MachineHost machine;
   machine.machine().write_file("disks/one/DVN.DAT", "");
   machine.machine().write_file("disks/one/CUST.DAT", "\x1a" + scrambled("after the end"));

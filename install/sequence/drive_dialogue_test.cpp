@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "install/control/screens.h"
-#include "install/sequence/sequence_test_host.h"
+#include "install/sequence/testing/sequence_test_host.h"
 
 namespace install {
 namespace {
@@ -91,7 +91,7 @@ TEST_F(DriveDialogueTest, EscAtTheConfirmationQuitsWithoutAMessage) {
                                 "   Install from A: to C: (Y/N, Esc Quits) -> \x1b", "", "", ""}));
 }
 
-TEST(DrivePathsTest, ScriptFollowsTheSourceDriveAndTheUpgradeOption) {
+TEST(DriveDialogue, DrivePathsScriptFollowsTheSourceDriveAndTheUpgradeOption) {
   EXPECT_EQ(preset_script_path('A', false), Text("A:\\INSTALL.CMD"));
   EXPECT_EQ(preset_script_path('B', true), Text("B:\\UPGRADE.CMD"));
 }

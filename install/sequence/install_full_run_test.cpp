@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 namespace install {
 namespace {
@@ -39,7 +39,7 @@ std::size_t event_index(const Transcript& transcript, std::string_view event) {
   return static_cast<std::size_t>(found - transcript.events.begin());
 }
 
-TEST(FullInstallationTest, FreshOverTwoDisksWithModifyAndTheReboot) {
+TEST(InstallFullRun, FreshOverTwoDisksWithModifyAndTheReboot) {
   InstallMachine machine;
   // Enter with the labelled second disk still in the drive asks again; without it, reboots.
   const InstallRun run = machine.run(drives + sample_database + second_disk + boot_explanation +
@@ -74,7 +74,7 @@ TEST(FullInstallationTest, FreshOverTwoDisksWithModifyAndTheReboot) {
   expect_operator_screen_restored(run);
 }
 
-TEST(FullInstallationTest, EscAtTheRebootPromptEndsWithoutRebooting) {
+TEST(InstallFullRun, EscAtTheRebootPromptEndsWithoutRebooting) {
   InstallMachine machine;
   const InstallRun run =
       machine.run(drives + sample_database + second_disk + boot_explanation + "m" + "{Esc}");
@@ -84,7 +84,7 @@ TEST(FullInstallationTest, EscAtTheRebootPromptEndsWithoutRebooting) {
   expect_operator_screen_restored(run);
 }
 
-TEST(FullInstallationTest, ExampleLeavesTheBootFilesAndOnlyAsksForTheFloppy) {
+TEST(InstallFullRun, ExampleLeavesTheBootFilesAndOnlyAsksForTheFloppy) {
   InstallMachine machine;
   const InstallRun run = machine.run(drives + sample_database + second_disk + boot_explanation +
                                      "e" + "{Enter}" + floppy_out);
@@ -103,7 +103,7 @@ TEST(FullInstallationTest, ExampleLeavesTheBootFilesAndOnlyAsksForTheFloppy) {
   expect_operator_screen_restored(run);
 }
 
-TEST(FullInstallationTest, CancellingAtTheUpgradeChoiceLoadsNoScript) {
+TEST(InstallFullRun, CancellingAtTheUpgradeChoiceLoadsNoScript) {
   InstallMachine machine;
   machine.write_dos_lines("c/QV/DVN.DAT", {"earlier"});
   machine.write_dos_lines("c/QV/VERS.DAT", {"V3.0"});
@@ -119,7 +119,7 @@ TEST(FullInstallationTest, CancellingAtTheUpgradeChoiceLoadsNoScript) {
   expect_operator_screen_restored(run);
 }
 
-TEST(FullInstallationTest, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
+TEST(InstallFullRun, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
   InstallMachine machine;
   machine.write_dos_lines("disks/disk1/INSTALL.CMD", {"m %d%qv", "d %d%qv\\nothing.dat", "q"});
   const InstallRun run = machine.run(drives + sample_database + "{Enter}");
@@ -135,7 +135,7 @@ TEST(FullInstallationTest, AScriptThatStopsBeforeItsQuitLeavesTheBootFiles) {
 // COMSPEC unset, or naming no program: the reboot is left out, and the installer ends as usual.
 // A batch file that runs the installer tells from its exit status whether the installation
 // completed; the operator's own stops are no failure.
-TEST(FullInstallationTest, TheExitStatusSaysWhetherTheScriptsFailed) {
+TEST(InstallFullRun, TheExitStatusSaysWhetherTheScriptsFailed) {
   struct Case {
     const char* what;
     std::vector<std::string> script;
@@ -166,7 +166,7 @@ TEST(FullInstallationTest, TheExitStatusSaysWhetherTheScriptsFailed) {
   }
 }
 
-TEST(FullInstallationTest, WithoutAnInterpreterToRunTheRebootIsLeftOutQuietly) {
+TEST(InstallFullRun, WithoutAnInterpreterToRunTheRebootIsLeftOutQuietly) {
   struct RebootCase {
     std::optional<std::string> comspec;
     std::vector<std::string> runs;
@@ -204,9 +204,9 @@ struct OptionsRun {
   bool boot_files;    // the boot file editor ran
 };
 
-class OptionsRunTest : public ::testing::TestWithParam<OptionsRun> {};
+class InstallFullRunOptions : public ::testing::TestWithParam<OptionsRun> {};
 
-TEST_P(OptionsRunTest, OptionsAndDebugLettersChangeOnlyWhatTheyShow) {
+TEST_P(InstallFullRunOptions, OptionsAndDebugLettersChangeOnlyWhatTheyShow) {
   const OptionsRun& test = GetParam();
   const InstallMachine machine;
   use_one_disk_script(machine);
@@ -227,7 +227,7 @@ const std::string listing = "{Space}{Space}y";
 const std::string example_and_out = boot_explanation + "e" + floppy_out;
 
 INSTANTIATE_TEST_SUITE_P(
-    Options, OptionsRunTest,
+    Options, InstallFullRunOptions,
     ::testing::Values(
         // Lower case and ignored keys at the three prompts; X/U is no option at all.
         OptionsRun{"X/U",

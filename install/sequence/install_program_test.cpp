@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 namespace install {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 #include "kit/pages/page_test_support.h"
 
 namespace install {
@@ -110,7 +110,7 @@ class AFailingInstallation : public ::testing::Test {
   return true;
 }();
 
-TEST(FailingInstallRunPage, KeptBesideTheLogOnlyWhenTheTestFails) {
+TEST(InstallRunPage, FailingInstallRunPageKeptBesideTheLogOnlyWhenTheTestFails) {
   for (const bool fails : {true, false}) {
     SCOPED_TRACE(fails ? "failing" : "passing");
     const TemporaryDirectory logs("test-logs");

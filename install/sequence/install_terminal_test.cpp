@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dos/test_run.h"
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 namespace install {
 namespace {

@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "install/sequence/sequence_test_host.h"
+#include "install/sequence/testing/sequence_test_host.h"
 
 namespace install {
 namespace {
 
 using test_support::MachineHost;
 
-TEST(MemoryPresentTest, AddsTheKilobyteCountsWithoutWrapping) {
+TEST(Resources, MemoryPresentAddsTheKilobyteCountsWithoutWrapping) {
   EXPECT_EQ(memory_present_bytes(640, 1024), 1703936);
   EXPECT_EQ(memory_present_bytes(640, 1023), 1702912);
   EXPECT_EQ(memory_present_bytes(640, 65535), 67763200);
   EXPECT_EQ(memory_present_bytes(65535, 65535), 134215680);
 }
 
-TEST(DiskRequirementTest, IsChosenByTheScriptName) {
+TEST(Resources, DiskRequirementIsChosenByTheScriptName) {
   EXPECT_EQ(disk_requirement_bytes("A:\\INSTALL.CMD"), 1);
   EXPECT_EQ(disk_requirement_bytes("B:\\UPGRADE.CMD"), 2);
   EXPECT_EQ(disk_requirement_bytes("A:\\EMPTYDB.CMD"), 3);
@@ -26,7 +26,7 @@ TEST(DiskRequirementTest, IsChosenByTheScriptName) {
   EXPECT_EQ(disk_requirement_bytes("a:\\install.cmd"), 0);
 }
 
-TEST(ResourceMessagesTest, WriteThirtyTwoBitNumbersInPlainDecimal) {
+TEST(Resources, ResourceMessagesWriteThirtyTwoBitNumbersInPlainDecimal) {
   EXPECT_EQ(memory_message(1048576, 1703936),
             Text("1048576 RAM Available, 1703936 Bytes required..."));
   EXPECT_EQ(memory_message(67763200, installed_memory_bytes),
@@ -36,7 +36,7 @@ TEST(ResourceMessagesTest, WriteThirtyTwoBitNumbersInPlainDecimal) {
             Text("2147483647 Disk Available, 0 Bytes Free required..."));
 }
 
-TEST(CmosMemoryTest, ReadsTheSizesThatTheMachineRecords) {
+TEST(Resources, CmosMemoryReadsTheSizesThatTheMachineRecords) {
   MachineHost machine(
       "[drives]\nc = c\n[machine]\nbase_memory_kb = 512\nextended_memory_kb = 65535\n");
   Host& host = machine.start("");
@@ -44,7 +44,7 @@ TEST(CmosMemoryTest, ReadsTheSizesThatTheMachineRecords) {
   EXPECT_EQ(cmos_extended_memory(host), 65535);
 }
 
-TEST(CheckResourcesTest, ExactlyEnoughMemoryAndOneFreeBytePass) {
+TEST(Resources, CheckResourcesExactlyEnoughMemoryAndOneFreeBytePass) {
   MachineHost machine(
       "[drives]\na = a\nc = c\n[machine]\nbase_memory_kb = 640\nextended_memory_kb = 1024\n"
       "[capacity]\nc = 1\n");

@@ -10,7 +10,7 @@
 
 #include "dbrevise/testing/quorvane_fixture.h"
 #include "dbservices/testing/test_support.h"
-#include "install/upgrade/upgrade_test_support.h"
+#include "install/upgrade/testing/upgrade_test_support.h"
 
 namespace install {
 namespace {
@@ -241,9 +241,9 @@ TEST_F(ApplicationCheck, TheDriveThatWasCurrentIsCurrentAgain) {
 
 // The utility of the build: unpacked by the kit's archive tool, its batch run by the kit's
 // interpreter against a real database, from a directory of its own on the destination drive.
-class BuiltUtilityCheck : public ::testing::Test {
+class ApplicationCheckBuiltUtility : public ::testing::Test {
  protected:
-  BuiltUtilityCheck() {
+  ApplicationCheckBuiltUtility() {
     machine_.mark_installation();
     machine_.use_built_archive();
     fs::create_directories(machine_.files().path("c/INFORMIX"));
@@ -255,7 +255,7 @@ class BuiltUtilityCheck : public ::testing::Test {
   UpgradeMachine machine_;
 };
 
-TEST_F(BuiltUtilityCheck, ADatabaseWithoutSiteTablesPasses) {
+TEST_F(ApplicationCheckBuiltUtility, ADatabaseWithoutSiteTablesPasses) {
   ASSERT_EQ(dbrevise::testing::make_old_database(quorvane()), "");
   const ProbeRun run = machine_.run("assess", to_upgrade);
   ASSERT_EQ(run.exit_status, 0) << run.errors;
@@ -264,7 +264,7 @@ TEST_F(BuiltUtilityCheck, ADatabaseWithoutSiteTablesPasses) {
   EXPECT_EQ(utility_files(machine_), std::vector<std::string>{});
 }
 
-TEST_F(BuiltUtilityCheck, ASiteTableOrAMissingDatabaseAsks) {
+TEST_F(ApplicationCheckBuiltUtility, ASiteTableOrAMissingDatabaseAsks) {
   // Without a database: the scan alone would pass it.
   const ProbeRun missing = machine_.run("assess", to_upgrade + "{Enter}q");
   ASSERT_EQ(missing.exit_status, 0) << missing.errors;
@@ -280,7 +280,7 @@ TEST_F(BuiltUtilityCheck, ASiteTableOrAMissingDatabaseAsks) {
   EXPECT_EQ(utility_files(machine_), std::vector<std::string>{});
 }
 
-TEST_F(BuiltUtilityCheck, TheInstallerReadsTheResultThatTheBatchLeaves) {
+TEST_F(ApplicationCheckBuiltUtility, TheInstallerReadsTheResultThatTheBatchLeaves) {
   const auto check_and_read = [this]() {
     dos::test_support::run_on_machine(machine_.files().path("c/COMMAND.COM"),
                                       "/cA:\\pkunzip -o A:\\tblscan.dvn C:\\QV > nul",

@@ -7,7 +7,7 @@
 namespace install {
 namespace {
 
-TEST(JudgeDatabaseEnvironment, EmptyThenFormThenDrive) {
+TEST(DatabaseEnvironment, JudgeDatabaseEnvironmentEmptyThenFormThenDrive) {
   struct Case {
     const char* dbpath;
     const char* informixdir;
@@ -44,7 +44,7 @@ TEST(JudgeDatabaseEnvironment, EmptyThenFormThenDrive) {
   }
 }
 
-TEST(IsCheckPassed, OnlyOkInAnyCaseWithBlanksAround) {
+TEST(DatabaseEnvironment, IsCheckPassedOnlyOkInAnyCaseWithBlanksAround) {
   struct Case {
     const char* first_line;
     bool passed;

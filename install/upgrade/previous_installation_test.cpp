@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/upgrade/upgrade_test_support.h"
+#include "install/upgrade/testing/upgrade_test_support.h"
 
 namespace install {
 namespace {

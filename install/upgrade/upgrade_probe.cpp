@@ -16,7 +16,7 @@
 #include "install/upgrade/application_check.h"
 #include "install/upgrade/database_content.h"
 #include "install/upgrade/previous_installation.h"
-#include "install/upgrade/snapshot_host.h"
+#include "install/upgrade/testing/snapshot_host.h"
 
 namespace {
 

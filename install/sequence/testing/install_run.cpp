@@ -1,4 +1,4 @@
-#include "install/sequence/install_run.h"
+#include "install/sequence/testing/install_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "install/script/script_probe_run.h"
+#include "install/script/testing/script_probe_run.h"
 
 #include <filesystem>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "install/upgrade/upgrade_test_support.h"
+#include "install/upgrade/testing/upgrade_test_support.h"
 
 #include <sstream>
 
