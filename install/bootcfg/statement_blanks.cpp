@@ -19,11 +19,7 @@ Text tabs_as_blanks(const Text& text) {
 }
 
 Text trim_statement_blanks(const Text& text) {
-  const std::string_view characters = text.view();
-  const std::size_t first = characters.find_first_not_of(statement_blanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = characters.find_last_not_of(statement_blanks);
-  return Text(characters.substr(first, last - first + 1));
+  return trim_characters(text, statement_blanks);
 }
 
 }  // namespace install

@@ -25,12 +25,16 @@ Text text_before(char pattern, const Text& text) {
   return Text(text.view().substr(0, position));
 }
 
-Text trim_blanks(const Text& text) {
+Text trim_characters(const Text& text, std::string_view trimmed) {
   const std::string_view characters = text.view();
-  const std::size_t first = characters.find_first_not_of(blank);
+  const std::size_t first = characters.find_first_not_of(trimmed);
   if (first == std::string_view::npos) return {};
-  const std::size_t last = characters.find_last_not_of(blank);
+  const std::size_t last = characters.find_last_not_of(trimmed);
   return Text(characters.substr(first, last - first + 1));
+}
+
+Text trim_blanks(const Text& text) {
+  return trim_characters(text, std::string_view(&blank, 1));
 }
 
 Text squeeze_blanks(const Text& text) {

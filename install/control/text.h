@@ -43,6 +43,8 @@ class Text {
 
 // The part of TEXT before the first PATTERN; empty when PATTERN is missing or comes first.
 Text text_before(char pattern, const Text& text);
+// TEXT without the leading and trailing characters that are among TRIMMED.
+Text trim_characters(const Text& text, std::string_view trimmed);
 Text trim_blanks(const Text& text);     // leading and trailing blanks (code 32 only) removed
 Text squeeze_blanks(const Text& text);  // each run of blanks becomes one blank
 Text upper_case(const Text& text);      // a to z only; CP437 letters above 127 stay
