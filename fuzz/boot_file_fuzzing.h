@@ -21,10 +21,15 @@ inline constexpr std::size_t buffer_bytes = 512;  // small, so that lines cross 
 
 using fuzzing::fault;
 
+// One test host for every input of a run: a machine is made once, not for each input.
+inline install::TestHost& boot_file_host() {
+  static install::TestHost host;
+  return host;
+}
+
 // The lines of a boot file's BYTES as the editor reads them.
 inline std::vector<install::Text> read_lines(std::string_view bytes) {
-  install::TestHost host;
-  host.add_drive('C');
+  install::TestHost& host = boot_file_host();
   host.add_file("C:\\BOOT.OLD", bytes);
   const install::OpenedFile file = host.open_file("C:\\BOOT.OLD", install::FileAccess::read_write);
   std::vector<std::byte> buffer(buffer_bytes);
@@ -37,8 +42,7 @@ inline std::vector<install::Text> read_lines(std::string_view bytes) {
 
 // The bytes of the file that the editor writes with LINES.
 inline std::string write_lines(const std::vector<install::Text>& lines) {
-  install::TestHost host;
-  host.add_drive('C');
+  install::TestHost& host = boot_file_host();
   const install::OpenedFile file = host.create_file("C:\\BOOT.NEW");
   std::vector<std::byte> buffer(buffer_bytes);
   install::BootFileWriter writer(host, file.handle, buffer);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,18 @@ void check_line(const install::ScriptLine& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  install::TestHost host;
-  host.set_heap_capacity(heap_bytes);
-  host.add_drive('A');
+  // One machine for the inputs of a run; a halt leaves the script open, so the next input
+  // after one gets a new machine.
+  static std::unique_ptr<install::TestHost> machine_host;
+  if (!machine_host) {
+    machine_host = std::make_unique<install::TestHost>();
+    machine_host->set_heap_capacity(heap_bytes);
+    machine_host->add_drive('A');
+  }
+  install::TestHost& host = *machine_host;
+  host.events.clear();
+  host.key_wait_screens.clear();
+  bool halted = false;
   host.add_file("A:\\INSTALL.CMD", std::string_view(reinterpret_cast<const char*>(data), size));
   install::InstallState state;
   state.source_drive = 'A';
@@ -50,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     install::load_script(state, host, "A:\\INSTALL.CMD", script);
   } catch (const install::ProgramEnded&) {
+    halted = true;
     // The heap could not hold the next line: the installer halts, as it should.
     if (host.heap_in_use() + install::script_line_record_bytes <= heap_bytes) {
       fault("halted with room on the heap", std::to_string(host.heap_in_use()));
@@ -59,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   install::dispose_script(state, host, script);
   if (host.heap_in_use() != 0)
     fault("records left on the heap", std::to_string(host.heap_in_use()));
+  if (halted) machine_host.reset();
   return 0;
 }

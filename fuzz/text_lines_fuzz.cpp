@@ -1,7 +1,8 @@
 // Reads DOS text files by lines with the three readers the suite has: the machine's (what
 // the installer's host gives), the boot file editor's through a small heap buffer, and the
-// test host's. All three follow one rule (CR ends a line, an LF after it belongs to it,
-// Ctrl-Z ends the file, a line keeps 255 characters), so they must give the same lines.
+// test host's. They follow one rule (CR ends a line, an LF after it belongs to it, Ctrl-Z ends
+// the file, a line keeps 255 characters); the boot file editor also ends a line at a bare LF,
+// as the interpreter does, so it reads a file as the machine reads it with those LFs as CRs.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +42,7 @@ std::vector<std::string> machine_lines(std::string_view bytes) {
 }
 
 std::vector<std::string> boot_file_lines(std::string_view bytes, std::size_t buffer_bytes) {
-  install::TestHost host;
-  host.add_drive('C');
+  static install::TestHost host;
   host.add_file("C:\\CONFIG.SYS", bytes);
   const install::OpenedFile file =
       host.open_file("C:\\CONFIG.SYS", install::FileAccess::read_write);
@@ -55,8 +55,7 @@ std::vector<std::string> boot_file_lines(std::string_view bytes, std::size_t buf
 }
 
 std::vector<std::string> test_host_lines(std::string_view bytes) {
-  install::TestHost host;
-  host.add_drive('C');
+  static install::TestHost host;
   host.add_file("C:\\INSTALL.CMD", bytes);
   const install::OpenedFile file = host.open_file("C:\\INSTALL.CMD", install::FileAccess::read);
   std::vector<std::string> lines;
@@ -65,6 +64,15 @@ std::vector<std::string> test_host_lines(std::string_view bytes) {
   }
   host.close_file(file.handle);
   return lines;
+}
+
+// BYTES with every LF that does not follow a CR made a CR.
+std::string bare_line_feeds_as_returns(std::string_view bytes) {
+  std::string changed(bytes);
+  for (std::size_t index = 0; index < changed.size(); ++index) {
+    if (changed[index] == '\n' && (index == 0 || bytes[index - 1] != '\r')) changed[index] = '\r';
+  }
+  return changed;
 }
 
 }  // namespace
@@ -79,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fault("a CR or Ctrl-Z inside a line", line);
     }
   }
-  if (boot_file_lines(bytes, 1 + size % 13) != lines) fault("the boot file reader differs", bytes);
+  if (boot_file_lines(bytes, 1 + size % 13) != machine_lines(bare_line_feeds_as_returns(bytes))) {
+    fault("the boot file reader differs", bytes);
+  }
   if (test_host_lines(bytes) != lines) fault("the test host differs", bytes);
   return 0;
 }
