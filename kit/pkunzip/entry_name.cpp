@@ -48,13 +48,14 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
       continue;
     }
     if (current == "..") return refused(Refusal::parent);
-    if (current.front() == '.') return refused(Refusal::invalid_name);
-    // A device name is no file: writing "NUL.TXT" or "CON" would reach the device.
-    if (dos::device_named(current) != dos::Device::none) return refused(Refusal::invalid_name);
     // Judged as the machine judges it when the file is written: after the 8.3 cut, so that
-    // what the cut drops does not count. A wildcard is no part of a file's name.
+    // what the cut drops does not count. A wildcard is no part of a file's name, and a device
+    // name is no file: writing "NUL.TXT" or "CON" would reach the device.
     const std::optional<std::string> kept = dos::kept_name(current);
-    if (!kept || dos::has_wildcards(*kept)) return refused(Refusal::invalid_name);
+    if (!kept || dos::has_wildcards(*kept) || dos::device_named(*kept) != dos::Device::none) {
+      current = dos_name_for(current);
+      path.renamed = true;
+    }
     names.push_back(std::move(current));
     current.clear();
   }
@@ -65,6 +66,32 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
   }
   path.directories = std::move(names);
   return CheckedEntry{std::move(path), Refusal::none};
+}
+
+std::string dos_name_for(std::string_view name) {
+  std::string made(name);
+  for (std::size_t index = 0; index < made.size() && made[index] == '.'; ++index) made[index] = '_';
+  while (!made.empty() && made.back() == '.') made.pop_back();
+  const std::size_t dot = made.find('.');
+  for (std::size_t index = 0; index < made.size(); ++index) {
+    const std::string character(1, made[index]);
+    const bool refused = character == "." ? index != dot
+                                          : !dos::kept_name(character) || dos::has_wildcards(character);
+    if (refused) made[index] = '_';
+  }
+  made = dos::upper_case(dos::eight_dot_three(made));
+  if (dos::device_named(made) != dos::Device::none) {
+    made = dos::upper_case(dos::eight_dot_three("_" + made));
+  }
+  return made.empty() ? "_" : made;
+}
+
+std::string relative_dos_path(const EntryPath& path) {
+  std::string text;
+  for (const std::string& directory : path.directories) {
+    text = dos::join_dos_path(text, dos::upper_case(directory));
+  }
+  return path.is_directory ? text : dos::join_dos_path(text, dos::upper_case(path.file));
 }
 
 bool entry_matches(std::string_view wanted_name, std::string_view entry_name) {
@@ -91,8 +118,6 @@ std::string_view refusal_text(Refusal refusal) {
       return "climbs out of the target directory";
     case Refusal::link:
       return "is a link";
-    case Refusal::invalid_name:
-      return "is not a DOS name";
     case Refusal::empty:
       return "has no name";
   }

@@ -14,17 +14,16 @@ enum class Refusal {
   drive,         // names a drive ("C:x")
   parent,        // has a ".." that would climb out
   link,          // the entry is a link, which could lead anywhere
-  invalid_name,  // a name DOS cannot hold (also a device: CON, NUL.TXT), or one the machine
-                 // hides (".label")
   empty,         // no name at all
 };
 
 // An entry's place below the target: its directories and its file name (empty for a
-// directory entry).
+// directory entry), each a name the machine takes as it stands or cuts to 8.3 itself.
 struct EntryPath {
   std::vector<std::string> directories;
   std::string file;
   bool is_directory = false;
+  bool renamed = false;  // a name was no DOS name and was made one
 };
 
 struct CheckedEntry {
@@ -33,8 +32,17 @@ struct CheckedEntry {
 };
 
 // Judges the name of an archive entry ("/" or "\" between names) before anything is written:
-// only names that stay below the target directory pass.
+// only names that stay below the target directory pass. A name that DOS cannot hold is made one
+// (see dos_name_for).
 CheckedEntry check_entry_name(std::string_view name, bool is_link);
+
+// NAME made a DOS name: leading dots and characters DOS refuses become "_" (so do dots after
+// the first and the wildcards), then it is cut to 8.3 in upper case; a device name (CON,
+// NUL.TXT) is given a leading "_". ".gitignore" becomes _GITIGNO.
+std::string dos_name_for(std::string_view name);
+
+// The entry's place below the target as a relative DOS path: "PROJ\_GITIGNO".
+std::string relative_dos_path(const EntryPath& path);
 
 // Whether an entry is one that a name of the command line asks for. A WANTED_NAME without
 // "\" is matched, wildcards and all and without regard to case, against the entry's file

@@ -58,19 +58,46 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryTest,
                                          RefusedCase{"C:AUTOEXEC.BAT", false, Refusal::drive},
                                          RefusedCase{"C:\\AUTOEXEC.BAT", false, Refusal::drive},
                                          RefusedCase{"link.dat", true, Refusal::link},
-                                         RefusedCase{".label", false, Refusal::invalid_name},
-                                         RefusedCase{"a/.state", false, Refusal::invalid_name},
-                                         RefusedCase{"what?.txt", false, Refusal::invalid_name},
-                                         RefusedCase{"a|b", false, Refusal::invalid_name},
-                                         RefusedCase{"ab[1].txt", false, Refusal::invalid_name},
-                                         RefusedCase{"a.b.c", false, Refusal::invalid_name},
-                                         RefusedCase{"tab\there", false, Refusal::invalid_name},
-                                         RefusedCase{"con", false, Refusal::invalid_name},
-                                         RefusedCase{"NUL.TXT", false, Refusal::invalid_name},
-                                         RefusedCase{"data/Con.dat", false, Refusal::invalid_name},
-                                         RefusedCase{"nul/a.txt", false, Refusal::invalid_name},
                                          RefusedCase{"", false, Refusal::empty},
                                          RefusedCase{"./", false, Refusal::empty}));
+
+struct RenamedCase {
+  const char* name;
+  const char* dos_path;  // where it is written below the target
+};
+
+class RenamedEntryTest : public testing::TestWithParam<RenamedCase> {};
+
+// A name that DOS cannot hold is no reason to refuse the archive: it is written under a DOS name.
+TEST_P(RenamedEntryTest, MakesADosNameOfIt) {
+  const CheckedEntry checked = check_entry_name(GetParam().name, false);
+  ASSERT_EQ(checked.refusal, Refusal::none) << GetParam().name;
+  EXPECT_TRUE(checked.path->renamed) << GetParam().name;
+  EXPECT_EQ(relative_dos_path(*checked.path), GetParam().dos_path) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RenamedEntryTest,
+    testing::Values(RenamedCase{"proj/.gitignore", "PROJ\\_GITIGNO"},
+                    RenamedCase{".label", "_LABEL"}, RenamedCase{"a/.state", "A\\_STATE"},
+                    RenamedCase{"..hidden.txt", "__HIDDEN.TXT"},
+                    RenamedCase{"what?.txt", "WHAT_.TXT"}, RenamedCase{"a|b", "A_B"},
+                    RenamedCase{"ab[1].txt", "AB_1_.TXT"}, RenamedCase{"a.b.c", "A.B_C"},
+                    RenamedCase{"tab\there", "TAB_HERE"},
+                    RenamedCase{"a+b,c=d.txt", "A_B_C_D.TXT"},
+                    // A device is no file: writing CON or NUL.TXT would reach the device.
+                    RenamedCase{"con", "_CON"}, RenamedCase{"NUL.TXT", "_NUL.TXT"},
+                    RenamedCase{"data/Con.dat", "DATA\\_CON.DAT"},
+                    RenamedCase{"nul/a.txt", "_NUL\\A.TXT"},
+                    RenamedCase{"nul.txt.bak", "_NUL.TXT"}));
+
+TEST(EntryNameTest, ADosNameIsNotReportedAsRenamed) {
+  for (const char* name : {"readme.txt", "data/qv/users.dbs", "backup.tar.gz", "longfilename.text"}) {
+    const CheckedEntry checked = check_entry_name(name, false);
+    ASSERT_TRUE(checked.path.has_value()) << name;
+    EXPECT_FALSE(checked.path->renamed) << name;
+  }
+}
 
 TEST(EntryMatchesTest, MatchesFileNamesOrWholePaths) {
   EXPECT_TRUE(entry_matches("*.bat", "sub/TBLSCANB.BAT"));

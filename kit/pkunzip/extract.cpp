@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <set>
 #include <span>
 #include <vector>
@@ -53,19 +54,9 @@ std::string dos_message(int code) {
   }
 }
 
-// The archive's bytes, read through the machine; the DOS error code when it cannot be opened.
-dos::Result<std::vector<std::byte>> read_archive(const dos::Machine& machine,
-                                                 std::string_view name) {
-  dos::Result<dos::File> file = dos::open_file(machine, name, dos::Access::read);
-  if (!file) return dos::Failure{file.error()};
-  std::vector<std::byte> bytes;
-  std::vector<std::byte> block(read_block_bytes);
-  while (true) {
-    dos::Result<std::size_t> count = file->read(block);
-    if (!count) return dos::Failure{count.error()};
-    if (*count == 0) return bytes;
-    bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*count));
-  }
+// The archive, opened through the machine; the DOS error code when it cannot be opened.
+dos::Result<dos::File> open_archive(const dos::Machine& machine, std::string_view name) {
+  return dos::open_file(machine, name, dos::Access::read);
 }
 
 int exit_code_for(ZipProblem problem) {
@@ -76,6 +67,9 @@ int exit_code_for(ZipProblem problem) {
       return exit_code::unexpected_end;
     case ZipProblem::out_of_memory:
       return exit_code::out_of_memory;
+    case ZipProblem::encrypted:
+    case ZipProblem::unsupported_method:
+      return exit_code::warning;
     case ZipProblem::not_an_archive:
     case ZipProblem::damaged:
       return exit_code::damaged_archive;
@@ -91,9 +85,9 @@ struct Wanted {
 
 // Writes ENTRY as the file PATH in DIRECTORY; an existing file is replaced only by a complete
 // entry, and a file that could not be written whole is not left behind.
-ReplaceOutcome write_entry(const dos::Machine& machine, const ZipArchive& archive,
+ReplaceOutcome write_entry(const dos::Machine& machine, ZipArchive& archive,
                            const ZipEntry& entry, const std::string& directory,
-                           const std::string& path, std::string& message) {
+                           const dos::ResolvedPath& path, std::string& message) {
   return replace_file(machine, directory, path, [&](dos::File& file) {
     bool full = false;
     const ZipProblem problem = archive.read_entry(
@@ -111,12 +105,20 @@ ReplaceOutcome write_entry(const dos::Machine& machine, const ZipArchive& archiv
 
 // DOS knows no execute permission, but the machine runs only host executables: an entry that
 // was packed on Unix as a program is unpacked as one.
-void keep_program_mode(const dos::Machine& machine, const std::string& path) {
-  const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, path);
+void keep_program_mode(const std::filesystem::path& host) {
   struct stat status {};
-  if (!resolved || stat(resolved->host.c_str(), &status) != 0) return;
+  if (stat(host.c_str(), &status) != 0) return;
   const mode_t readable = status.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
-  (void)chmod(resolved->host.c_str(), (status.st_mode & 07777) | (readable >> 2));
+  (void)chmod(host.c_str(), (status.st_mode & 07777) | (readable >> 2));
+}
+
+// Why an entry is not decoded at all, as the operator is told.
+std::string skipped_text(const ZipEntry& entry, ZipProblem problem) {
+  if (problem == ZipProblem::encrypted) {
+    return "Skipped " + entry.name + ": encrypted entries are not supported";
+  }
+  return "Skipped " + entry.name + ": compression method " + std::to_string(entry.method) +
+         " is not supported";
 }
 
 int list_entries(const std::vector<Wanted>& wanted, const Report& report) {
@@ -131,10 +133,15 @@ int list_entries(const std::vector<Wanted>& wanted, const Report& report) {
   return exit_code::success;
 }
 
-int test_entries(const ZipArchive& archive, const std::vector<Wanted>& wanted,
+int test_entries(ZipArchive& archive, const std::vector<Wanted>& wanted,
                  const Report& report) {
   int code = exit_code::success;
   for (const Wanted& item : wanted) {
+    if (const ZipProblem problem = ZipArchive::decodable(*item.entry); problem != ZipProblem::none) {
+      report("  " + skipped_text(*item.entry, problem));
+      code = std::max(code, exit_code::warning);
+      continue;
+    }
     std::string message;
     const ZipProblem problem = archive.read_entry(
         *item.entry, [](const std::byte*, std::size_t) { return true; }, message);
@@ -143,6 +150,19 @@ int test_entries(const ZipArchive& archive, const std::vector<Wanted>& wanted,
     if (problem != ZipProblem::none) code = exit_code::damaged_entry;
   }
   return code;
+}
+
+// Names that the archive holds more than once: the later members meet the earlier ones as
+// existing files do.
+void report_duplicates(const std::vector<Wanted>& wanted, const Report& report) {
+  std::map<std::string_view, int> counts;
+  for (const Wanted& item : wanted) ++counts[item.entry->name];
+  for (const auto& [name, count] : counts) {
+    if (count > 1) {
+      report("Warning: the archive holds " + std::string(name) + " " + std::to_string(count) +
+             " times");
+    }
+  }
 }
 
 // The DOS directories that an entry needs below TARGET, outermost first, as the directory mode
@@ -178,46 +198,66 @@ std::optional<std::string> entry_directory(const dos::Machine& machine,
                                            const std::filesystem::path& target_root,
                                            const std::string& target,
                                            const std::vector<std::string>& directories,
-                                           const Report& report, int& code) {
+                                           std::set<std::string>& ready, const Report& report,
+                                           int& code) {
   for (const std::string& directory : directories) {
+    // A directory this run has judged or made stays so: only its own writes change the target.
+    if (ready.contains(dos::upper_case(directory))) continue;
     if (leaves_target(machine, target_root, directory)) {
       report_outside(machine, directory, report);
       code = std::max(code, exit_code::damaged_entry);
       return std::nullopt;
     }
-    if (is_directory(machine, directory)) continue;
-    const dos::Status made = dos::make_directory(machine, directory);
-    if (!made) {
-      report("  Cannot create directory " + shown(machine, directory) + ": " +
-             dos_message(made.error()));
-      code = std::max(code, exit_code::warning);
-      return std::nullopt;
+    if (!is_directory(machine, directory)) {
+      const dos::Status made = dos::make_directory(machine, directory);
+      if (!made) {
+        report("  Cannot create directory " + shown(machine, directory) + ": " +
+               dos_message(made.error()));
+        code = std::max(code, exit_code::warning);
+        return std::nullopt;
+      }
+      report("  Creating: " + shown(machine, directory));
     }
-    report("  Creating: " + shown(machine, directory));
+    ready.insert(dos::upper_case(directory));
   }
   return directories.empty() ? target : directories.back();
 }
 
-int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
+int extract_entries(const dos::Machine& machine, ZipArchive& archive,
                     const Arguments& arguments, const std::filesystem::path& target_root,
                     const std::string& target, const std::vector<Wanted>& wanted,
                     const Report& report) {
   int code = exit_code::success;
   std::set<std::string> cleaned;  // the directories rid of a killed run's temporary files
+  std::set<std::string> ready;    // the directories judged or made
   for (const Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     if (path.is_directory && arguments.directories == Directories::flatten) continue;
-    const std::optional<std::string> directory = entry_directory(
-        machine, target_root, target, entry_directories(target, path, arguments), report, code);
+    const std::optional<std::string> directory =
+        entry_directory(machine, target_root, target, entry_directories(target, path, arguments),
+                        ready, report, code);
     if (!directory || path.is_directory) continue;
     const std::string file = dos::join_dos_path(*directory, path.file);
-    if (leaves_target(machine, target_root, file)) {
+    if (path.renamed) report("  Renamed: " + item.entry->name + " as " + relative_dos_path(path));
+    if (const ZipProblem problem = ZipArchive::decodable(*item.entry); problem != ZipProblem::none) {
+      report("  " + skipped_text(*item.entry, problem));
+      code = std::max(code, exit_code::warning);
+      continue;
+    }
+    // The file's path is resolved once; what follows judges and writes that host file.
+    const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, file);
+    if (!resolved) {
+      report("  Cannot create " + shown(machine, file) + ": " + dos_message(resolved.error()));
+      code = std::max(code, exit_code::warning);
+      continue;
+    }
+    if (leaves_target(target_root, *resolved)) {
       report_outside(machine, file, report);
       code = std::max(code, exit_code::damaged_entry);
       continue;
     }
-    if (dos::file_attributes(machine, file)) {
-      if (is_directory(machine, file)) {
+    if (resolved->exists) {
+      if (std::filesystem::is_directory(resolved->host)) {
         report("  Cannot write " + shown(machine, file) + ": a directory has that name");
         code = std::max(code, exit_code::warning);
         continue;
@@ -228,16 +268,16 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
         continue;
       }
     }
-    if (cleaned.insert(shown(machine, *directory)).second) {
+    if (cleaned.insert(dos::upper_case(*directory)).second) {
       remove_stale_temporaries(machine, *directory);
     }
     report("  Extracting: " + shown(machine, file));
     std::string message;
     const ReplaceOutcome outcome =
-        write_entry(machine, archive, *item.entry, *directory, file, message);
+        write_entry(machine, archive, *item.entry, *directory, *resolved, message);
     switch (outcome.result) {
       case ReplaceResult::done:
-        if (item.entry->is_program) keep_program_mode(machine, file);
+        if (item.entry->is_program) keep_program_mode(resolved->host);
         break;
       case ReplaceResult::no_temporary:
       case ReplaceResult::not_replaced:
@@ -261,25 +301,30 @@ int extract_entries(const dos::Machine& machine, const ZipArchive& archive,
 int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
                      const Report& report) {
   std::string archive_name = arguments.archive;
-  dos::Result<std::vector<std::byte>> bytes = read_archive(machine, archive_name);
+  dos::Result<dos::File> file = open_archive(machine, archive_name);
   const std::string with_extension = with_default_extension(archive_name);
-  if (!bytes && bytes.error() == dos::error::file_not_found && with_extension != archive_name) {
+  if (!file && file.error() == dos::error::file_not_found && with_extension != archive_name) {
     archive_name = with_extension;
-    bytes = read_archive(machine, archive_name);
+    file = open_archive(machine, archive_name);
   }
-  if (!bytes) {
+  if (!file) {
     report("Archive " + shown(machine, archive_name) +
-           " not opened: " + dos_message(bytes.error()));
+           " not opened: " + dos_message(file.error()));
     return exit_code::archive_not_found;
   }
-  ZipArchive::OpenResult opened = ZipArchive::open(std::move(*bytes));
+  ZipArchive::OpenResult opened = ZipArchive::open(std::move(*file));
   if (!opened.archive) {
     report("Archive " + shown(machine, archive_name) +
            (opened.problem == ZipProblem::truncated ? " ends unexpectedly: " : " is damaged: ") +
            opened.message);
     return exit_code_for(opened.problem);
   }
-  const ZipArchive& archive = *opened.archive;
+  ZipArchive& archive = *opened.archive;
+  if (archive.entries().empty()) {
+    report("Archive: " + shown(machine, archive_name));
+    report("Warning: the archive holds no files");
+    return exit_code::warning;
+  }
   const Selection selection = select_target(
       arguments.rest, [&machine](std::string_view path) { return is_directory(machine, path); });
 
@@ -298,6 +343,7 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
   }
   report("Archive: " + shown(machine, archive_name));
   if (arguments.action == Action::view) return list_entries(wanted, report);
+  report_duplicates(wanted, report);
   if (arguments.action == Action::test) return test_entries(archive, wanted, report);
 
   // An archive with one name that would leave the target is refused as a whole.
@@ -328,8 +374,10 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
     return exit_code::bad_option;
   }
   // Nor is one whose place is reached through a host link that leads outside the target.
+  std::set<std::string> judged;  // the paths of several entries' directories are judged once
   for (const Wanted& item : wanted) {
     for (const std::string& path : written_paths(target, *item.checked.path, arguments)) {
+      if (!judged.insert(dos::upper_case(path)).second) continue;
       if (!leaves_target(machine, *target_root, path)) continue;
       report_outside(machine, path, report);
       refused = true;

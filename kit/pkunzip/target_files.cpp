@@ -111,24 +111,31 @@ std::optional<std::filesystem::path> canonical_target(const dos::Machine& machin
 bool leaves_target(const dos::Machine& machine, const std::filesystem::path& target_root,
                    std::string_view path) {
   const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, path);
-  if (!resolved || resolved->device != dos::Device::none) return false;
+  return resolved && leaves_target(target_root, *resolved);
+}
+
+bool leaves_target(const std::filesystem::path& target_root, const dos::ResolvedPath& resolved) {
+  if (resolved.device != dos::Device::none) return false;
   std::error_code failure;
   const bool is_link =
-      std::filesystem::is_symlink(std::filesystem::symlink_status(resolved->host, failure));
+      std::filesystem::is_symlink(std::filesystem::symlink_status(resolved.host, failure));
   // A link is followed to its end; one that leads nowhere cannot be shown to stay inside.
   const std::filesystem::path host =
-      is_link ? std::filesystem::canonical(resolved->host, failure)
-              : std::filesystem::weakly_canonical(resolved->host, failure);
+      is_link ? std::filesystem::canonical(resolved.host, failure)
+              : std::filesystem::weakly_canonical(resolved.host, failure);
   return failure || !is_below(target_root, host);
 }
 
 ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& directory,
-                            const std::string& path, const FileFiller& fill) {
+                            const dos::ResolvedPath& path, const FileFiller& fill) {
   // A read-only file is refused before anything is written, as its creation would be.
-  const dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, path);
-  if (attributes && (*attributes & dos::attribute::read_only) != 0) {
-    return ReplaceOutcome{ReplaceResult::not_replaced, dos::error::access_denied};
+  if (path.exists) {
+    const dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, path.dos);
+    if (attributes && (*attributes & dos::attribute::read_only) != 0) {
+      return ReplaceOutcome{ReplaceResult::not_replaced, dos::error::access_denied};
+    }
   }
+  dos::ResolvedPath temporary_resolved;
   const unsigned seed = static_cast<unsigned>(getpid());
   std::string temporary;
   dos::Result<dos::File> file = dos::Failure{dos::error::file_not_found};
@@ -138,6 +145,7 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
     const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, temporary);
     if (!resolved) return ReplaceOutcome{ReplaceResult::no_temporary, resolved.error()};
     if (name_taken(*resolved)) continue;
+    temporary_resolved = *resolved;
     file = dos::create_file(machine, temporary);
     if (!file) return ReplaceOutcome{ReplaceResult::no_temporary, file.error()};
     // Another run that cleans the directory may take the new file for a stale one before it is
@@ -162,13 +170,7 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   // The machine's rename refuses an existing target and would give a new name in upper case,
   // so the finished file takes the place of the old one with the host's rename: at once, under
   // the old file's own name, and replacing a link there rather than writing through it.
-  const dos::Result<dos::ResolvedPath> source = dos::resolve_path(machine, temporary);
-  const dos::Result<dos::ResolvedPath> target = dos::resolve_path(machine, path);
-  if (!source || !target) {
-    static_cast<void>(dos::delete_file(machine, temporary));
-    return ReplaceOutcome{ReplaceResult::not_replaced, !target ? target.error() : source.error()};
-  }
-  if (std::rename(source->host.c_str(), target->host.c_str()) != 0) {
+  if (std::rename(temporary_resolved.host.c_str(), path.host.c_str()) != 0) {
     const int error = dos::error_from_errno(errno);
     static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{ReplaceResult::not_replaced, error};

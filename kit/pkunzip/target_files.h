@@ -8,6 +8,7 @@
 
 #include "dos/files.h"
 #include "dos/machine.h"
+#include "dos/path.h"
 
 namespace unzip {
 
@@ -21,6 +22,8 @@ std::optional<std::filesystem::path> canonical_target(const dos::Machine& machin
 // judged by its directory. A path that does not resolve is not judged here: writing it fails.
 bool leaves_target(const dos::Machine& machine, const std::filesystem::path& target_root,
                    std::string_view path);
+// The same for a path already resolved.
+bool leaves_target(const std::filesystem::path& target_root, const dos::ResolvedPath& resolved);
 
 // Why a replacement could not be put in place.
 enum class ReplaceResult { done, no_temporary, damaged, disk_full, not_replaced };
@@ -34,12 +37,13 @@ struct ReplaceOutcome {
 // Fills a file that is open for writing; returns done, damaged or disk_full.
 using FileFiller = std::function<ReplaceResult(dos::File& file)>;
 
-// Writes the file PATH of the DOS directory DIRECTORY through FILL under a fresh temporary name
-// there (~PKnnnnn.TMP), and puts it in place as PATH only once FILL has succeeded, so that a
-// failure leaves an existing PATH as it was (a read-only PATH is refused at once). The run holds
-// a host lock on the temporary file while it is there, which tells it from a killed run's.
+// Writes the file PATH (resolved) of the DOS directory DIRECTORY through FILL under a fresh
+// temporary name there (~PKnnnnn.TMP), and puts it in place as PATH only once FILL has
+// succeeded, so that a failure leaves an existing PATH as it was (a read-only PATH is refused at
+// once). The run holds a host lock on the temporary file while it is there, which tells it from
+// a killed run's.
 ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& directory,
-                            const std::string& path, const FileFiller& fill);
+                            const dos::ResolvedPath& path, const FileFiller& fill);
 
 // Removes the temporary files (~PKnnnnn.TMP) in the DOS directory DIRECTORY that no running
 // archive tool holds: what a run that was killed while it wrote left behind.

@@ -1,36 +1,127 @@
 #include "kit/pkunzip/zip_archive.h"
 
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "kit/pkunzip/central_directory.h"
+#include "kit/pkunzip/explode.h"
+#include "kit/pkunzip/legacy_bits.h"
+#include "kit/pkunzip/unreduce.h"
+#include "kit/pkunzip/unshrink.h"
 #include "kit/pkunzip/zip_unix_mode.h"
 
 namespace unzip {
+
+// The archive's file as libzip reads it: only the bytes from the archive's start to its end,
+// whatever the file holds around them.
+struct ZipArchive::Source {
+  explicit Source(dos::File file_) : file(std::move(file_)) { zip_error_init(&error); }
+  ~Source() { zip_error_fini(&error); }
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  // Fills BUFFER from the file's offset AT as far as the file goes; the bytes read, none on a
+  // read fault.
+  std::optional<std::size_t> read_at(std::uint64_t at, std::span<std::byte> buffer) {
+    if (at != file_position) {
+      if (!file.seek(static_cast<std::int64_t>(at), dos::File::Origin::start)) return std::nullopt;
+      file_position = at;
+    }
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+      const dos::Result<std::size_t> count = file.read(buffer.subspan(filled));
+      if (!count) return std::nullopt;
+      if (*count == 0) break;
+      filled += *count;
+    }
+    file_position += filled;
+    return filled;
+  }
+
+  dos::File file;
+  std::uint64_t file_position = 0;
+  std::uint64_t start = 0;   // of the archive in the file
+  std::uint64_t length = 0;  // of the archive
+  std::uint64_t position = 0;  // libzip's, from START
+  zip_error_t error;
+};
+
 namespace {
 
 constexpr std::size_t block_bytes = 32768;
 constexpr std::string_view local_header_signature = "PK\x03\x04";
 
-ZipProblem problem_of(int zip_error_code, const std::vector<std::byte>& bytes) {
-  switch (zip_error_code) {
-    case ZIP_ER_MEMORY:
-      return ZipProblem::out_of_memory;
-    case ZIP_ER_NOZIP: {
-      // Entries without the central directory that ends every archive: it was cut short.
-      const bool has_entries =
-          bytes.size() >= local_header_signature.size() &&
-          std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                           local_header_signature.size()) == local_header_signature;
-      return has_entries ? ZipProblem::truncated : ZipProblem::not_an_archive;
+constexpr std::uint16_t method_stored = 0;
+constexpr std::uint16_t method_shrink = 1;
+constexpr std::uint16_t method_reduce_first = 2;
+constexpr std::uint16_t method_reduce_last = 5;
+constexpr std::uint16_t method_implode = 6;
+constexpr std::uint16_t method_deflate = 8;
+constexpr std::uint16_t flag_encrypted = 1U << 0;
+constexpr std::uint16_t flag_implode_8k = 1U << 1;
+constexpr std::uint16_t flag_implode_literals = 1U << 2;
+
+bool is_legacy(std::uint16_t method) {
+  return method >= method_shrink && method <= method_implode;
+}
+
+zip_int64_t source_callback(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+  auto& source = *static_cast<ZipArchive::Source*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      source.position = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const std::uint64_t count = std::min<std::uint64_t>(length, source.length - source.position);
+      const std::optional<std::size_t> read = source.read_at(
+          source.start + source.position,
+          std::span(static_cast<std::byte*>(data), static_cast<std::size_t>(count)));
+      if (!read) {
+        zip_error_set(&source.error, ZIP_ER_READ, EIO);
+        return -1;
+      }
+      source.position += *read;
+      return static_cast<zip_int64_t>(*read);
     }
-    case ZIP_ER_EOF:
-      return ZipProblem::truncated;
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* status = static_cast<zip_stat_t*>(data);
+      zip_stat_init(status);
+      status->size = source.length;
+      status->valid |= ZIP_STAT_SIZE;
+      return sizeof(*status);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&source.error, data, length);
+    case ZIP_SOURCE_SEEK: {
+      const zip_int64_t at =
+          zip_source_seek_compute_offset(source.position, source.length, data, length, &source.error);
+      if (at < 0) return -1;
+      source.position = static_cast<std::uint64_t>(at);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL:
+      return static_cast<zip_int64_t>(source.position);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
+                                            -1);
     default:
-      return ZipProblem::damaged;
+      zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
   }
 }
 
@@ -44,97 +135,234 @@ bool is_program_entry(zip_t* handle, zip_uint64_t index) {
   return mode && (*mode & S_IFMT) == S_IFREG && (*mode & S_IXUSR) != 0;
 }
 
-// What is damaged, for an archive that libzip would not open: its own text where that says
-// it, and in place of those that name no part of an archive.
-std::string open_failure_text(int zip_error_code, zip_error_t& error) {
-  switch (zip_error_code) {
-    case ZIP_ER_NOENT:  // a size or offset marked as held in a 64-bit field that is not there
-    case ZIP_ER_INCONS:
-      return "its central directory does not match its entries";
-    default:
-      return zip_error_strerror(&error);
+ZipArchive::OpenResult failed(ZipProblem problem, std::string message) {
+  return ZipArchive::OpenResult{nullptr, problem, std::move(message)};
+}
+
+// A file that begins with an entry but has no end record was cut short.
+ZipArchive::OpenResult no_end_record(ZipArchive::Source& source, const ArchiveFault& fault) {
+  std::array<std::byte, 4> start{};
+  const std::optional<std::size_t> read = source.read_at(0, start);
+  const bool has_entries =
+      read == start.size() &&
+      std::string_view(reinterpret_cast<const char*>(start.data()), start.size()) ==
+          local_header_signature;
+  if (has_entries) return failed(ZipProblem::truncated, "it ends before its central directory");
+  return failed(ZipProblem::not_an_archive, fault.message);
+}
+
+// Checks every entry's local header against the central directory, so that an entry whose data
+// is not where the directory says is found before anything is written.
+std::optional<std::string> inconsistency(ZipArchive::Source& source, const ArchiveBounds& bounds,
+                                         const std::vector<CentralEntry>& central) {
+  std::vector<std::byte> header;
+  for (const CentralEntry& entry : central) {
+    header.resize(local_header_bytes + entry.name.size());
+    const std::optional<std::size_t> read =
+        entry.header_offset < bounds.directory_offset
+            ? source.read_at(bounds.start + entry.header_offset, header)
+            : std::optional<std::size_t>(0);
+    if (!read) return "it cannot be read";
+    const std::variant<std::uint64_t, std::string> checked = check_local_header(
+        entry, std::span(header).first(*read), bounds.directory_offset);
+    if (const auto* fault = std::get_if<std::string>(&checked)) {
+      return "entry " + entry.name + ": " + *fault;
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
-ZipArchive::OpenResult ZipArchive::open(std::vector<std::byte> bytes) {
-  OpenResult result;
-  // An empty buffer opens as an archive of no entries, but no archive is 0 bytes long: this is
-  // what a copy that failed or an archive that was never written leaves.
-  if (bytes.empty()) {
-    result.problem = ZipProblem::not_an_archive;
-    result.message = "the file is empty";
-    return result;
+ZipArchive::OpenResult ZipArchive::open(dos::File file) {
+  auto source = std::make_unique<Source>(std::move(file));
+  const dos::Result<std::uint32_t> file_size = source->file.size();
+  if (!file_size) return failed(ZipProblem::damaged, "it cannot be read");
+  // No archive is 0 bytes long: this is what a copy that failed or an archive that was never
+  // written leaves.
+  if (*file_size == 0) return failed(ZipProblem::not_an_archive, "the file is empty");
+
+  std::vector<std::byte> tail(std::min<std::size_t>(*file_size, archive_tail_bytes));
+  if (source->read_at(*file_size - tail.size(), tail) != tail.size()) {
+    return failed(ZipProblem::damaged, "it cannot be read");
   }
+  const std::variant<ArchiveBounds, ArchiveFault> located = locate_archive(tail, *file_size);
+  if (const auto* fault = std::get_if<ArchiveFault>(&located)) {
+    if (fault->kind == ArchiveFault::Kind::not_an_archive) return no_end_record(*source, *fault);
+    return failed(ZipProblem::damaged, fault->message);
+  }
+  const ArchiveBounds bounds = std::get<ArchiveBounds>(located);
+  source->start = bounds.start;
+  source->length = bounds.end - bounds.start;
+  tail = {};
+
+  std::vector<std::byte> directory(bounds.directory_size);
+  if (source->read_at(bounds.start + bounds.directory_offset, directory) != directory.size()) {
+    return failed(ZipProblem::damaged, "its central directory cannot be read");
+  }
+  std::variant<std::vector<CentralEntry>, ArchiveFault> central = read_central_directory(directory);
+  if (const auto* fault = std::get_if<ArchiveFault>(&central)) {
+    return failed(ZipProblem::damaged, fault->message);
+  }
+  directory = {};
+  if (const std::optional<std::string> fault =
+          inconsistency(*source, bounds, std::get<std::vector<CentralEntry>>(central))) {
+    return failed(ZipProblem::damaged, *fault);
+  }
+
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_source_t* zip_source = zip_source_function_create(source_callback, source.get(), &error);
   zip_t* handle = nullptr;
-  if (source != nullptr) {
-    handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (handle == nullptr) zip_source_free(source);
+  if (zip_source != nullptr) {
+    handle = zip_open_from_source(zip_source, ZIP_RDONLY, &error);
+    if (handle == nullptr) zip_source_free(zip_source);
   }
   if (handle == nullptr) {
-    result.problem = problem_of(zip_error_code_zip(&error), bytes);
-    result.message = open_failure_text(zip_error_code_zip(&error), error);
+    const int code = zip_error_code_zip(&error);
+    const std::string message = zip_error_strerror(&error);
     zip_error_fini(&error);
-    return result;
+    return failed(code == ZIP_ER_MEMORY ? ZipProblem::out_of_memory : ZipProblem::damaged, message);
   }
   zip_error_fini(&error);
-  result.archive.reset(new ZipArchive(std::move(bytes), handle));
-  const zip_int64_t count = zip_get_num_entries(handle, 0);
-  for (zip_int64_t index = 0; index < count; ++index) {
-    const zip_uint64_t position = static_cast<zip_uint64_t>(index);
-    zip_stat_t status;
-    zip_stat_init(&status);
-    const char* name = zip_get_name(handle, position, ZIP_FL_ENC_RAW);
-    if (name == nullptr || zip_stat_index(handle, position, ZIP_FL_ENC_RAW, &status) != 0) {
-      result.archive.reset();
-      result.problem = ZipProblem::damaged;
-      result.message = zip_strerror(handle);
-      return result;
-    }
-    ZipEntry entry;
-    entry.index = position;
-    entry.name = name;
-    entry.size = (status.valid & ZIP_STAT_SIZE) != 0 ? status.size : 0;
-    entry.is_link = is_link_entry(handle, position);
-    entry.is_program = is_program_entry(handle, position);
-    result.archive->entries_.push_back(std::move(entry));
+  std::unique_ptr<ZipArchive> archive(new ZipArchive(std::move(source), handle));
+  const std::vector<CentralEntry>& listed = std::get<std::vector<CentralEntry>>(central);
+  if (zip_get_num_entries(handle, 0) != static_cast<zip_int64_t>(listed.size())) {
+    return failed(ZipProblem::damaged, "its end record miscounts its entries");
   }
-  return result;
+  for (std::size_t index = 0; index < listed.size(); ++index) {
+    const CentralEntry& found = listed[index];
+    ZipEntry entry;
+    entry.index = index;
+    entry.name = found.name;
+    entry.size = found.size;
+    entry.compressed_size = found.compressed_size;
+    entry.method = found.method;
+    entry.flags = found.flags;
+    entry.crc = found.crc;
+    entry.is_link = is_link_entry(handle, index);
+    entry.is_program = is_program_entry(handle, index);
+    archive->entries_.push_back(std::move(entry));
+  }
+  return OpenResult{std::move(archive), ZipProblem::none, {}};
 }
 
-ZipArchive::ZipArchive(std::vector<std::byte> bytes, zip* handle)
-    : bytes_(std::move(bytes)), handle_(handle) {}
+ZipArchive::ZipArchive(std::unique_ptr<Source> source, zip* handle)
+    : source_(std::move(source)), handle_(handle), inflater_(libdeflate_alloc_decompressor()) {}
 
 ZipArchive::~ZipArchive() {
   if (handle_ != nullptr) zip_discard(handle_);
+  if (inflater_ != nullptr) libdeflate_free_decompressor(inflater_);
 }
 
-ZipProblem ZipArchive::read_entry(const ZipEntry& entry,
-                                  const std::function<bool(const std::byte*, std::size_t)>& sink,
-                                  std::string& message) const {
+ZipProblem ZipArchive::decodable(const ZipEntry& entry) {
+  if ((entry.flags & flag_encrypted) != 0) return ZipProblem::encrypted;
+  if (entry.method == method_stored || entry.method == method_deflate || is_legacy(entry.method)) {
+    return ZipProblem::none;
+  }
+  return zip_compression_method_supported(entry.method, 0) != 0 ? ZipProblem::none
+                                                                 : ZipProblem::unsupported_method;
+}
+
+// Reads ENTRY's data as stored into stored_.
+ZipProblem ZipArchive::read_stored_data(const ZipEntry& entry, std::string& message) {
+  zip_file_t* file = zip_fopen_index(handle_, entry.index, ZIP_FL_COMPRESSED);
+  if (file == nullptr) {
+    message = zip_strerror(handle_);
+    return ZipProblem::damaged;
+  }
+  stored_.resize(entry.compressed_size);
+  std::size_t filled = 0;
+  while (filled < stored_.size()) {
+    const zip_int64_t count = zip_fread(file, stored_.data() + filled, stored_.size() - filled);
+    if (count <= 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  zip_fclose(file);
+  if (filled != stored_.size()) {
+    message = "the archive ends inside its data";
+    return ZipProblem::damaged;
+  }
+  return ZipProblem::none;
+}
+
+// Reads ENTRY through libzip's own decoder, block by block.
+ZipProblem ZipArchive::stream_entry(const ZipEntry& entry, const EntrySink& sink,
+                                    std::string& message) {
   zip_file_t* file = zip_fopen_index(handle_, entry.index, 0);
   if (file == nullptr) {
     message = zip_strerror(handle_);
     return ZipProblem::damaged;
   }
-  std::vector<std::byte> block(block_bytes);
+  unpacked_.resize(block_bytes);
   ZipProblem problem = ZipProblem::none;
   while (true) {
-    const zip_int64_t count = zip_fread(file, block.data(), block.size());
+    const zip_int64_t count = zip_fread(file, unpacked_.data(), unpacked_.size());
     if (count < 0) {
       message = zip_file_strerror(file);
       problem = ZipProblem::damaged;
       break;
     }
     if (count == 0) break;
-    if (!sink(block.data(), static_cast<std::size_t>(count))) break;
+    if (!sink(unpacked_.data(), static_cast<std::size_t>(count))) break;
   }
   zip_fclose(file);
   return problem;
+}
+
+ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
+                                  std::string& message) {
+  const ZipProblem problem = decodable(entry);
+  if (problem != ZipProblem::none) return problem;
+  const bool whole = is_legacy(entry.method) ||
+                     (entry.method == method_deflate && entry.size <= whole_entry_bytes &&
+                      entry.compressed_size <= whole_entry_bytes && inflater_ != nullptr);
+  if (!whole) return stream_entry(entry, sink, message);
+
+  if (const ZipProblem read = read_stored_data(entry, message); read != ZipProblem::none) {
+    return read;
+  }
+  const std::size_t size = static_cast<std::size_t>(entry.size);
+  std::span<const std::byte> bytes;
+  std::vector<std::byte> decoded_bytes;
+  if (entry.method == method_deflate) {
+    unpacked_.resize(size);
+    std::size_t made = 0;
+    const libdeflate_result inflated = libdeflate_deflate_decompress(
+        inflater_, stored_.data(), stored_.size(), unpacked_.data(), size, &made);
+    if (inflated != LIBDEFLATE_SUCCESS || made != size) {
+      message = inflated == LIBDEFLATE_INSUFFICIENT_SPACE ? "it unpacks to more than its size"
+                                                          : "its data is not deflate data of its size";
+      return ZipProblem::damaged;
+    }
+    bytes = std::span<const std::byte>(unpacked_.data(), size);
+  } else {
+    Decoded decoded =
+        entry.method == method_shrink ? unshrink(stored_, size)
+        : entry.method == method_implode
+            ? explode(stored_, size,
+                      (entry.flags & flag_implode_8k) != 0 ? ImplodeWindow::kilobytes_8
+                                                           : ImplodeWindow::kilobytes_4,
+                      (entry.flags & flag_implode_literals) != 0 ? ImplodeLiterals::coded
+                                                                 : ImplodeLiterals::raw)
+            : unreduce(stored_, size, entry.method - 1U);
+    if (const auto* failure = std::get_if<DecodeFailure>(&decoded)) {
+      message = failure->reason;
+      return ZipProblem::damaged;
+    }
+    decoded_bytes = std::move(std::get<std::vector<std::byte>>(decoded));
+    bytes = decoded_bytes;
+  }
+  const std::uint32_t crc = static_cast<std::uint32_t>(
+      libdeflate_crc32(0, bytes.data(), bytes.size()));
+  if (crc != entry.crc) {
+    message = "CRC error";
+    return ZipProblem::damaged;
+  }
+  for (std::size_t at = 0; at < bytes.size(); at += block_bytes) {
+    if (!sink(bytes.data() + at, std::min(block_bytes, bytes.size() - at))) break;
+  }
+  return ZipProblem::none;
 }
 
 }  // namespace unzip
