@@ -23,8 +23,6 @@
 namespace unzip {
 namespace {
 
-constexpr std::size_t read_block_bytes = 32768;
-
 // The full DOS form of PATH for messages; PATH itself when it has none.
 std::string shown(const dos::Machine& machine, std::string_view path) {
   dos::Result<std::string> full = dos::full_dos_path(machine, path);

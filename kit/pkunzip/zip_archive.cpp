@@ -62,14 +62,13 @@ constexpr std::string_view local_header_signature = "PK\x03\x04";
 
 constexpr std::uint16_t method_stored = 0;
 constexpr std::uint16_t method_shrink = 1;
-constexpr std::uint16_t method_reduce_first = 2;
-constexpr std::uint16_t method_reduce_last = 5;
 constexpr std::uint16_t method_implode = 6;
 constexpr std::uint16_t method_deflate = 8;
 constexpr std::uint16_t flag_encrypted = 1U << 0;
 constexpr std::uint16_t flag_implode_8k = 1U << 1;
 constexpr std::uint16_t flag_implode_literals = 1U << 2;
 
+// Shrink (1), reduce with its four factors (2 to 5) and implode (6).
 bool is_legacy(std::uint16_t method) {
   return method >= method_shrink && method <= method_implode;
 }
