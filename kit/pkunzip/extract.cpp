@@ -249,7 +249,7 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive,
       code = std::max(code, exit_code::warning);
       continue;
     }
-    if (leaves_target(target_root, *resolved)) {
+    if (file_leaves_target(target_root, *resolved)) {
       report_outside(machine, file, report);
       code = std::max(code, exit_code::damaged_entry);
       continue;
@@ -371,16 +371,25 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
     report("Target directory " + shown(machine, target) + " not found");
     return exit_code::bad_option;
   }
-  // Nor is one whose place is reached through a host link that leads outside the target.
-  std::set<std::string> judged;  // the paths of several entries' directories are judged once
+  // Nor is one whose place is reached through a host link that leads outside the target: each
+  // directory is judged once, each file then only by a link of its own name.
+  std::set<std::string> judged;
   for (const Wanted& item : wanted) {
-    for (const std::string& path : written_paths(target, *item.checked.path, arguments)) {
-      if (!judged.insert(dos::upper_case(path)).second) continue;
-      if (!leaves_target(machine, *target_root, path)) continue;
-      report_outside(machine, path, report);
-      refused = true;
-      break;
+    const EntryPath& path = *item.checked.path;
+    std::optional<std::string> outside;
+    for (const std::string& directory : entry_directories(target, path, arguments)) {
+      if (!judged.insert(dos::upper_case(directory)).second) continue;
+      if (leaves_target(machine, *target_root, directory)) outside = directory;
+      if (outside) break;
     }
+    if (!outside && !path.is_directory) {
+      const std::vector<std::string> paths = written_paths(target, path, arguments);
+      const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, paths.back());
+      if (resolved && file_leaves_target(*target_root, *resolved)) outside = paths.back();
+    }
+    if (!outside) continue;
+    report_outside(machine, *outside, report);
+    refused = true;
   }
   if (refused) {
     report("Nothing extracted: the target holds host links that lead outside it");

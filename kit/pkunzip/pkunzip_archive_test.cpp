@@ -158,6 +158,24 @@ TEST_F(PkunzipArchiveTest, EntriesThatCannotBeDecodedAreSkippedSayingWhy) {
   EXPECT_FALSE(machine_.exists("c/QV/ODD.DAT"));
 }
 
+// An entry too large to be inflated in one piece is streamed, and checked as the others are.
+TEST_F(PkunzipArchiveTest, ALargeEntryIsStreamedAndChecked) {
+  std::string large;
+  for (int line = 0; large.size() < (25U << 20); ++line) large += "line " + std::to_string(line) + "\r\n";
+  std::string archive = written_archive({{"large.dat", large}, {"small.txt", "small"}});
+  put_archive(archive);
+  ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  ASSERT_EQ(run.status(), exit_code::success) << run.standard_output;
+  EXPECT_TRUE(machine_.read_file("c/QV/LARGE.DAT") == large);
+
+  archive[archive.find("large.dat") + 9 + archive.size() / 4] ^= 0x20;
+  put_archive(archive);
+  run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(run.status(), exit_code::damaged_entry) << run.standard_output;
+  EXPECT_TRUE(says(run, "Damaged entry large.dat")) << run.standard_output;
+  EXPECT_TRUE(machine_.read_file("c/QV/LARGE.DAT") == large) << "the old file is kept";
+}
+
 TEST_F(PkunzipArchiveTest, DuplicateNamesAndAnEmptyArchiveAreSaid) {
   std::string archive = written_archive({{"a.txt", "first"}, {"b.txt", "second"}});
   for (std::size_t at = archive.find("b.txt"); at != std::string::npos; at = archive.find("b.txt")) {

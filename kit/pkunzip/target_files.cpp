@@ -126,6 +126,13 @@ bool leaves_target(const std::filesystem::path& target_root, const dos::Resolved
   return failure || !is_below(target_root, host);
 }
 
+bool file_leaves_target(const std::filesystem::path& target_root,
+                        const dos::ResolvedPath& resolved) {
+  std::error_code failure;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(resolved.host, failure);
+  return std::filesystem::is_symlink(status) && leaves_target(target_root, resolved);
+}
+
 ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& directory,
                             const dos::ResolvedPath& path, const FileFiller& fill) {
   // A read-only file is refused before anything is written, as its creation would be.

@@ -24,6 +24,10 @@ bool leaves_target(const dos::Machine& machine, const std::filesystem::path& tar
                    std::string_view path);
 // The same for a path already resolved.
 bool leaves_target(const std::filesystem::path& target_root, const dos::ResolvedPath& resolved);
+// The same for a file whose directory has been judged to stay inside: only a host link of the
+// file's own name can lead out, so that only a link is followed.
+bool file_leaves_target(const std::filesystem::path& target_root,
+                        const dos::ResolvedPath& resolved);
 
 // Why a replacement could not be put in place.
 enum class ReplaceResult { done, no_temporary, damaged, disk_full, not_replaced };
