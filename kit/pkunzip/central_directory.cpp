@@ -49,8 +49,8 @@ struct DirectoryPlace {
 
 std::optional<DirectoryPlace> directory_place(std::span<const std::byte> tail, std::size_t at) {
   DirectoryPlace place{u32(tail, at + 12), u32(tail, at + 16), at};
-  const bool wide = place.size == 0xFFFFFFFF || place.offset == 0xFFFFFFFF ||
-                    u16(tail, at + 10) == 0xFFFF;
+  const bool wide =
+      place.size == 0xFFFFFFFF || place.offset == 0xFFFFFFFF || u16(tail, at + 10) == 0xFFFF;
   if (!wide) return place;
   if (at < end64_locator_bytes + end64_record_bytes ||
       u32(tail, at - end64_locator_bytes) != end64_locator_signature) {
@@ -101,7 +101,8 @@ std::variant<std::vector<CentralEntry>, ArchiveFault> read_central_directory(
     const std::size_t name_bytes = u16(directory, at + 28);
     const std::size_t extra_bytes = u16(directory, at + 30);
     const std::size_t comment_bytes = u16(directory, at + 32);
-    const std::size_t record_bytes = central_header_bytes + name_bytes + extra_bytes + comment_bytes;
+    const std::size_t record_bytes =
+        central_header_bytes + name_bytes + extra_bytes + comment_bytes;
     if (directory.size() - at < record_bytes) {
       return damaged("its central directory ends inside an entry");
     }

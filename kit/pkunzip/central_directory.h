@@ -14,8 +14,8 @@ namespace unzip {
 // program before them (its offsets still counted from the archive's own start), a download's
 // padding (Ctrl-Z to a 128-byte block) after them.
 struct ArchiveBounds {
-  std::uint64_t start = 0;  // in the file: where the archive's offsets count from
-  std::uint64_t end = 0;    // in the file: just after the end record and its comment
+  std::uint64_t start = 0;             // in the file: where the archive's offsets count from
+  std::uint64_t end = 0;               // in the file: just after the end record and its comment
   std::uint64_t directory_offset = 0;  // from START
   std::uint64_t directory_size = 0;
 };

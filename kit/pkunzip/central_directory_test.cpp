@@ -19,7 +19,8 @@ std::vector<std::byte> bytes_of(std::string_view text) {
 
 std::vector<std::byte> fixture() {
   std::ifstream input(std::filesystem::path(ZIP_TESTDATA) / "HWREDUCE.ZIP", std::ios::binary);
-  return bytes_of(std::string((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>()));
+  return bytes_of(
+      std::string((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>()));
 }
 
 std::variant<ArchiveBounds, ArchiveFault> locate(const std::vector<std::byte>& file) {
@@ -51,9 +52,9 @@ TEST_P(LocateArchiveTest, FindsTheArchiveInsideTheFile) {
       std::span(file).subspan(bounds.start + bounds.directory_offset, bounds.directory_size));
   ASSERT_TRUE(std::holds_alternative<std::vector<CentralEntry>>(entries)) << GetParam().what;
   for (const CentralEntry& entry : std::get<std::vector<CentralEntry>>(entries)) {
-    EXPECT_TRUE(std::holds_alternative<std::uint64_t>(check_local_header(
-        entry, std::span(file).subspan(bounds.start + entry.header_offset),
-        bounds.directory_offset)))
+    EXPECT_TRUE(std::holds_alternative<std::uint64_t>(
+        check_local_header(entry, std::span(file).subspan(bounds.start + entry.header_offset),
+                           bounds.directory_offset)))
         << GetParam().what << ": " << entry.name;
   }
 }
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundsCase{"bytes of zeros after it", 0, std::string(4000, '\0')},
                     // A self-extractor's program in front, the archive's offsets its own.
                     BoundsCase{"a program before it", 15000, ""},
-                    BoundsCase{"a program before and padding after", 512, std::string(127, '\x1a')}));
+                    BoundsCase{"a program before and padding after", 512,
+                               std::string(127, '\x1a')}));
 
 TEST(LocateArchiveTest, TellsNoArchiveFromADamagedOne) {
   const auto none = locate(bytes_of("this is no archive, only text"));
@@ -104,8 +106,10 @@ TEST(CheckLocalHeaderTest, SaysWhatDoesNotMatch) {
   elsewhere.header_offset += 1;
   for (const Case& fault : {
            Case{"another name", other_name, bounds.directory_offset, "names another file"},
-           Case{"another method", other_method, bounds.directory_offset, "another compression method"},
-           Case{"data past the directory", entry, entry.header_offset + 40, "runs into the central"},
+           Case{"another method", other_method, bounds.directory_offset,
+                "another compression method"},
+           Case{"data past the directory", entry, entry.header_offset + 40,
+                "runs into the central"},
        }) {
     const auto checked = check_local_header(fault.entry, header, fault.data_limit);
     ASSERT_TRUE(std::holds_alternative<std::string>(checked)) << fault.what;

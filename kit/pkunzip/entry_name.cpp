@@ -75,8 +75,9 @@ std::string dos_name_for(std::string_view name) {
   const std::size_t dot = made.find('.');
   for (std::size_t index = 0; index < made.size(); ++index) {
     const std::string character(1, made[index]);
-    const bool refused = character == "." ? index != dot
-                                          : !dos::kept_name(character) || dos::has_wildcards(character);
+    const bool refused = character == "."
+                             ? index != dot
+                             : !dos::kept_name(character) || dos::has_wildcards(character);
     if (refused) made[index] = '_';
   }
   made = dos::upper_case(dos::eight_dot_three(made));

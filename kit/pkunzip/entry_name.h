@@ -10,11 +10,11 @@ namespace unzip {
 // Why an entry's name cannot be written under the target directory.
 enum class Refusal {
   none,
-  absolute,      // begins at a root ("/x", "\x")
-  drive,         // names a drive ("C:x")
-  parent,        // has a ".." that would climb out
-  link,          // the entry is a link, which could lead anywhere
-  empty,         // no name at all
+  absolute,  // begins at a root ("/x", "\x")
+  drive,     // names a drive ("C:x")
+  parent,    // has a ".." that would climb out
+  link,      // the entry is a link, which could lead anywhere
+  empty,     // no name at all
 };
 
 // An entry's place below the target: its directories and its file name (empty for a

@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RenamedCase{"..hidden.txt", "__HIDDEN.TXT"},
                     RenamedCase{"what?.txt", "WHAT_.TXT"}, RenamedCase{"a|b", "A_B"},
                     RenamedCase{"ab[1].txt", "AB_1_.TXT"}, RenamedCase{"a.b.c", "A.B_C"},
-                    RenamedCase{"tab\there", "TAB_HERE"},
-                    RenamedCase{"a+b,c=d.txt", "A_B_C_D.TXT"},
+                    RenamedCase{"tab\there", "TAB_HERE"}, RenamedCase{"a+b,c=d.txt", "A_B_C_D.TXT"},
                     // A device is no file: writing CON or NUL.TXT would reach the device.
                     RenamedCase{"con", "_CON"}, RenamedCase{"NUL.TXT", "_NUL.TXT"},
                     RenamedCase{"data/Con.dat", "DATA\\_CON.DAT"},
@@ -92,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RenamedCase{"nul.txt.bak", "_NUL.TXT"}));
 
 TEST(EntryNameTest, ADosNameIsNotReportedAsRenamed) {
-  for (const char* name : {"readme.txt", "data/qv/users.dbs", "backup.tar.gz", "longfilename.text"}) {
+  for (const char* name :
+       {"readme.txt", "data/qv/users.dbs", "backup.tar.gz", "longfilename.text"}) {
     const CheckedEntry checked = check_entry_name(name, false);
     ASSERT_TRUE(checked.path.has_value()) << name;
     EXPECT_FALSE(checked.path->renamed) << name;

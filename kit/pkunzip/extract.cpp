@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -79,13 +79,15 @@ int exit_code_for(ZipProblem problem) {
 struct Wanted {
   const ZipEntry* entry = nullptr;
   CheckedEntry checked;
+  // Its file's path as resolved before anything was written, when its directory was there.
+  std::optional<dos::ResolvedPath> resolved;
 };
 
 // Writes ENTRY as the file PATH in DIRECTORY; an existing file is replaced only by a complete
 // entry, and a file that could not be written whole is not left behind.
-ReplaceOutcome write_entry(const dos::Machine& machine, ZipArchive& archive,
-                           const ZipEntry& entry, const std::string& directory,
-                           const dos::ResolvedPath& path, std::string& message) {
+ReplaceOutcome write_entry(const dos::Machine& machine, ZipArchive& archive, const ZipEntry& entry,
+                           const std::string& directory, const dos::ResolvedPath& path,
+                           std::string& message) {
   return replace_file(machine, directory, path, [&](dos::File& file) {
     bool full = false;
     const ZipProblem problem = archive.read_entry(
@@ -131,11 +133,11 @@ int list_entries(const std::vector<Wanted>& wanted, const Report& report) {
   return exit_code::success;
 }
 
-int test_entries(ZipArchive& archive, const std::vector<Wanted>& wanted,
-                 const Report& report) {
+int test_entries(ZipArchive& archive, const std::vector<Wanted>& wanted, const Report& report) {
   int code = exit_code::success;
   for (const Wanted& item : wanted) {
-    if (const ZipProblem problem = ZipArchive::decodable(*item.entry); problem != ZipProblem::none) {
+    if (const ZipProblem problem = ZipArchive::decodable(*item.entry);
+        problem != ZipProblem::none) {
       report("  " + skipped_text(*item.entry, problem));
       code = std::max(code, exit_code::warning);
       continue;
@@ -221,13 +223,13 @@ std::optional<std::string> entry_directory(const dos::Machine& machine,
   return directories.empty() ? target : directories.back();
 }
 
-int extract_entries(const dos::Machine& machine, ZipArchive& archive,
-                    const Arguments& arguments, const std::filesystem::path& target_root,
-                    const std::string& target, const std::vector<Wanted>& wanted,
-                    const Report& report) {
+int extract_entries(const dos::Machine& machine, ZipArchive& archive, const Arguments& arguments,
+                    const std::filesystem::path& target_root, const std::string& target,
+                    const std::vector<Wanted>& wanted, const Report& report) {
   int code = exit_code::success;
-  std::set<std::string> cleaned;  // the directories rid of a killed run's temporary files
-  std::set<std::string> ready;    // the directories judged or made
+  std::set<std::string> cleaned;            // the directories rid of a killed run's temporary files
+  std::set<std::string> ready;              // the directories judged or made
+  std::set<std::filesystem::path> written;  // the host files this run has put in place
   for (const Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     if (path.is_directory && arguments.directories == Directories::flatten) continue;
@@ -237,13 +239,18 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive,
     if (!directory || path.is_directory) continue;
     const std::string file = dos::join_dos_path(*directory, path.file);
     if (path.renamed) report("  Renamed: " + item.entry->name + " as " + relative_dos_path(path));
-    if (const ZipProblem problem = ZipArchive::decodable(*item.entry); problem != ZipProblem::none) {
+    if (const ZipProblem problem = ZipArchive::decodable(*item.entry);
+        problem != ZipProblem::none) {
       report("  " + skipped_text(*item.entry, problem));
       code = std::max(code, exit_code::warning);
       continue;
     }
-    // The file's path is resolved once; what follows judges and writes that host file.
-    const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, file);
+    // The file's path is resolved once; what follows judges and writes that host file. Only this
+    // run's own writes change what the resolution before them found.
+    const dos::Result<dos::ResolvedPath> resolved =
+        item.resolved && !written.contains(item.resolved->host)
+            ? dos::Result<dos::ResolvedPath>(*item.resolved)
+            : dos::resolve_path(machine, file);
     if (!resolved) {
       report("  Cannot create " + shown(machine, file) + ": " + dos_message(resolved.error()));
       code = std::max(code, exit_code::warning);
@@ -275,6 +282,7 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive,
         write_entry(machine, archive, *item.entry, *directory, *resolved, message);
     switch (outcome.result) {
       case ReplaceResult::done:
+        written.insert(resolved->host);
         if (item.entry->is_program) keep_program_mode(resolved->host);
         break;
       case ReplaceResult::no_temporary:
@@ -306,8 +314,7 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
     file = open_archive(machine, archive_name);
   }
   if (!file) {
-    report("Archive " + shown(machine, archive_name) +
-           " not opened: " + dos_message(file.error()));
+    report("Archive " + shown(machine, archive_name) + " not opened: " + dos_message(file.error()));
     return exit_code::archive_not_found;
   }
   ZipArchive::OpenResult opened = ZipArchive::open(std::move(*file));
@@ -333,7 +340,8 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
                                                [&entry](const std::string& wanted_name) {
                                                  return entry_matches(wanted_name, entry.name);
                                                });
-    if (selected) wanted.push_back(Wanted{&entry, check_entry_name(entry.name, entry.is_link)});
+    if (selected)
+      wanted.push_back(Wanted{&entry, check_entry_name(entry.name, entry.is_link), std::nullopt});
   }
   if (wanted.empty()) {
     report("No matching files in " + shown(machine, archive_name));
@@ -374,7 +382,7 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
   // Nor is one whose place is reached through a host link that leads outside the target: each
   // directory is judged once, each file then only by a link of its own name.
   std::set<std::string> judged;
-  for (const Wanted& item : wanted) {
+  for (Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     std::optional<std::string> outside;
     for (const std::string& directory : entry_directories(target, path, arguments)) {
@@ -384,8 +392,9 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
     }
     if (!outside && !path.is_directory) {
       const std::vector<std::string> paths = written_paths(target, path, arguments);
-      const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, paths.back());
+      dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, paths.back());
       if (resolved && file_leaves_target(*target_root, *resolved)) outside = paths.back();
+      if (resolved) item.resolved = std::move(*resolved);
     }
     if (!outside) continue;
     report_outside(machine, *outside, report);

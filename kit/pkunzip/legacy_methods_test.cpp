@@ -40,8 +40,8 @@ std::vector<StoredEntry> stored_entries(const std::string& fixture) {
     const std::uint64_t start = std::get<std::uint64_t>(check_local_header(
         entry, std::span(archive).subspan(entry.header_offset), bounds.directory_offset));
     const auto first = archive.begin() + static_cast<std::ptrdiff_t>(start);
-    entries.push_back(
-        {entry, std::vector<std::byte>(first, first + static_cast<std::ptrdiff_t>(entry.compressed_size))});
+    entries.push_back({entry, std::vector<std::byte>(first, first + static_cast<std::ptrdiff_t>(
+                                                                        entry.compressed_size))});
   }
   return entries;
 }
@@ -52,9 +52,10 @@ Decoded decode(const CentralEntry& entry, std::span<const std::byte> data) {
     case 1:
       return unshrink(data, size);
     case 6:
-      return explode(data, size,
-                     (entry.flags & 2) != 0 ? ImplodeWindow::kilobytes_8 : ImplodeWindow::kilobytes_4,
-                     (entry.flags & 4) != 0 ? ImplodeLiterals::coded : ImplodeLiterals::raw);
+      return explode(
+          data, size,
+          (entry.flags & 2) != 0 ? ImplodeWindow::kilobytes_8 : ImplodeWindow::kilobytes_4,
+          (entry.flags & 4) != 0 ? ImplodeLiterals::coded : ImplodeLiterals::raw);
     default:
       return unreduce(data, size, entry.method - 1U);
   }

@@ -62,7 +62,8 @@ void set_header_field(std::string& archive, std::string_view name, std::size_t l
         std::tuple{std::string("PK\x01\x02"), central_offset, std::size_t{46}}}) {
     for (std::size_t at = archive.find(signature); at != std::string::npos;
          at = archive.find(signature, at + 1)) {
-      if (archive.compare(at + name_at, name.size(), name) == 0) archive.replace(at + offset, 2, bytes);
+      if (archive.compare(at + name_at, name.size(), name) == 0)
+        archive.replace(at + offset, 2, bytes);
     }
   }
 }
@@ -85,8 +86,8 @@ TEST_F(PkunzipArchiveTest, ExtractsTheLegacyMethodsWhole) {
     EXPECT_EQ(files, first_files) << name;
     EXPECT_EQ(pkunzip(std::string("-t A:\\") + name).status(), exit_code::success) << name;
   }
-  for (const char* name : {"example-s.zip", "example-r.zip", "example-i.zip",
-                           "test_read_format_zip_implode.zip"}) {
+  for (const char* name :
+       {"example-s.zip", "example-r.zip", "example-i.zip", "test_read_format_zip_implode.zip"}) {
     put_archive(fixture(name), "ONE.ZIP");
     const ProgramRun run = pkunzip("-o -t A:\\ONE.ZIP");
     EXPECT_EQ(run.status(), exit_code::success) << name << "\n" << run.standard_output;
@@ -94,13 +95,15 @@ TEST_F(PkunzipArchiveTest, ExtractsTheLegacyMethodsWhole) {
 }
 
 TEST_F(PkunzipArchiveTest, BytesAroundTheArchiveDoNotMakeItDamaged) {
-  const std::string archive = written_archive({{"a.txt", "alpha"}, {"b.txt", std::string(3000, 'b')}});
+  const std::string archive =
+      written_archive({{"a.txt", "alpha"}, {"b.txt", std::string(3000, 'b')}});
   struct Case {
     const char* what;
     std::string file;
   };
   for (const Case& file : {
-           Case{"padded to its 128-byte block with Ctrl-Z", archive + std::string(128 - archive.size() % 128, '\x1a')},
+           Case{"padded to its 128-byte block with Ctrl-Z",
+                archive + std::string(128 - archive.size() % 128, '\x1a')},
            Case{"behind a self-extractor's program", std::string(9000, 'M') + archive},
            Case{"both", "MZ" + std::string(700, '\0') + archive + std::string(60, '\x1a')},
        }) {
@@ -161,7 +164,8 @@ TEST_F(PkunzipArchiveTest, EntriesThatCannotBeDecodedAreSkippedSayingWhy) {
 // An entry too large to be inflated in one piece is streamed, and checked as the others are.
 TEST_F(PkunzipArchiveTest, ALargeEntryIsStreamedAndChecked) {
   std::string large;
-  for (int line = 0; large.size() < (25U << 20); ++line) large += "line " + std::to_string(line) + "\r\n";
+  for (int line = 0; large.size() < (25U << 20); ++line)
+    large += "line " + std::to_string(line) + "\r\n";
   std::string archive = written_archive({{"large.dat", large}, {"small.txt", "small"}});
   put_archive(archive);
   ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
@@ -178,7 +182,8 @@ TEST_F(PkunzipArchiveTest, ALargeEntryIsStreamedAndChecked) {
 
 TEST_F(PkunzipArchiveTest, DuplicateNamesAndAnEmptyArchiveAreSaid) {
   std::string archive = written_archive({{"a.txt", "first"}, {"b.txt", "second"}});
-  for (std::size_t at = archive.find("b.txt"); at != std::string::npos; at = archive.find("b.txt")) {
+  for (std::size_t at = archive.find("b.txt"); at != std::string::npos;
+       at = archive.find("b.txt")) {
     archive[at] = 'a';
   }
   put_archive(archive);

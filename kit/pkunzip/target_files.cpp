@@ -129,7 +129,8 @@ bool leaves_target(const std::filesystem::path& target_root, const dos::Resolved
 bool file_leaves_target(const std::filesystem::path& target_root,
                         const dos::ResolvedPath& resolved) {
   std::error_code failure;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(resolved.host, failure);
+  const std::filesystem::file_status status =
+      std::filesystem::symlink_status(resolved.host, failure);
   return std::filesystem::is_symlink(status) && leaves_target(target_root, resolved);
 }
 

@@ -1,8 +1,8 @@
 #include "kit/pkunzip/unreduce.h"
 
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace unzip {

@@ -49,8 +49,8 @@ struct ZipArchive::Source {
 
   dos::File file;
   std::uint64_t file_position = 0;
-  std::uint64_t start = 0;   // of the archive in the file
-  std::uint64_t length = 0;  // of the archive
+  std::uint64_t start = 0;     // of the archive in the file
+  std::uint64_t length = 0;    // of the archive
   std::uint64_t position = 0;  // libzip's, from START
   zip_error_t error;
 };
@@ -82,9 +82,9 @@ zip_int64_t source_callback(void* state, void* data, zip_uint64_t length,
       return 0;
     case ZIP_SOURCE_READ: {
       const std::uint64_t count = std::min<std::uint64_t>(length, source.length - source.position);
-      const std::optional<std::size_t> read = source.read_at(
-          source.start + source.position,
-          std::span(static_cast<std::byte*>(data), static_cast<std::size_t>(count)));
+      const std::optional<std::size_t> read =
+          source.read_at(source.start + source.position,
+                         std::span(static_cast<std::byte*>(data), static_cast<std::size_t>(count)));
       if (!read) {
         zip_error_set(&source.error, ZIP_ER_READ, EIO);
         return -1;
@@ -105,8 +105,8 @@ zip_int64_t source_callback(void* state, void* data, zip_uint64_t length,
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&source.error, data, length);
     case ZIP_SOURCE_SEEK: {
-      const zip_int64_t at =
-          zip_source_seek_compute_offset(source.position, source.length, data, length, &source.error);
+      const zip_int64_t at = zip_source_seek_compute_offset(source.position, source.length, data,
+                                                            length, &source.error);
       if (at < 0) return -1;
       source.position = static_cast<std::uint64_t>(at);
       return 0;
@@ -114,10 +114,9 @@ zip_int64_t source_callback(void* state, void* data, zip_uint64_t length,
     case ZIP_SOURCE_TELL:
       return static_cast<zip_int64_t>(source.position);
     case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS,
-                                            -1);
+      return zip_source_make_command_bitmap(
+          ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+          ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
     default:
       zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
@@ -143,9 +142,8 @@ ZipArchive::OpenResult no_end_record(ZipArchive::Source& source, const ArchiveFa
   std::array<std::byte, 4> start{};
   const std::optional<std::size_t> read = source.read_at(0, start);
   const bool has_entries =
-      read == start.size() &&
-      std::string_view(reinterpret_cast<const char*>(start.data()), start.size()) ==
-          local_header_signature;
+      read == start.size() && std::string_view(reinterpret_cast<const char*>(start.data()),
+                                               start.size()) == local_header_signature;
   if (has_entries) return failed(ZipProblem::truncated, "it ends before its central directory");
   return failed(ZipProblem::not_an_archive, fault.message);
 }
@@ -162,8 +160,8 @@ std::optional<std::string> inconsistency(ZipArchive::Source& source, const Archi
             ? source.read_at(bounds.start + entry.header_offset, header)
             : std::optional<std::size_t>(0);
     if (!read) return "it cannot be read";
-    const std::variant<std::uint64_t, std::string> checked = check_local_header(
-        entry, std::span(header).first(*read), bounds.directory_offset);
+    const std::variant<std::uint64_t, std::string> checked =
+        check_local_header(entry, std::span(header).first(*read), bounds.directory_offset);
     if (const auto* fault = std::get_if<std::string>(&checked)) {
       return "entry " + entry.name + ": " + *fault;
     }
@@ -260,7 +258,7 @@ ZipProblem ZipArchive::decodable(const ZipEntry& entry) {
     return ZipProblem::none;
   }
   return zip_compression_method_supported(entry.method, 0) != 0 ? ZipProblem::none
-                                                                 : ZipProblem::unsupported_method;
+                                                                : ZipProblem::unsupported_method;
 }
 
 // Reads ENTRY's data as stored into stored_.
@@ -330,8 +328,9 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
     const libdeflate_result inflated = libdeflate_deflate_decompress(
         inflater_, stored_.data(), stored_.size(), unpacked_.data(), size, &made);
     if (inflated != LIBDEFLATE_SUCCESS || made != size) {
-      message = inflated == LIBDEFLATE_INSUFFICIENT_SPACE ? "it unpacks to more than its size"
-                                                          : "its data is not deflate data of its size";
+      message = inflated == LIBDEFLATE_INSUFFICIENT_SPACE
+                    ? "it unpacks to more than its size"
+                    : "its data is not deflate data of its size";
       return ZipProblem::damaged;
     }
     bytes = std::span<const std::byte>(unpacked_.data(), size);
@@ -352,8 +351,8 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
     decoded_bytes = std::move(std::get<std::vector<std::byte>>(decoded));
     bytes = decoded_bytes;
   }
-  const std::uint32_t crc = static_cast<std::uint32_t>(
-      libdeflate_crc32(0, bytes.data(), bytes.size()));
+  const std::uint32_t crc =
+      static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
   if (crc != entry.crc) {
     message = "CRC error";
     return ZipProblem::damaged;

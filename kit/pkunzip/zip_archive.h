@@ -70,7 +70,7 @@ class ZipArchive {
   // streamed. The legacy methods are always decoded whole.
   static constexpr std::uint64_t whole_entry_bytes = 24U << 20;
 
- // The archive's file as libzip reads it.
+  // The archive's file as libzip reads it.
   struct Source;
 
  private:

@@ -10,6 +10,7 @@
 // entry count of the first two, MIXED_MB and LARGE_MB the archives' sizes. It needs unzip and
 // zip, and finds pkunzip beside itself (or in SUITE_BIN).
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,12 +64,14 @@ struct Measured {
 Measured run_measured(const std::vector<std::string>& arguments, const fs::path& directory,
                       const std::vector<std::string>& extra = {}) {
   std::vector<std::string> environment(extra);
-  for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    environment.emplace_back(*variable);
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
-  for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  for (const std::string& variable : environment)
+    envp.push_back(const_cast<char*>(variable.c_str()));
   envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
@@ -110,9 +112,9 @@ enum class Content { text, program, compressed };
 // SIZE bytes of a kind: text of words (deflate keeps about a third), a program's bytes from an
 // alphabet of sixteen (about a half), compressed data (all of it).
 void write_content(const fs::path& file, std::uintmax_t size, Content content, Random& random) {
-  static const std::vector<std::string> words = {"the ", "installer ", "copies ", "DOS ",
-                                                 "files ", "into ", "C:\\QV ", "and ", "then ",
-                                                 "reboots\r\n", "database ", "table "};
+  static const std::vector<std::string> words = {"the ",   "installer ",  "copies ",   "DOS ",
+                                                 "files ", "into ",       "C:\\QV ",   "and ",
+                                                 "then ",  "reboots\r\n", "database ", "table "};
   fs::create_directories(file.parent_path());
   std::string block;
   std::ofstream output(file, std::ios::binary | std::ios::trunc);
@@ -125,7 +127,8 @@ void write_content(const fs::path& file, std::uintmax_t size, Content content, R
           block += words[value % words.size()];
           break;
         case Content::program:
-          for (int shift = 0; shift < 64; shift += 4) block += static_cast<char>('A' + ((value >> shift) & 0x0F));
+          for (int shift = 0; shift < 64; shift += 4)
+            block += static_cast<char>('A' + ((value >> shift) & 0x0F));
           break;
         case Content::compressed:
           for (int shift = 0; shift < 64; shift += 8) block += static_cast<char>(value >> shift);
@@ -168,7 +171,9 @@ void make_mixed(const fs::path& source, std::uintmax_t megabytes, Random& random
   for (std::size_t index = 0; made < megabytes * megabyte; ++index) {
     const std::uintmax_t size = megabyte + random.next() % (7 * megabyte);
     const Content content = static_cast<Content>(index % 3);
-    const char* folder = content == Content::text ? "TEXT" : content == Content::program ? "BIN" : "PACKED";
+    const char* folder = content == Content::text      ? "TEXT"
+                         : content == Content::program ? "BIN"
+                                                       : "PACKED";
     write_content(source / folder / entry_name(index), size, content, random);
     made += size;
   }
@@ -185,7 +190,9 @@ void make_large(const fs::path& source, std::uintmax_t megabytes, Random& random
   }
 }
 
-double fastest(std::vector<double> values) { return *std::min_element(values.begin(), values.end()); }
+double fastest(std::vector<double> values) {
+  return *std::min_element(values.begin(), values.end());
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -212,7 +219,8 @@ void compare(const std::string& title, const fs::path& work, const fs::path& arc
   std::error_code linked;
   fs::create_hard_link(archive, drive / "ARCHIVE.ZIP", linked);
   if (linked) fs::copy_file(archive, drive / "ARCHIVE.ZIP");
-  const std::string tail = std::string(recreate_folders ? "-o -d" : "-o") + " C:\\ARCHIVE.ZIP C:\\OUT";
+  const std::string tail =
+      std::string(recreate_folders ? "-o -d" : "-o") + " C:\\ARCHIVE.ZIP C:\\OUT";
 
   Figures ours;
   Figures peer;
@@ -220,8 +228,8 @@ void compare(const std::string& title, const fs::path& work, const fs::path& arc
     fs::remove_all(drive / "OUT");
     fs::create_directories(drive / "OUT");
     fs::remove(machine / ".state");
-    const Measured measured = run_measured({pkunzip.string(), tail}, machine,
-                                           {"DOS_MACHINE=" + machine.string()});
+    const Measured measured =
+        run_measured({pkunzip.string(), tail}, machine, {"DOS_MACHINE=" + machine.string()});
     if (figures != nullptr) {
       figures->seconds.push_back(measured.seconds);
       figures->peak_megabytes.push_back(measured.peak_kilobytes / 1024.0);
@@ -254,10 +262,10 @@ void compare(const std::string& title, const fs::path& work, const fs::path& arc
   fs::remove_all(drive / "OUT");
   fs::remove_all(unzip_target);
   std::printf("%s\n", title.c_str());
-  std::printf("  pkunzip: fastest %.3f s, median %.3f s, peak memory %.1f MB\n", fastest(ours.seconds),
-              median(ours.seconds), fastest(ours.peak_megabytes));
-  std::printf("  unzip:   fastest %.3f s, median %.3f s, peak memory %.1f MB\n", fastest(peer.seconds),
-              median(peer.seconds), fastest(peer.peak_megabytes));
+  std::printf("  pkunzip: fastest %.3f s, median %.3f s, peak memory %.1f MB\n",
+              fastest(ours.seconds), median(ours.seconds), fastest(ours.peak_megabytes));
+  std::printf("  unzip:   fastest %.3f s, median %.3f s, peak memory %.1f MB\n",
+              fastest(peer.seconds), median(peer.seconds), fastest(peer.peak_megabytes));
   if (by_memory) {
     std::printf("  peak memory: pkunzip %.1f MB against unzip %.1f MB (goal: %s)\n",
                 *std::max_element(ours.peak_megabytes.begin(), ours.peak_megabytes.end()),
@@ -276,7 +284,8 @@ void compare(const std::string& title, const fs::path& work, const fs::path& arc
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const char* temporary = std::getenv("TMPDIR");
-  const fs::path base = argc > 2 ? fs::path(argv[2]) : fs::path(temporary != nullptr ? temporary : "/tmp");
+  const fs::path base =
+      argc > 2 ? fs::path(argv[2]) : fs::path(temporary != nullptr ? temporary : "/tmp");
   std::vector<std::string> cases(argv + std::min(argc, 3), argv + argc);
   if (cases.empty()) cases = {"one_folder", "folders", "mixed", "memory"};
   const auto wanted = [&](const std::string& name) {
@@ -304,7 +313,7 @@ int main(int argc, char** argv) {
     fs::remove(work / "folders.zip");
   }
   if (wanted("mixed")) {
-    make_mixed(work / "source", setting("MIXED_MB", 150), random);
+    make_mixed(work / "source", setting("MIXED_MB", 300), random);
     pack(work / "source", work / "mixed.zip");
     compare("a mixed archive of " + std::to_string(fs::file_size(work / "mixed.zip") / megabyte) +
                 " MB",
@@ -312,7 +321,7 @@ int main(int argc, char** argv) {
     fs::remove(work / "mixed.zip");
   }
   if (wanted("memory")) {
-    make_large(work / "source", setting("LARGE_MB", 800), random);
+    make_large(work / "source", setting("LARGE_MB", 1300), random);
     pack(work / "source", work / "large.zip");
     compare("peak memory on an archive of " +
                 std::to_string(fs::file_size(work / "large.zip") / megabyte) + " MB",
