@@ -175,9 +175,18 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
     static_cast<void>(dos::delete_file(machine, temporary));
     return ReplaceOutcome{filled, dos::error::none};
   }
-  // The machine's rename refuses an existing target and would give a new name in upper case,
-  // so the finished file takes the place of the old one with the host's rename: at once, under
-  // the old file's own name, and replacing a link there rather than writing through it.
+  // A new file is named through the machine, which keeps what it knows of the directory true.
+  if (!path.exists) {
+    const dos::Status renamed = dos::rename_file(machine, temporary, path.dos);
+    if (!renamed) {
+      static_cast<void>(dos::delete_file(machine, temporary));
+      return ReplaceOutcome{ReplaceResult::not_replaced, renamed.error()};
+    }
+    return ReplaceOutcome{ReplaceResult::done, dos::error::none};
+  }
+  // The machine's rename refuses an existing target, so the finished file takes the place of
+  // the old one with the host's rename: at once, under the old file's own name, and replacing
+  // a link there rather than writing through it.
   if (std::rename(temporary_resolved.host.c_str(), path.host.c_str()) != 0) {
     const int error = dos::error_from_errno(errno);
     static_cast<void>(dos::delete_file(machine, temporary));
