@@ -1,6 +1,8 @@
 // The DOS-era decoders on small public archives packed by the archivers of that time: each
 // entry decodes to its size and CRC-32, and damaged data is reported, never read beyond.
 
+#include "kit/pkunzip/legacy_methods.h"
+
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
@@ -47,18 +49,7 @@ std::vector<StoredEntry> stored_entries(const std::string& fixture) {
 }
 
 Decoded decode(const CentralEntry& entry, std::span<const std::byte> data) {
-  const auto size = static_cast<std::size_t>(entry.size);
-  switch (entry.method) {
-    case 1:
-      return unshrink(data, size);
-    case 6:
-      return explode(
-          data, size,
-          (entry.flags & 2) != 0 ? ImplodeWindow::kilobytes_8 : ImplodeWindow::kilobytes_4,
-          (entry.flags & 4) != 0 ? ImplodeLiterals::coded : ImplodeLiterals::raw);
-    default:
-      return unreduce(data, size, entry.method - 1U);
-  }
+  return decode_legacy(entry.method, entry.flags, data, static_cast<std::size_t>(entry.size));
 }
 
 std::uint32_t crc_of(const std::vector<std::byte>& bytes) {
@@ -116,6 +107,7 @@ TEST(LegacyMethodsTest, NoDataGivesAFailureForEveryMethod) {
   // An empty entry needs no data at all.
   EXPECT_TRUE(std::holds_alternative<std::vector<std::byte>>(unshrink(none, 0)));
   EXPECT_TRUE(std::holds_alternative<DecodeFailure>(unreduce(none, 0, 5)));
+  EXPECT_TRUE(std::holds_alternative<DecodeFailure>(decode_legacy(8, 0, none, 0)));
 }
 
 }  // namespace

@@ -13,10 +13,7 @@
 #include <variant>
 
 #include "kit/pkunzip/central_directory.h"
-#include "kit/pkunzip/explode.h"
-#include "kit/pkunzip/legacy_bits.h"
-#include "kit/pkunzip/unreduce.h"
-#include "kit/pkunzip/unshrink.h"
+#include "kit/pkunzip/legacy_methods.h"
 #include "kit/pkunzip/zip_unix_mode.h"
 
 namespace unzip {
@@ -61,17 +58,8 @@ constexpr std::size_t block_bytes = 32768;
 constexpr std::string_view local_header_signature = "PK\x03\x04";
 
 constexpr std::uint16_t method_stored = 0;
-constexpr std::uint16_t method_shrink = 1;
-constexpr std::uint16_t method_implode = 6;
 constexpr std::uint16_t method_deflate = 8;
 constexpr std::uint16_t flag_encrypted = 1U << 0;
-constexpr std::uint16_t flag_implode_8k = 1U << 1;
-constexpr std::uint16_t flag_implode_literals = 1U << 2;
-
-// Shrink (1), reduce with its four factors (2 to 5) and implode (6).
-bool is_legacy(std::uint16_t method) {
-  return method >= method_shrink && method <= method_implode;
-}
 
 zip_int64_t source_callback(void* state, void* data, zip_uint64_t length,
                             zip_source_cmd_t command) {
@@ -254,7 +242,8 @@ ZipArchive::~ZipArchive() {
 
 ZipProblem ZipArchive::decodable(const ZipEntry& entry) {
   if ((entry.flags & flag_encrypted) != 0) return ZipProblem::encrypted;
-  if (entry.method == method_stored || entry.method == method_deflate || is_legacy(entry.method)) {
+  if (entry.method == method_stored || entry.method == method_deflate ||
+      is_legacy_method(entry.method)) {
     return ZipProblem::none;
   }
   return zip_compression_method_supported(entry.method, 0) != 0 ? ZipProblem::none
@@ -311,7 +300,7 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
                                   std::string& message) {
   const ZipProblem problem = decodable(entry);
   if (problem != ZipProblem::none) return problem;
-  const bool whole = is_legacy(entry.method) ||
+  const bool whole = is_legacy_method(entry.method) ||
                      (entry.method == method_deflate && entry.size <= whole_entry_bytes &&
                       entry.compressed_size <= whole_entry_bytes && inflater_ != nullptr);
   if (!whole) return stream_entry(entry, sink, message);
@@ -335,15 +324,7 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
     }
     bytes = std::span<const std::byte>(unpacked_.data(), size);
   } else {
-    Decoded decoded =
-        entry.method == method_shrink ? unshrink(stored_, size)
-        : entry.method == method_implode
-            ? explode(stored_, size,
-                      (entry.flags & flag_implode_8k) != 0 ? ImplodeWindow::kilobytes_8
-                                                           : ImplodeWindow::kilobytes_4,
-                      (entry.flags & flag_implode_literals) != 0 ? ImplodeLiterals::coded
-                                                                 : ImplodeLiterals::raw)
-            : unreduce(stored_, size, entry.method - 1U);
+    Decoded decoded = decode_legacy(entry.method, entry.flags, stored_, size);
     if (const auto* failure = std::get_if<DecodeFailure>(&decoded)) {
       message = failure->reason;
       return ZipProblem::damaged;
