@@ -1,5 +1,7 @@
 #include "kit/pkunzip/entry_name.h"
 
+#include <algorithm>
+
 #include "dos/dos_names.h"
 #include "dos/search.h"
 
@@ -37,6 +39,7 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
   EntryPath path;
   path.is_directory = is_separator(name.back());
   std::vector<std::string> names;
+  std::vector<bool> made_names;  // for each name, whether it was made a DOS name
   std::string current;
   for (std::size_t index = 0; index <= name.size(); ++index) {
     if (index < name.size() && !is_separator(name[index])) {
@@ -52,10 +55,10 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
     // what the cut drops does not count. A wildcard is no part of a file's name, and a device
     // name is no file: writing "NUL.TXT" or "CON" would reach the device.
     const std::optional<std::string> kept = dos::kept_name(current);
-    if (!kept || dos::has_wildcards(*kept) || dos::device_named(*kept) != dos::Device::none) {
-      current = dos_name_for(current);
-      path.renamed = true;
-    }
+    const bool made =
+        !kept || dos::has_wildcards(*kept) || dos::device_named(*kept) != dos::Device::none;
+    if (made) current = dos_name_for(current);
+    made_names.push_back(made);
     names.push_back(std::move(current));
     current.clear();
   }
@@ -63,8 +66,12 @@ CheckedEntry check_entry_name(std::string_view name, bool is_link) {
   if (!path.is_directory) {
     path.file = std::move(names.back());
     names.pop_back();
+    path.file_renamed = made_names.back();
+    made_names.pop_back();
   }
   path.directories = std::move(names);
+  path.directory_renamed =
+      std::find(made_names.begin(), made_names.end(), true) != made_names.end();
   return CheckedEntry{std::move(path), Refusal::none};
 }
 

@@ -23,7 +23,9 @@ struct EntryPath {
   std::vector<std::string> directories;
   std::string file;
   bool is_directory = false;
-  bool renamed = false;  // a name was no DOS name and was made one
+  // A name was no DOS name and was made one: one of the directories, or the file's own.
+  bool directory_renamed = false;
+  bool file_renamed = false;
 };
 
 struct CheckedEntry {

@@ -72,7 +72,7 @@ class RenamedEntryTest : public testing::TestWithParam<RenamedCase> {};
 TEST_P(RenamedEntryTest, MakesADosNameOfIt) {
   const CheckedEntry checked = check_entry_name(GetParam().name, false);
   ASSERT_EQ(checked.refusal, Refusal::none) << GetParam().name;
-  EXPECT_TRUE(checked.path->renamed) << GetParam().name;
+  EXPECT_TRUE(checked.path->directory_renamed || checked.path->file_renamed) << GetParam().name;
   EXPECT_EQ(relative_dos_path(*checked.path), GetParam().dos_path) << GetParam().name;
 }
 
@@ -90,12 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RenamedCase{"nul/a.txt", "_NUL\\A.TXT"},
                     RenamedCase{"nul.txt.bak", "_NUL.TXT"}));
 
+TEST(EntryNameTest, TellsARenamedDirectoryFromARenamedFile) {
+  const CheckedEntry directory = check_entry_name(".git/config", false);
+  EXPECT_TRUE(directory.path->directory_renamed);
+  EXPECT_FALSE(directory.path->file_renamed);
+  const CheckedEntry file = check_entry_name("src/.gitignore", false);
+  EXPECT_FALSE(file.path->directory_renamed);
+  EXPECT_TRUE(file.path->file_renamed);
+}
+
 TEST(EntryNameTest, ADosNameIsNotReportedAsRenamed) {
   for (const char* name :
        {"readme.txt", "data/qv/users.dbs", "backup.tar.gz", "longfilename.text"}) {
     const CheckedEntry checked = check_entry_name(name, false);
     ASSERT_TRUE(checked.path.has_value()) << name;
-    EXPECT_FALSE(checked.path->renamed) << name;
+    EXPECT_FALSE(checked.path->directory_renamed || checked.path->file_renamed) << name;
   }
 }
 

@@ -236,9 +236,16 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive, const Argu
     const std::optional<std::string> directory =
         entry_directory(machine, target_root, target, entry_directories(target, path, arguments),
                         ready, report, code);
-    if (!directory || path.is_directory) continue;
+    if (!directory) continue;
+    // Without its directories an entry is renamed only when its own name was.
+    if (arguments.directories == Directories::recreate ? path.directory_renamed || path.file_renamed
+                                                       : path.file_renamed) {
+      report("  Renamed: " + item.entry->name + " as " +
+             (arguments.directories == Directories::recreate ? relative_dos_path(path)
+                                                             : dos::upper_case(path.file)));
+    }
+    if (path.is_directory) continue;
     const std::string file = dos::join_dos_path(*directory, path.file);
-    if (path.renamed) report("  Renamed: " + item.entry->name + " as " + relative_dos_path(path));
     if (const ZipProblem problem = ZipArchive::decodable(*item.entry);
         problem != ZipProblem::none) {
       report("  " + skipped_text(*item.entry, problem));

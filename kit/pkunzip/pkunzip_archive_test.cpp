@@ -138,6 +138,12 @@ TEST_F(PkunzipArchiveTest, NamesThatAreNoDosNamesAreMadeOne) {
   EXPECT_EQ(machine_.read_file("c/QV/PROJ/_GITIGNO"), "build/\n");
   EXPECT_EQ(machine_.read_file("c/QV/PROJ/_CON.TXT"), "not the console");
   EXPECT_EQ(machine_.read_file("c/QV/PROJ/README.TXT"), "read me");
+
+  // Without its directories, only the file's own name counts.
+  const ProgramRun flat = pkunzip("-o A:\\TEST.ZIP C:\\QV");
+  EXPECT_EQ(flat.status(), exit_code::success) << flat.standard_output;
+  EXPECT_TRUE(says(flat, "Renamed: proj/.gitignore as _GITIGNO\r\n")) << flat.standard_output;
+  EXPECT_EQ(machine_.read_file("c/QV/_GITIGNO"), "build/\n");
 }
 
 TEST_F(PkunzipArchiveTest, EntriesThatCannotBeDecodedAreSkippedSayingWhy) {
