@@ -309,8 +309,6 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
     return read;
   }
   const std::size_t size = static_cast<std::size_t>(entry.size);
-  std::span<const std::byte> bytes;
-  std::vector<std::byte> decoded_bytes;
   if (entry.method == method_deflate) {
     unpacked_.resize(size);
     std::size_t made = 0;
@@ -322,16 +320,15 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
                     : "its data is not deflate data of its size";
       return ZipProblem::damaged;
     }
-    bytes = std::span<const std::byte>(unpacked_.data(), size);
   } else {
     Decoded decoded = decode_legacy(entry.method, entry.flags, stored_, size);
     if (const auto* failure = std::get_if<DecodeFailure>(&decoded)) {
       message = failure->reason;
       return ZipProblem::damaged;
     }
-    decoded_bytes = std::move(std::get<std::vector<std::byte>>(decoded));
-    bytes = decoded_bytes;
+    unpacked_ = std::move(std::get<std::vector<std::byte>>(decoded));
   }
+  const std::span<const std::byte> bytes(unpacked_.data(), size);
   const std::uint32_t crc =
       static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
   if (crc != entry.crc) {
