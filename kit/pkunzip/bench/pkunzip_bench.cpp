@@ -296,9 +296,9 @@ int main(int argc, char** argv) {
   const fs::path work = base / ("pkunzip_bench." + std::to_string(getpid()));
   fs::create_directories(work);
   const std::size_t entries = setting("ENTRIES", 20000);
-  Random random;
 
   if (wanted("one_folder")) {
+    Random random;  // each case its own, so that its archive is the same in every run
     make_small_entries(work / "source", entries, 0, random);
     pack(work / "source", work / "flat.zip");
     compare(std::to_string(entries) + " small entries in one folder", work, work / "flat.zip",
@@ -306,6 +306,7 @@ int main(int argc, char** argv) {
     fs::remove(work / "flat.zip");
   }
   if (wanted("folders")) {
+    Random random;
     make_small_entries(work / "source", entries, 100, random);
     pack(work / "source", work / "folders.zip");
     compare(std::to_string(entries) + " entries in 100 folders", work, work / "folders.zip",
@@ -313,6 +314,7 @@ int main(int argc, char** argv) {
     fs::remove(work / "folders.zip");
   }
   if (wanted("mixed")) {
+    Random random;
     make_mixed(work / "source", setting("MIXED_MB", 300), random);
     pack(work / "source", work / "mixed.zip");
     compare("a mixed archive of " + std::to_string(fs::file_size(work / "mixed.zip") / megabyte) +
@@ -321,6 +323,7 @@ int main(int argc, char** argv) {
     fs::remove(work / "mixed.zip");
   }
   if (wanted("memory")) {
+    Random random;
     make_large(work / "source", setting("LARGE_MB", 1300), random);
     pack(work / "source", work / "large.zip");
     compare("peak memory on an archive of " +
