@@ -119,14 +119,24 @@ constexpr std::array<DeviceName, 13> device_names = {{
     {"CLOCK$", Device::clock},
 }};
 
+const DeviceName* find_device(std::string_view name) {
+  const std::string base = upper_case(name.substr(0, name.find('.')));
+  for (const DeviceName& device : device_names) {
+    if (device.name == base) return &device;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Device device_named(std::string_view name) {
-  const std::string base = upper_case(name.substr(0, name.find('.')));
-  for (const DeviceName& device : device_names) {
-    if (device.name == base) return device.device;
-  }
-  return Device::none;
+  const DeviceName* device = find_device(name);
+  return device != nullptr ? device->device : Device::none;
+}
+
+std::string_view device_name(std::string_view name) {
+  const DeviceName* device = find_device(name);
+  return device != nullptr ? device->name : std::string_view();
 }
 
 bool has_wildcards(std::string_view name) {

@@ -38,6 +38,9 @@ bool is_dos_name(std::string_view name);
 // The device that NAME stands for, with any extension ("NUL.TXT", "lpt1.dat"): CON, NUL, AUX,
 // PRN, COM1 to COM4, LPT1 to LPT4 and CLOCK$. These names are never files.
 Device device_named(std::string_view name);
+// The name of that device as DOS spells it in its messages ("LPT1" for "lpt1.dat"); empty
+// when NAME is no device.
+std::string_view device_name(std::string_view name);
 bool has_wildcards(std::string_view name);
 
 // A DOS path taken apart: "C:..\QV" gives drive 'C', relative, {"..", "QV"}.

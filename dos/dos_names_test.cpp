@@ -50,6 +50,25 @@ TEST(NameFields, CutsAtTheLastDot) {
   EXPECT_EQ(name_fields("A.B.C").base, "A.B");
 }
 
+TEST(DeviceNamed, KnowsEachDeviceWithAnyExtensionInAnyCase) {
+  struct Case {
+    const char* name;
+    Device device;
+    const char* spelled;  // as DOS names it in its messages
+  };
+  for (const Case& name : {
+           Case{"NUL", Device::nul, "NUL"}, Case{"con.txt", Device::con, "CON"},
+           Case{"Prn", Device::printer, "PRN"}, Case{"lpt4.dat", Device::printer, "LPT4"},
+           Case{"AUX.", Device::serial, "AUX"}, Case{"COM1.BAK", Device::serial, "COM1"},
+           Case{"clock$", Device::clock, "CLOCK$"}, Case{"LPT5", Device::none, ""},
+           Case{"COM", Device::none, ""}, Case{"PRNT.TXT", Device::none, ""},
+           Case{"X.PRN", Device::none, ""},  // only the name before the dot counts
+       }) {
+    EXPECT_EQ(device_named(name.name), name.device) << name.name;
+    EXPECT_EQ(device_name(name.name), name.spelled) << name.name;
+  }
+}
+
 TEST(KeptName, CutsToEightDotThreeAndThenJudgesWhatIsKept) {
   struct Case {
     const char* name;
