@@ -103,7 +103,7 @@ void check_first_disk_root(const DistributionImage& image, Problems& problems) {
 void check_names(const DistributionImage& image, Problems& problems) {
   for (std::size_t disk = 0; disk < image.disks().size(); ++disk) {
     for (const auto& [path, file] : image.disks()[disk].files) {
-      if (is_dos_device_name(file.written_name)) {
+      if (dos::device_named(file.written_name) != dos::Device::none) {
         problems.insert(Problem{disk, path, 0,
                                 "\"" + file.written_name +
                                     "\" is the name of a DOS device: DOS opens the device, "

@@ -1,6 +1,6 @@
 #include "kit/mkdist/dos_name_rules.h"
 
-#include <array>
+#include <cstddef>
 
 #include "dos/dos_names.h"
 
@@ -9,10 +9,6 @@ namespace mkdist {
 namespace {
 
 constexpr std::size_t label_length = 11;
-
-constexpr std::array<std::string_view, 13> device_names = {
-    "CON",  "NUL",  "AUX",  "PRN",  "COM1", "COM2",  "COM3",
-    "COM4", "LPT1", "LPT2", "LPT3", "LPT4", "CLOCK$"};
 
 }  // namespace
 
@@ -31,14 +27,6 @@ bool is_dos_path_of_short_names(std::string_view path) {
     if (end == std::string_view::npos) return true;
     start = end + 1;
   }
-}
-
-bool is_dos_device_name(std::string_view name) {
-  const std::string base = dos::upper_case(name.substr(0, name.find('.')));
-  for (std::string_view device : device_names) {
-    if (base == device) return true;
-  }
-  return false;
 }
 
 bool is_volume_label_of_load_line(std::string_view label) {

@@ -12,10 +12,6 @@ bool is_short_dos_name(std::string_view name);
 // A path of such names separated by "\" (or "/"), without a drive.
 bool is_dos_path_of_short_names(std::string_view path);
 
-// A name that DOS opens as a device in any directory, with any extension: CON, NUL, AUX, PRN,
-// COM1 to COM4, LPT1 to LPT4 and CLOCK$. A file of that name is never reached on the machine.
-bool is_dos_device_name(std::string_view name);
-
 // A volume label that a Load line can ask for: the loader turns the line into upper case and
 // ends its words at blanks, and the label is compared exactly, so only upper case without
 // blanks, one to eleven characters, can ever match.
