@@ -42,6 +42,13 @@ char drive_of(const dos::Machine& machine, std::string_view path) {
   return machine.current_drive();
 }
 
+std::string path_error(const dos::Machine& machine, int code, std::string_view path) {
+  if (code == dos::error::write_fault || code == dos::error::read_fault) {
+    return device_error_message(code, dos::device_name(dos::split_last_name(path).name));
+  }
+  return error_message(code, drive_of(machine, path));
+}
+
 bool is_drive_only(std::string_view path) {
   return path.size() == 2 && path[1] == ':';
 }

@@ -39,6 +39,9 @@ bool has_one_name(Interpreter& interpreter, const Words& words);
 
 // The drive that PATH names, or the current one.
 char drive_of(const dos::Machine& machine, std::string_view path);
+// What DOS says for the error CODE of a call on PATH: the faults of a device name the device
+// ("Write fault error writing device PRN"), other errors PATH's drive.
+std::string path_error(const dos::Machine& machine, int code, std::string_view path);
 bool is_drive_only(std::string_view path);  // "X:"
 // Whether PATH is a directory: "X:", a path ending with "\", or an existing directory.
 bool is_directory(const dos::Machine& machine, std::string_view path);

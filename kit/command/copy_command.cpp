@@ -61,6 +61,18 @@ void throw_away(dos::Replacement& output) {
   dos::discard_replacement(output.file, output.names);
 }
 
+// Why a copy from FROM to TO stopped short, as DOS says it: a device that gave no input or took
+// no output is named, a full disk is "Insufficient disk space".
+std::string stop_message(const dos::Machine& machine, const CopyResult& result,
+                         std::string_view from, std::string_view to) {
+  if (result.stop == CopyResult::Stop::reading) {
+    return result.error == dos::error::read_fault ? path_error(machine, result.error, from)
+                                                  : std::string("Read fault");
+  }
+  return result.error == dos::error::write_fault ? path_error(machine, result.error, to)
+                                                 : std::string(message::insufficient_disk_space);
+}
+
 // The one way COPY joins files, for "a+b[+...] [target]" and for a wildcard source copied onto
 // one file: every file that SOURCES name, one after the other, into TARGET, as text (up to a
 // Ctrl-Z, with one Ctrl-Z at the end) unless /B asks for bytes. Without a target they are added
@@ -84,7 +96,7 @@ int join_files(Interpreter& interpreter, const std::vector<std::string>& sources
   const bool onto_first = one_file(machine, files.front(), target);
   dos::Result<dos::Replacement> output = open_target(machine, target);
   if (!output) {
-    interpreter.say(error_message(output.error(), drive_of(machine, target)));
+    interpreter.say(path_error(machine, output.error(), target));
     interpreter.say("        0 file(s) copied");
     return failed;
   }
@@ -113,17 +125,21 @@ int join_files(Interpreter& interpreter, const std::vector<std::string>& sources
       status = failed;
       continue;
     }
-    if (copy_bytes(*input, output->file, mode) != CopyResult::done) {
-      return give_up(message::insufficient_disk_space);
+    if (const CopyResult copied = copy_bytes(*input, output->file, mode); !copied.done()) {
+      return give_up(stop_message(machine, copied, file, target));
     }
   }
   if (mode == CopyMode::text) {
     const std::byte end{end_of_file};
     const dos::Result<std::size_t> written = output->file.write(std::span(&end, 1));
-    if (!written || *written != 1) return give_up(message::insufficient_disk_space);
+    if (!written || *written != 1) {
+      const CopyResult cut{CopyResult::Stop::writing,
+                           written ? dos::error::disk_write : written.error()};
+      return give_up(stop_message(machine, cut, files.back(), target));
+    }
   }
   if (const dos::Status committed = put_in_place(*output); !committed) {
-    interpreter.say(error_message(committed.error(), drive_of(machine, target)));
+    interpreter.say(path_error(machine, committed.error(), target));
     interpreter.say("        0 file(s) copied");
     return failed;
   }
@@ -177,7 +193,7 @@ CopyOutcome copy_one(Interpreter& interpreter, const std::string& from, const st
   if (!input) {
     interpreter.say(input.error() == dos::error::file_not_found
                         ? std::string(message::file_not_found) + " - " + from
-                        : error_message(input.error(), drive_of(machine, from)));
+                        : path_error(machine, input.error(), from));
     return CopyOutcome::skipped;
   }
   if (list_name) interpreter.say(from);
@@ -185,18 +201,17 @@ CopyOutcome copy_one(Interpreter& interpreter, const std::string& from, const st
   if (!output) {
     interpreter.say(output.error() == dos::error::path_not_found
                         ? std::string(message::invalid_directory)
-                        : error_message(output.error(), drive_of(machine, to)));
+                        : path_error(machine, output.error(), to));
     return CopyOutcome::stopped;
   }
   const CopyResult result = copy_bytes(*input, output->file);
-  if (result != CopyResult::done) {
+  if (!result.done()) {
     throw_away(*output);
-    interpreter.say(result == CopyResult::disk_full ? message::insufficient_disk_space
-                                                    : std::string_view("Read fault"));
+    interpreter.say(stop_message(machine, result, from, to));
     return CopyOutcome::cut_short;
   }
   if (const dos::Status committed = put_in_place(*output); !committed) {
-    interpreter.say(error_message(committed.error(), drive_of(machine, to)));
+    interpreter.say(path_error(machine, committed.error(), to));
     return CopyOutcome::stopped;
   }
   return CopyOutcome::copied;

@@ -57,8 +57,8 @@ CopyResult copy_bytes(dos::File& source, dos::File& target, CopyMode mode) {
   std::vector<std::byte> buffer(copy_block_bytes);
   while (true) {
     dos::Result<std::size_t> count = source.read(buffer);
-    if (!count) return CopyResult::read_failed;
-    if (*count == 0) return CopyResult::done;
+    if (!count) return {CopyResult::Stop::reading, count.error()};
+    if (*count == 0) return {};
     std::size_t length = *count;
     bool ended = false;
     if (mode == CopyMode::text) {
@@ -72,8 +72,9 @@ CopyResult copy_bytes(dos::File& source, dos::File& target, CopyMode mode) {
     }
     const std::span<const std::byte> block(buffer.data(), length);
     dos::Result<std::size_t> written = target.write(block);
-    if (!written || *written < length) return CopyResult::disk_full;
-    if (ended) return CopyResult::done;
+    if (!written) return {CopyResult::Stop::writing, written.error()};
+    if (*written < length) return {CopyResult::Stop::writing, dos::error::disk_write};
+    if (ended) return {};
   }
 }
 
@@ -126,13 +127,17 @@ int type_command(Interpreter& interpreter, std::string_view arguments) {
     const int error = file.error();
     interpreter.say(error == dos::error::file_not_found
                         ? std::string(message::file_not_found) + " - " + path
-                        : error_message(error, drive_of(interpreter.machine(), path)));
+                        : path_error(interpreter.machine(), error, path));
     return failed;
   }
   std::vector<std::byte> buffer(copy_block_bytes);
   while (true) {
     dos::Result<std::size_t> count = file->read(buffer);
-    if (!count || *count == 0) break;
+    if (!count) {
+      interpreter.say(path_error(interpreter.machine(), count.error(), path));
+      return failed;
+    }
+    if (*count == 0) break;
     std::string_view text(reinterpret_cast<const char*>(buffer.data()), *count);
     const std::size_t stop = text.find(static_cast<char>(end_of_file));
     interpreter.output().write(text.substr(0, stop));

@@ -55,8 +55,13 @@ int date_command(Interpreter& interpreter, std::string_view arguments);
 int time_command(Interpreter& interpreter, std::string_view arguments);
 
 // Copies SOURCE from where it stands to the end of TARGET: all of it, or as text, up to its
-// first Ctrl-Z.
-enum class CopyResult { done, read_failed, disk_full };
+// first Ctrl-Z. Where it stops short, ERROR is the DOS code of the call that failed; a write
+// cut short by a full disk is disk_write.
+struct CopyResult {
+  enum class Stop { done, reading, writing } stop = Stop::done;
+  int error = 0;
+  bool done() const { return stop == Stop::done; }
+};
 enum class CopyMode { binary, text };
 CopyResult copy_bytes(dos::File& source, dos::File& target, CopyMode mode = CopyMode::binary);
 

@@ -68,8 +68,8 @@ class Interpreter::ScopedStreams {
   ScopedStreams& operator=(const ScopedStreams&) = delete;
   ~ScopedStreams() { interpreter_.streams_ = saved_; }
 
-  std::unique_ptr<Output> output;
-  std::unique_ptr<KeySource> keys;
+  std::unique_ptr<FileOutput> output;
+  std::unique_ptr<FileKeys> keys;
 
  private:
   Interpreter& interpreter_;
@@ -193,6 +193,20 @@ void Interpreter::run_redirected(std::string_view line, Call call) {
   ScopedStreams scope(*this);
   if (!redirect(redirected, scope)) return;
   execute(redirected.command, call);
+  fail_on_device_fault(redirected, scope);
+}
+
+void Interpreter::fail_on_device_fault(const RedirectedLine& line, const ScopedStreams& scope) {
+  // As when DOS's critical error is answered with Fail. The message goes to the screen, since
+  // the device has taken none of it.
+  const auto check = [this](int fault, const std::optional<Redirection>& redirection) {
+    if (fault != dos::error::write_fault && fault != dos::error::read_fault) return;
+    console_output_->write(path_error(machine_, fault, redirection->name));
+    console_output_->write("\r\n");
+    status_ = failed;
+  };
+  if (scope.keys) check(scope.keys->fault(), line.input);
+  if (scope.output) check(scope.output->fault(), line.output);
 }
 
 bool Interpreter::redirect(const RedirectedLine& line, ScopedStreams& scope) {

@@ -112,6 +112,8 @@ class Interpreter {
   void drive_change(char drive);
   void fail(std::string_view message);
   bool redirect(const RedirectedLine& line, ScopedStreams& scope);
+  // Fails the command when a device that LINE redirects to or from refused it.
+  void fail_on_device_fault(const RedirectedLine& line, const ScopedStreams& scope);
   bool redirect_input(const std::string& name, ScopedStreams& scope);
   bool redirect_output(const Redirection& output, ScopedStreams& scope);
 

@@ -31,4 +31,11 @@ std::string error_message(int code, char drive) {
   }
 }
 
+std::string device_error_message(int code, std::string_view device) {
+  const std::string_view what = code == dos::error::write_fault
+                                    ? "Write fault error writing device "
+                                    : "Read fault error reading device ";
+  return std::string(what) + std::string(device);
+}
+
 }  // namespace shell

@@ -36,5 +36,7 @@ inline constexpr std::string_view are_you_sure = "Are you sure (Y/N)?";
 // What DOS says for an error code of the file system: "File not found" for 2, "Not ready
 // reading drive A" for 152 on drive A, and so on.
 std::string error_message(int code, char drive);
+// What DOS says when DEVICE ("PRN") took no output (160) or gave no input (161).
+std::string device_error_message(int code, std::string_view device);
 
 }  // namespace shell

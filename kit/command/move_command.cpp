@@ -42,7 +42,7 @@ dos::Status move_one(const dos::Machine& machine, const std::string& from, const
   DOS_TRY(input);
   dos::Result<dos::Replacement> output = dos::create_replacement(machine, to);
   DOS_TRY(output);
-  if (copy_bytes(*input, output->file) != CopyResult::done) {
+  if (!copy_bytes(*input, output->file).done()) {
     dos::discard_replacement(output->file, output->names);
     return dos::Failure{dos::error::disk_write};
   }

@@ -29,8 +29,11 @@ void ScreenOutput::clear_screen() {
 }
 
 void FileOutput::write(std::string_view text) {
-  // Output that does not fit on a full disk is lost, as on DOS; the command goes on.
-  (void)file_.write(std::as_bytes(std::span(text.data(), text.size())));
+  // Output that does not fit on a full disk is lost, as on DOS; the command goes on. The
+  // interpreter judges the fault when the command is done.
+  const dos::Result<std::size_t> written =
+      file_.write(std::as_bytes(std::span(text.data(), text.size())));
+  if (!written && fault_ == 0) fault_ = written.error();
 }
 
 void FileOutput::clear_screen() {
@@ -49,7 +52,9 @@ std::optional<std::uint8_t> HostKeys::read_key() {
 
 std::optional<std::uint8_t> FileKeys::read_key() {
   std::byte byte{};
+  if (fault_ != 0) return std::nullopt;
   dos::Result<std::size_t> count = file_.read(std::span(&byte, 1));
+  if (!count) fault_ = count.error();
   if (!count || *count == 0) return std::nullopt;
   return static_cast<std::uint8_t>(byte);
 }

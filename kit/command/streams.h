@@ -44,9 +44,12 @@ class FileOutput : public Output {
   explicit FileOutput(dos::File file) : file_(std::move(file)) {}
   void write(std::string_view text) override;
   void clear_screen() override;
+  // The DOS error of the first write that failed, 0 while none has.
+  int fault() const { return fault_; }
 
  private:
   dos::File file_;
+  int fault_ = 0;
 };
 
 // Where PAUSE and DEL's question read their keys.
@@ -78,14 +81,17 @@ class HostKeys : public KeySource {
   std::optional<std::uint8_t> read_key() override;
 };
 
-// A DOS file named by "<".
+// A DOS file or device named by "<". A read that fails ends its keys.
 class FileKeys : public KeySource {
  public:
   explicit FileKeys(dos::File file) : file_(std::move(file)) {}
   std::optional<std::uint8_t> read_key() override;
+  // The DOS error of the read that failed, 0 while none has.
+  int fault() const { return fault_; }
 
  private:
   dos::File file_;
+  int fault_ = 0;
 };
 
 }  // namespace shell
