@@ -10,10 +10,14 @@
 #include <optional>
 
 #include "dos/console/console_device.h"
+#include "dos/console/console_io.h"
 #include "dos/console/console_session.h"
+#include "dos/console/host_keys.h"
 #include "dos/console/key_script.h"
 #include "dos/console/terminal.h"
 #include "dos/errors.h"
+#include "dos/session/session_client.h"
+#include "dos/session/session_link.h"
 
 namespace dos {
 
@@ -32,7 +36,8 @@ Failure refused(const Failure& failure) {
   return failure;
 }
 
-// DOS_TRANSCRIPT, opened for appending; none when it is unset or empty.
+}  // namespace
+
 Result<std::unique_ptr<std::ostream>> open_transcript() {
   const std::optional<std::string> path = environment("DOS_TRANSCRIPT");
   if (!path || path->empty()) return std::unique_ptr<std::ostream>();
@@ -44,8 +49,6 @@ Result<std::unique_ptr<std::ostream>> open_transcript() {
   return std::unique_ptr<std::ostream>(std::move(file));
 }
 
-// The key script of DOS_KEYS when it is set or when there is no terminal to read; else the
-// terminal.
 Result<std::unique_ptr<ConsoleDevice>> open_device() {
   const std::optional<std::string> keys = environment("DOS_KEYS");
   if (!keys && isatty(STDOUT_FILENO) == 1) return open_terminal_device();
@@ -55,27 +58,24 @@ Result<std::unique_ptr<ConsoleDevice>> open_device() {
       std::make_unique<KeyScriptDevice>(std::move(script->steps)));
 }
 
-}  // namespace
-
 Result<std::unique_ptr<Console>> Console::start(const Machine& machine) {
+  std::unique_ptr<Console> console(new Console(machine));
+  if (const std::optional<std::string> session = session::session_path()) {
+    Result<std::unique_ptr<session::SessionClient>> client =
+        session::SessionClient::connect(*session, console->screen_);
+    if (!client) return refused(client.failure());
+    console->service_ = std::move(*client);
+    return console;
+  }
   Result<std::unique_ptr<std::ostream>> transcript = open_transcript();
   if (!transcript) return refused(transcript.failure());
   Result<std::unique_ptr<ConsoleDevice>> device = open_device();
   if (!device) return refused(device.failure());
-  return std::unique_ptr<Console>(new Console(machine, std::move(*device), std::move(*transcript)));
-}
-
-Console::Console(const Machine& machine, std::unique_ptr<ConsoleDevice> device,
-                 std::unique_ptr<std::ostream> transcript)
-    : machine_(machine), transcript_(std::move(transcript)) {
-  session_ = std::make_unique<ConsoleSession>(screen_, std::move(device), transcript_.get(),
-                                              [&machine](HostCommand command) {
-                                                if (command.action == HostAction::swap_disk) {
-                                                  machine.swap_disk(command.drive);
-                                                } else {
-                                                  machine.eject_disk(command.drive);
-                                                }
-                                              });
+  console->transcript_ = std::move(*transcript);
+  console->service_ = std::make_unique<ConsoleSession>(
+      console->screen_, std::move(*device), console->transcript_.get(),
+      [&machine](HostCommand command) { return act_on_drive(machine, command); });
+  return console;
 }
 
 Console::~Console() {
@@ -87,43 +87,43 @@ std::uint16_t Console::video_segment() const {
 }
 
 std::uint8_t Console::read_key() {
-  if (const std::optional<std::uint8_t> code = session_->read_key()) return *code;
+  if (const std::optional<std::uint8_t> code = service_->read_key()) return *code;
   finish(no_more_keys_status);
   std::fputs("no more keys\n", stderr);
   std::exit(no_more_keys_status);
 }
 
 bool Console::key_waiting() {
-  return session_->key_waiting();
+  return service_->key_waiting();
 }
 
 void Console::sound(unsigned hz) {
-  session_->sound(hz);
+  service_->sound(hz);
 }
 
 void Console::no_sound() {
-  session_->no_sound();
+  service_->no_sound();
 }
 
 void Console::delay(unsigned milliseconds) {
-  session_->delay(milliseconds);
+  service_->delay(milliseconds);
 }
 
 void Console::refresh() {
-  session_->refresh();
+  service_->refresh();
 }
 
 Result<std::uint16_t> Console::run_program(std::string_view program, std::string_view tail,
                                            const StandardStreams& streams) {
-  session_->begin_program(program, tail);
+  service_->begin_program(program, tail);
   std::fflush(nullptr);
   Result<std::uint16_t> exit_word = dos::run_program(machine_, program, tail, streams);
-  session_->end_program();
+  service_->end_program(exit_word ? std::optional<std::uint16_t>(*exit_word) : std::nullopt);
   return exit_word;
 }
 
 void Console::finish(int exit_code) {
-  session_->finish(exit_code);
+  service_->finish(exit_code);
 }
 
 }  // namespace dos

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/console/console_service.h"
 #include "dos/console/screen.h"
 #include "dos/machine.h"
 #include "dos/program.h"
@@ -13,12 +14,11 @@
 
 namespace dos {
 
-class ConsoleDevice;
-class ConsoleSession;
 
 // Where keys come from and where the screen is shown: a real terminal (ncursesw on the
 // alternate screen), or a key script (DOS_KEYS) for a headless run. DOS_TRANSCRIPT, when set,
-// receives screens, keys, tone runs, delays, program runs and the exit in either case.
+// receives screens, keys, tone runs, delays, program runs and the exit in either case. Inside
+// a running PC (DOS_SESSION) all of that is the PC's, and the screen is the session's.
 class Console {
  public:
   // Refused (error 13) when a terminal is smaller than 80x25, a key script cannot be read or
@@ -48,8 +48,9 @@ class Console {
   // Shows the screen as it is now (the terminal is refreshed before key waits on its own).
   void refresh();
 
-  // Runs a program with the operator's normal terminal, then redraws the screen. Its exit
-  // word, as dos::run_program gives it.
+  // Runs a program with the operator's normal terminal, then redraws the screen; in a running
+  // PC the program shows its output on the session's screen. Its exit word, as
+  // dos::run_program gives it.
   Result<std::uint16_t> run_program(std::string_view program, std::string_view tail,
                                     const StandardStreams& streams = {});
 
@@ -58,13 +59,12 @@ class Console {
   void finish(int exit_code);
 
  private:
-  Console(const Machine& machine, std::unique_ptr<ConsoleDevice> device,
-          std::unique_ptr<std::ostream> transcript);
+  explicit Console(const Machine& machine) : machine_(machine) {}
 
   const Machine& machine_;
   Screen screen_;
   std::unique_ptr<std::ostream> transcript_;
-  std::unique_ptr<ConsoleSession> session_;
+  std::unique_ptr<ConsoleService> service_;
 };
 
 }  // namespace dos

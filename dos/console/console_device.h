@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "dos/console/key_script.h"
 #include "dos/console/screen.h"
@@ -27,6 +28,10 @@ class ConsoleDevice {
   virtual void hand_over() = 0;
   virtual void take_back() = 0;
   virtual void close() = 0;  // gives the terminal back for good
+  // Tells the operator of a host key's effect without touching the DOS screen.
+  virtual void set_title(std::string_view) {}
+  // What an event loop waits on for input; none when input never waits (a key script).
+  virtual std::optional<int> input_descriptor() const { return std::nullopt; }
 };
 
 // The headless device: keys from a key script, no display, delays that take no time.

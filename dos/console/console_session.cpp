@@ -13,16 +13,21 @@ ConsoleSession::ConsoleSession(Screen& screen, std::unique_ptr<ConsoleDevice> de
 
 std::optional<std::uint8_t> ConsoleSession::read_key() {
   if (pending_scan_) return std::exchange(pending_scan_, std::nullopt);
-  if (finished_) return std::nullopt;
+  if (finished_ || power_pressed_) return std::nullopt;
   end_tone_run();
   refresh();
   transcript_.screen(screen_, ScreenMoment::key_wait);
   std::optional<BiosKey> key = std::exchange(key_ahead_, std::nullopt);
+  if (!key && !given_back_.empty()) {
+    key = given_back_.front();
+    given_back_.pop_front();
+  }
   while (!key) {
     const std::optional<OperatorInput> input = device_->wait_input();
     if (!input) return std::nullopt;
     if (const auto* command = std::get_if<HostCommand>(&*input)) {
       perform(*command);
+      if (power_pressed_) return std::nullopt;
       refresh();
     } else {
       key = std::get<BiosKey>(*input);
@@ -34,12 +39,13 @@ std::optional<std::uint8_t> ConsoleSession::read_key() {
 }
 
 bool ConsoleSession::key_waiting() {
-  if (pending_scan_ || key_ahead_) return true;
+  if (pending_scan_ || key_ahead_ || !given_back_.empty()) return true;
   if (finished_) return false;
   refresh();
   while (const std::optional<OperatorInput> input = device_->poll_input()) {
     if (const auto* command = std::get_if<HostCommand>(&*input)) {
       perform(*command);
+      if (power_pressed_) return false;
       continue;
     }
     key_ahead_ = std::get<BiosKey>(*input);
@@ -60,7 +66,10 @@ void ConsoleSession::no_sound() {
 void ConsoleSession::delay(unsigned milliseconds) {
   if (finished_) return;
   refresh();
-  if (!tone_runs_.delay(milliseconds)) transcript_.delay(milliseconds);
+  if (!tone_runs_.delay(milliseconds)) {
+    transcript_.screen(screen_, ScreenMoment::delay);
+    transcript_.delay(milliseconds);
+  }
   device_->pause(milliseconds);
 }
 
@@ -77,17 +86,35 @@ void ConsoleSession::begin_program(std::string_view program, std::string_view ta
   if (!finished_) device_->hand_over();
 }
 
-void ConsoleSession::end_program() {
+void ConsoleSession::end_program(std::optional<std::uint16_t>) {
   if (finished_) return;
   device_->take_back();
   refresh();
 }
 
-void ConsoleSession::finish(int exit_code) {
+void ConsoleSession::program_started(std::string_view program, std::string_view tail) {
+  end_tone_run();
+  refresh();
+  transcript_.program(program, tail);
+}
+
+void ConsoleSession::program_ended(std::optional<std::uint16_t> exit_word) {
   if (finished_) return;
   end_tone_run();
   refresh();
-  transcript_.screen(screen_, ScreenMoment::exit);
+  transcript_.screen(screen_, ScreenMoment::program_end);
+  if (exit_word) transcript_.exit(*exit_word & 0xFF);
+}
+
+void ConsoleSession::give_back(const std::vector<BiosKey>& keys) {
+  given_back_.insert(given_back_.begin(), keys.begin(), keys.end());
+}
+
+void ConsoleSession::finish(int exit_code, ScreenMoment moment) {
+  if (finished_) return;
+  end_tone_run();
+  refresh();
+  transcript_.screen(screen_, moment);
   transcript_.exit(exit_code);
   finished_ = true;
   device_->close();
@@ -99,7 +126,11 @@ void ConsoleSession::end_tone_run() {
 
 void ConsoleSession::perform(HostCommand command) {
   transcript_.host_command(command);
-  if (on_host_command_) on_host_command_(command);
+  if (command.action == HostAction::power_off && power_key_ends_) power_pressed_ = true;
+  if (!on_host_command_) return;
+  if (const std::string title = on_host_command_(command); !title.empty()) {
+    device_->set_title(title);
+  }
 }
 
 }  // namespace dos

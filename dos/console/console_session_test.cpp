@@ -37,7 +37,10 @@ class HeadlessSession : public testing::Test {
   ConsoleSession& start(std::vector<OperatorInput> steps) {
     session_.emplace(screen_,
                      std::make_unique<RecordingDevice>(std::move(steps), bells_, paused_ms_),
-                     &transcript_, [this](HostCommand command) { commands_.push_back(command); });
+                     &transcript_, [this](HostCommand command) {
+                       commands_.push_back(command);
+                       return std::string();
+                     });
     return *session_;
   }
   void sweep() {
@@ -70,7 +73,7 @@ TEST_F(HeadlessSession, TranscriptOfARun) {
   screen_.write("\r\nSwap");
   EXPECT_EQ(session.read_key(), 13);
   session.begin_program("C:\\COMMAND.COM", "/cver");
-  session.end_program();
+  session.end_program(0);
   EXPECT_EQ(session.read_key(), std::nullopt);
   session.finish(125);
   session.finish(0);

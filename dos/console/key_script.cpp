@@ -22,9 +22,10 @@ std::string lower_case(std::string_view text) {
   return lower;
 }
 
-// "swap A", "eject b": a host command on a floppy drive.
+// "swap A", "eject b": a host command on a floppy drive; "power off".
 std::optional<HostCommand> host_command_from_name(std::string_view name) {
   const std::string lower = lower_case(name);
+  if (lower == "power off") return HostCommand{HostAction::power_off};
   for (auto [word, action] : {std::pair{std::string_view("swap "), HostAction::swap_disk},
                               std::pair{std::string_view("eject "), HostAction::eject_disk}}) {
     if (lower.size() == word.size() + 1 && lower.starts_with(word)) {
@@ -47,6 +48,7 @@ Failure error_at(std::string_view what, std::size_t position) {
 }  // namespace
 
 std::string host_command_notation(HostCommand command) {
+  if (command.action == HostAction::power_off) return "{power off}";
   const char* word = command.action == HostAction::swap_disk ? "swap" : "eject";
   return std::string("{") + word + " " + command.drive + "}";
 }

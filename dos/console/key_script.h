@@ -11,8 +11,9 @@
 
 namespace dos {
 
-// An operator's action on the machine rather than a key: changing the floppy disk.
-enum class HostAction { swap_disk, eject_disk };
+// An operator's action on the machine rather than a key: changing the floppy disk, or the
+// power key of a running PC.
+enum class HostAction { swap_disk, eject_disk, power_off };
 
 struct HostCommand {
   HostAction action = HostAction::swap_disk;
@@ -23,7 +24,8 @@ struct HostCommand {
 // One step of the operator: a key for the program, or a host command that it never sees.
 using OperatorInput = std::variant<BiosKey, HostCommand>;
 
-// "{swap A}" or "{eject A}", as key scripts and the transcript write host commands.
+// "{swap A}", "{eject A}" or "{power off}", as key scripts and the transcript write host
+// commands.
 std::string host_command_notation(HostCommand command);
 
 // The steps of a key script.

@@ -49,8 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
              keys::home, keys::end, keys::page_up, keys::page_down, keys::insert, keys::del}},
         ParseCase{"DoubleBraceIsABrace", "{{x}", {BiosKey{'{'}, BiosKey{'x'}, BiosKey{'}'}}},
         ParseCase{"HostCommands",
-                  "A{swap A}{Eject a}{SWAP b}",
-                  {BiosKey{'A'}, swap_a, eject_a, HostCommand{HostAction::swap_disk, 'B'}}},
+                  "A{swap A}{Eject a}{SWAP b}{Power Off}",
+                  {BiosKey{'A'}, swap_a, eject_a, HostCommand{HostAction::swap_disk, 'B'},
+                   HostCommand{HostAction::power_off}}},
         ParseCase{"LineEndsAreNotKeys", "y\r\n{Enter}\n", {BiosKey{'y'}, keys::enter}},
         ParseCase{"Utf8IsReadAsCp437", "\xC3\xA9\xE2\x96\x93", {BiosKey{130}, BiosKey{178}}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
@@ -78,6 +79,7 @@ TEST(KeyScript, ErrorsNameTheBadPart) {
 TEST(KeyScript, HostCommandNotation) {
   EXPECT_EQ(host_command_notation(swap_a), "{swap A}");
   EXPECT_EQ(host_command_notation(eject_a), "{eject A}");
+  EXPECT_EQ(host_command_notation(HostCommand{HostAction::power_off}), "{power off}");
 }
 
 class KeyScriptFile : public testing::Test {

@@ -11,6 +11,8 @@ constexpr std::uint8_t blank = 0x20;
 constexpr std::uint8_t default_attribute = 0x07;
 constexpr std::uint8_t bell = 7;
 constexpr std::uint8_t backspace = 8;
+constexpr std::uint8_t tab = 9;
+constexpr int tab_width = 8;
 constexpr std::uint8_t line_feed = 10;
 constexpr std::uint8_t carriage_return = 13;
 
@@ -120,6 +122,19 @@ void Screen::blank_row(int row) {
     const std::size_t offset = cell_offset(column, row);
     memory_[offset] = blank;
     memory_[offset + 1] = attribute_;
+  }
+}
+
+void write_console_output(Screen& screen, std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (static_cast<std::uint8_t>(byte) != tab) {
+      screen.write_char(static_cast<std::uint8_t>(byte));
+      continue;
+    }
+    do {
+      screen.write_char(blank);
+    } while (screen.absolute_cursor_column() % tab_width != 0 &&
+             screen.absolute_cursor_column() != screen.window().left);
   }
 }
 

@@ -64,6 +64,11 @@ class Screen {
   bool bell_ = false;
 };
 
+// What a program writes to the DOS console (its standard output) at the cursor, as DOS's
+// teletype shows it: CR, LF, BS and BEL as the BIOS does them, TAB to the next column that is a
+// multiple of 8, every other byte (control bytes too) as its CP437 glyph.
+void write_console_output(Screen& screen, std::string_view bytes);
+
 // CP437 to Unicode, for the terminal and the transcript.
 char32_t cp437_to_unicode(std::uint8_t character);
 

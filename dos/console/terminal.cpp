@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "dos/console/cp437.h"
+#include "dos/console/fatal_signals.h"
 #include "dos/console/terminal_colours.h"
 #include "dos/console/terminal_keys.h"
 #include "dos/errors.h"
@@ -30,6 +33,7 @@ namespace {
 constexpr int escape_delay_ms = 25;  // tells a lone Esc from the start of a key's sequence
 constexpr const char* ctrl_f4_sequence = "\033[1;5S";
 constexpr const char* ctrl_f3_sequence = "\033[1;5R";
+constexpr const char* ctrl_f12_sequence = "\033[24;5~";
 
 Failure unusable_terminal(std::string message) {
   return Failure{error::invalid_data, std::move(message)};
@@ -68,6 +72,32 @@ int key_code_for(const char* sequence, int fallback) {
   return fallback;
 }
 
+// A terminfo string, or empty when the terminal has none.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+// Ctrl-S and Ctrl-Q are keys of the PC, not the terminal's flow control, while the machine
+// owns the terminal; ncurses puts the operator's own modes back whenever it gives the terminal
+// back.
+void turn_flow_control_off() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
+// The title text: printable ASCII only, so that a disk's label cannot send the terminal a
+// control sequence.
+std::string printable_title(std::string_view title) {
+  std::string text;
+  for (const char character : title) text += character >= 0x20 && character < 0x7F ? character : '?';
+  return text;
+}
+
 class TerminalDevice;
 TerminalDevice* active_terminal = nullptr;  // given back at exit if the program never did
 void give_back_terminal_at_exit();
@@ -94,6 +124,12 @@ class TerminalDevice final : public ConsoleDevice {
   void hand_over() override;
   void take_back() override { redraw_all_ = true; }
   void close() override;
+  void set_title(std::string_view title) override {
+    if (!open_) return;
+    std::fputs(("\033]2;" + printable_title(title) + "\007").c_str(), stdout);
+    std::fflush(stdout);
+  }
+  std::optional<int> input_descriptor() const override { return STDIN_FILENO; }
 
  private:
   void draw_cell(const Screen& screen, int column, int row);
@@ -215,6 +251,7 @@ void TerminalDevice::close() {
   endwin();
   std::fflush(stdout);
   delscreen(terminal_);
+  forget_terminal_on_fatal_signal();
   if (active_terminal == this) active_terminal = nullptr;
 }
 
@@ -226,6 +263,11 @@ Result<std::unique_ptr<ConsoleDevice>> open_terminal_device() {
       too_small(size.ws_col, size.ws_row))
     return unusable_terminal(too_small_message(size.ws_col, size.ws_row));
   choose_utf8_character_type();
+  // The operator's modes, put back whatever signal ends the program; claimed before ncurses
+  // starts, which would otherwise take only some of the signals.
+  termios operator_modes{};
+  const bool have_modes = tcgetattr(STDOUT_FILENO, &operator_modes) == 0;
+  if (have_modes) restore_terminal_on_fatal_signal(STDOUT_FILENO, operator_modes, {});
   const char* terminal_type = std::getenv("TERM");
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
@@ -243,7 +285,12 @@ Result<std::unique_ptr<ConsoleDevice>> open_terminal_device() {
   if (!refusal.empty()) {
     endwin();
     delscreen(terminal);
+    forget_terminal_on_fatal_signal();
     return unusable_terminal(std::move(refusal));
+  }
+  if (have_modes) {
+    restore_terminal_on_fatal_signal(
+        STDOUT_FILENO, operator_modes, capability("sgr0") + capability("cnorm") + capability("rmcup"));
   }
   cbreak();
   noecho();
@@ -251,9 +298,11 @@ Result<std::unique_ptr<ConsoleDevice>> open_terminal_device() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(escape_delay_ms);
+  turn_flow_control_off();
   if (has_colors()) start_color();
   const HostKeyCodes host_keys{key_code_for(ctrl_f4_sequence, KEY_F(28)),
-                               key_code_for(ctrl_f3_sequence, KEY_F(27))};
+                               key_code_for(ctrl_f3_sequence, KEY_F(27)),
+                               key_code_for(ctrl_f12_sequence, KEY_F(36))};
   return std::unique_ptr<ConsoleDevice>(std::make_unique<TerminalDevice>(terminal, host_keys));
 }
 

@@ -39,6 +39,7 @@ constexpr unsigned delete_character = 127;
 constexpr int function_key_count = 12;
 constexpr int ctrl_f3 = KEY_F(27);  // terminfo numbers Ctrl-F1 to Ctrl-F12 as F25 to F36
 constexpr int ctrl_f4 = KEY_F(28);
+constexpr int ctrl_f12 = KEY_F(36);
 
 std::optional<OperatorInput> character_input(unsigned key) {
   // Terminals send DEL or BS for the Backspace key; the PC keyboard gives 8.
@@ -57,6 +58,7 @@ std::optional<OperatorInput> input_from_terminal(int status, unsigned key, HostK
   const int code = static_cast<int>(key);
   if (code == ctrl_f4 || code == host_keys.swap_a) return HostCommand{HostAction::swap_disk, 'A'};
   if (code == ctrl_f3 || code == host_keys.eject_a) return HostCommand{HostAction::eject_disk, 'A'};
+  if (code == ctrl_f12 || code == host_keys.power) return HostCommand{HostAction::power_off};
   for (int number = 1; number <= function_key_count; ++number) {
     if (code == KEY_F(number)) return keys::function_key(number);
   }

@@ -10,6 +10,7 @@ namespace dos {
 struct HostKeyCodes {
   int swap_a = -1;   // Ctrl-F4
   int eject_a = -1;  // Ctrl-F3
+  int power = -1;    // Ctrl-F12
 };
 
 // What a key read from ncurses (get_wch's STATUS and KEY) means to the machine: a BIOS key, a

@@ -16,7 +16,7 @@ TEST(TerminalKeys, KeysBecomeBiosCodes) {
     unsigned key;
     std::optional<OperatorInput> input;
   };
-  const HostKeyCodes host_keys{KEY_MAX + 1, KEY_MAX + 2};
+  const HostKeyCodes host_keys{KEY_MAX + 1, KEY_MAX + 2, KEY_MAX + 3};
   const std::vector<KeyCase> cases = {
       {OK, 'a', BiosKey{'a'}},
       {OK, 27, keys::escape},
@@ -48,6 +48,8 @@ TEST(TerminalKeys, KeysBecomeBiosCodes) {
       {KEY_CODE_YES, static_cast<unsigned>(KEY_F(27)), HostCommand{HostAction::eject_disk, 'A'}},
       {KEY_CODE_YES, KEY_MAX + 1, HostCommand{HostAction::swap_disk, 'A'}},
       {KEY_CODE_YES, KEY_MAX + 2, HostCommand{HostAction::eject_disk, 'A'}},
+      {KEY_CODE_YES, static_cast<unsigned>(KEY_F(36)), HostCommand{HostAction::power_off}},
+      {KEY_CODE_YES, KEY_MAX + 3, HostCommand{HostAction::power_off}},
       {KEY_CODE_YES, static_cast<unsigned>(KEY_F(13)), std::nullopt},
       {KEY_CODE_YES, KEY_MOUSE, std::nullopt},
       {ERR, 0, std::nullopt},

@@ -17,10 +17,26 @@ void append_cp437_text(std::string& text, std::string_view bytes) {
 
 }  // namespace
 
+std::string_view screen_moment_name(ScreenMoment moment) {
+  switch (moment) {
+    case ScreenMoment::key_wait:
+      return "key-wait";
+    case ScreenMoment::delay:
+      return "delay";
+    case ScreenMoment::program_end:
+      return "program-end";
+    case ScreenMoment::power_off:
+      return "power-off";
+    case ScreenMoment::exit:
+      break;
+  }
+  return "exit";
+}
+
 std::string format_screen(const Screen& screen, int number, ScreenMoment moment) {
   const std::string count = std::to_string(number);
-  std::string text = "=== screen " + count +
-                     (moment == ScreenMoment::key_wait ? " key-wait" : " exit") + " cursor " +
+  std::string text = "=== screen " + count + " " + std::string(screen_moment_name(moment)) +
+                     " cursor " +
                      std::to_string(screen.absolute_cursor_column() + 1) + "," +
                      std::to_string(screen.absolute_cursor_row() + 1) + "\n";
   for (int row = 0; row < screen_rows; ++row) {

@@ -11,8 +11,12 @@
 
 namespace dos {
 
-// Why a screen is written: the program waits for a key, or it ends.
-enum class ScreenMoment { key_wait, exit };
+// Why a screen is written: the program waits for a key or a delay, a program of a running PC
+// ends, the PC is powered off, or the program ends.
+enum class ScreenMoment { key_wait, delay, program_end, power_off, exit };
+
+// The moment's word in a screen record ("key-wait").
+std::string_view screen_moment_name(ScreenMoment moment);
 
 // One screen record: "=== screen N key-wait cursor COL,ROW" (COL,ROW the absolute cursor,
 // from 1), 25 lines of the characters as UTF-8, "=== attributes N", 25 lines of hexadecimal

@@ -1,5 +1,6 @@
 // The reboot utility of the DOS machine: records a restart in the machine's state, so that the
-// next "command /P" starts it as after a restart. "warmboot /?" only says so.
+// next "command /P" starts it as after a restart. In a running PC it restarts the PC at once.
+// "warmboot /?" only says so.
 
 #include <cstdio>
 #include <string>
@@ -7,6 +8,8 @@
 #include "dos/machine.h"
 #include "dos/program.h"
 #include "dos/result.h"
+#include "dos/session/session_client.h"
+#include "dos/session/session_link.h"
 #include "kit/warmboot/restart.h"
 
 namespace {
@@ -36,5 +39,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s\r\n", reboot::restart_message.data());
+  std::fflush(stdout);
+  if (const std::optional<std::string> session = dos::session::session_path()) {
+    const dos::Status restarted = dos::session::request_reboot(*session);
+    std::fprintf(stderr, "%s\n", restarted.message().c_str());
+    return 1;
+  }
   return 0;
 }
