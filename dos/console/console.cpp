@@ -123,7 +123,7 @@ Result<std::uint16_t> Console::run_program(std::string_view program, std::string
 }
 
 void Console::finish(int exit_code) {
-  service_->finish(exit_code);
+  if (service_) service_->finish(exit_code);
 }
 
 }  // namespace dos

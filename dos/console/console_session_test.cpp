@@ -86,16 +86,18 @@ TEST_F(HeadlessSession, TranscriptOfARun) {
                                                  "=== attributes 2",
                                                  "@ key {F1}",
                                                  "@ sound 50-500",
-                                                 "@ delay 2000",
-                                                 "=== screen 3 key-wait cursor 5,2",
+                                                 "=== screen 3 delay cursor 6,1",
                                                  "=== attributes 3",
+                                                 "@ delay 2000",
+                                                 "=== screen 4 key-wait cursor 5,2",
+                                                 "=== attributes 4",
                                                  "@ key {swap A}",
                                                  "@ key {Enter}",
                                                  "@ run C:\\COMMAND.COM /cver",
-                                                 "=== screen 4 key-wait cursor 5,2",
-                                                 "=== attributes 4",
-                                                 "=== screen 5 exit cursor 5,2",
+                                                 "=== screen 5 key-wait cursor 5,2",
                                                  "=== attributes 5",
+                                                 "=== screen 6 exit cursor 5,2",
+                                                 "=== attributes 6",
                                                  "@ exit 125",
                                              }));
   EXPECT_EQ(commands_, (std::vector<HostCommand>{HostCommand{HostAction::swap_disk, 'A'}}));
@@ -125,16 +127,21 @@ TEST_F(HeadlessSession, ToneRunsAndDelaysApart) {
   session.delay(5);
   session.finish(0);
   const std::vector<std::string> lines = record_lines(transcript_.str());
+  // A delay of its own records the screen; one inside a tone run does not.
   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "=== screen 1 delay cursor 1,1",
+                       "=== attributes 1",
                        "@ delay 10",
                        "@ sound 440-880",
-                       "=== screen 1 key-wait cursor 1,1",
-                       "=== attributes 1",
+                       "=== screen 2 key-wait cursor 1,1",
+                       "=== attributes 2",
                        "@ key x",
                        "@ sound 300-300",
+                       "=== screen 3 delay cursor 1,1",
+                       "=== attributes 3",
                        "@ delay 5",
-                       "=== screen 2 exit cursor 1,1",
-                       "=== attributes 2",
+                       "=== screen 4 exit cursor 1,1",
+                       "=== attributes 4",
                        "@ exit 0",
                    }));
   EXPECT_EQ(bells_, 2);

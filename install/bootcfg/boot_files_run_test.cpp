@@ -89,7 +89,16 @@ class BootFilesRun : public ::testing::Test {
         {}, kill_after);
   }
   fs::path transcript_file() const { return machine_.directory() / "transcript.txt"; }
-  Transcript transcript() const { return read_transcript_file(transcript_file()); }
+  // The screens at the operator's turns (key waits and the exit); the screens recorded at the
+  // stages' delays are left out, as the delays_test below reads them.
+  Transcript transcript() const {
+    Transcript run = read_transcript_file(transcript_file());
+    std::erase_if(run.screens, [](const TranscriptScreen& screen) {
+      return screen.heading.find(" delay ") != std::string::npos;
+    });
+    return run;
+  }
+  Transcript whole_transcript() const { return read_transcript_file(transcript_file()); }
   void start_new_transcript() const { fs::remove(transcript_file()); }
 
   std::string file(std::string_view name) const {
@@ -130,6 +139,24 @@ std::string edited_autoexec(char drive) {
   return dos_file(with_block({"@ECHO OFF", "PATH C:\\DOS;" + letter + ":\\QV\\BIN;" + letter +
                                                ":\\QV\\APPS;" + letter + ":\\INFORMIX\\BIN"},
                              drive));
+}
+
+// What stays on screen during the stages' delays is recorded at each delay: the progress of
+// each boot file while its stage pauses.
+TEST_F(BootFilesRun, EachStageDelayRecordsTheProgressOnScreen) {
+  put("AUTOEXEC.BAT", original_autoexec);
+  put("CONFIG.SYS", original_config);
+  ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
+  std::vector<Lines> delay_panels;
+  for (const TranscriptScreen& screen : whole_transcript().screens) {
+    if (screen.heading.find(" delay ") != std::string::npos)
+      delay_panels.push_back(lower_panel(screen));
+  }
+  ASSERT_EQ(delay_panels.size(), 3u);
+  EXPECT_EQ(delay_panels.back(),
+            (Lines{"   Modifying CONFIG.SYS", "   Updating FILES Statement...",
+                   "   Adding BUFFERS Statement...", "   Adding SHELL Statement...",
+                   "   Done Modifying CONFIG.SYS", ""}));
 }
 
 TEST_F(BootFilesRun, ModifyBacksUpAndRewritesBothFilesAndASecondRunKeepsThem) {

@@ -76,7 +76,7 @@ TEST_F(PanelProbeHeadless, TranscriptShowsScreensKeysToneAndDelay) {
   EXPECT_EQ(run.events, (std::vector<std::string>{
                             "@ sound 50-500", "@ key x", "@ key {F1}", "@ key {Up}", "@ key {Esc}",
                             "@ key {Left}", "@ key z", "@ key b", "@ delay 500", "@ exit 0"}));
-  ASSERT_EQ(run.screens.size(), 8u);
+  ASSERT_EQ(run.screens.size(), 9u);  // the delay before the exit records one too
 
   const TranscriptScreen& first = run.screens.front();
   EXPECT_EQ(first.heading, "=== screen 1 key-wait cursor 7,18");
@@ -108,7 +108,7 @@ TEST_F(PanelProbeHeadless, TranscriptShowsScreensKeysToneAndDelay) {
   }
 
   const TranscriptScreen& last = run.screens.back();
-  EXPECT_EQ(last.heading, "=== screen 8 exit cursor 1,1");
+  EXPECT_EQ(last.heading, "=== screen 9 exit cursor 1,1");
   for (int row = 0; row < 25; ++row) {
     EXPECT_EQ(last.rows[row], std::string(80, ' ')) << "row " << row + 1;
     EXPECT_EQ(last.attributes[row], repeated("07", 80)) << "row " << row + 1;

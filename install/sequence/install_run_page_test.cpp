@@ -46,7 +46,11 @@ TEST(InstallRunPage, AWholeInstallationScreenByScreenInItsColours) {
   const std::size_t screens = run.transcript.screens.size();
   ASSERT_GT(screens, 10u);
   EXPECT_EQ(count_of(page, "<div class=\"screen\""), screens);
-  EXPECT_EQ(count_of(page, "</a> <span class=\"reason\">key-wait</span>"), screens - 1);
+  std::size_t delays = 0;
+  for (const auto& screen : run.transcript.screens)
+    delays += screen.heading.find(" delay ") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(count_of(page, "</a> <span class=\"reason\">key-wait</span>"), screens - 1 - delays);
+  EXPECT_EQ(count_of(page, "</a> <span class=\"reason\">delay</span>"), delays);
   EXPECT_EQ(count_of(page, "<a href=\"#run-1-screen-" + std::to_string(screens) + "\">Screen " +
                                std::to_string(screens) + "</a> <span class=\"reason\">exit</span>"),
             1u);

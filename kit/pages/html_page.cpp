@@ -74,7 +74,7 @@ std::string style_sheet() {
 }
 
 std::string reason_text(ScreenReason reason) {
-  return reason == ScreenReason::key_wait ? "key-wait" : "exit";
+  return std::string(dos::screen_moment_name(reason));
 }
 
 std::string screen_id(std::size_t run_index, int number) {

@@ -48,10 +48,11 @@ TEST_F(ProbePage, EveryScreenInItsColoursWithTheKeysBetween) {
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
   const std::string page = read_host_file(page_file());
 
-  EXPECT_EQ(count_of(page, "<div class=\"screen\""), 8u);
+  EXPECT_EQ(count_of(page, "<div class=\"screen\""), 9u);
   EXPECT_EQ(count_of(page, "</a> <span class=\"reason\">key-wait</span>"), 7u);
+  EXPECT_EQ(count_of(page, "</a> <span class=\"reason\">delay</span>"), 1u);
   EXPECT_EQ(count_of(page,
-                     "<a href=\"#run-1-screen-8\">Screen 8</a> <span "
+                     "<a href=\"#run-1-screen-9\">Screen 9</a> <span "
                      "class=\"reason\">exit</span>"),
             1u);
 
@@ -95,9 +96,9 @@ TEST_F(ProbePage, OneScreenOnly) {
   EXPECT_NE(page.find("<li class=\"key\">key <kbd>&lt;</kbd></li>"), std::string::npos);
   EXPECT_EQ(page.find("class=\"sound\""), std::string::npos);
 
-  const auto missing = run_page_program({"--screen", "9", transcript_.string()});
+  const auto missing = run_page_program({"--screen", "99", transcript_.string()});
   EXPECT_EQ(missing.exit_status, 1);
-  EXPECT_NE(missing.standard_error.find("has no screen 9"), std::string::npos)
+  EXPECT_NE(missing.standard_error.find("has no screen 99"), std::string::npos)
       << missing.standard_error;
 }
 
@@ -177,7 +178,7 @@ TEST(FailingRunPage, KeptBesideTheTestLog) {
   EXPECT_EQ(said, "page of the failing run: " + page.string());
   EXPECT_EQ(read_host_file(logs.path() / "Suite.Case_2.transcript.txt"),
             read_host_file(transcript));
-  EXPECT_EQ(count_of(read_host_file(page), "<div class=\"screen\""), 8u);
+  EXPECT_EQ(count_of(read_host_file(page), "<div class=\"screen\""), 9u);
 
   EXPECT_NE(keep_failing_run_page(machine.path("none.txt"), "Suite.None")
                 .find("no transcript of the failing run"),

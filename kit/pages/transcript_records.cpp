@@ -67,7 +67,7 @@ struct ScreenHeading {
   int cursor_row = 0;
 };
 
-// "N key-wait cursor COL,ROW" or "N exit cursor COL,ROW", after "=== screen ".
+// "N REASON cursor COL,ROW" after "=== screen ", REASON as the transcript writes it.
 std::optional<ScreenHeading> parse_screen_heading(std::string_view rest) {
   ScreenHeading heading;
   const std::size_t number_end = rest.find(' ');
@@ -76,14 +76,18 @@ std::optional<ScreenHeading> parse_screen_heading(std::string_view rest) {
   if (!number || *number < 1) return std::nullopt;
   heading.number = *number;
   rest.remove_prefix(number_end + 1);
-  if (rest.starts_with("key-wait cursor ")) {
-    rest.remove_prefix(std::string_view("key-wait cursor ").size());
-  } else if (rest.starts_with("exit cursor ")) {
-    heading.reason = ScreenReason::exit;
-    rest.remove_prefix(std::string_view("exit cursor ").size());
-  } else {
-    return std::nullopt;
+  bool known_reason = false;
+  for (const ScreenReason reason : {ScreenReason::key_wait, ScreenReason::delay,
+                                    ScreenReason::program_end, ScreenReason::power_off,
+                                    ScreenReason::exit}) {
+    const std::string word = std::string(dos::screen_moment_name(reason)) + " cursor ";
+    if (!rest.starts_with(word)) continue;
+    heading.reason = reason;
+    rest.remove_prefix(word.size());
+    known_reason = true;
+    break;
   }
+  if (!known_reason) return std::nullopt;
   const std::size_t comma = rest.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
   const auto column = parse_number<int>(rest.substr(0, comma));
@@ -220,7 +224,8 @@ class TranscriptParser {
   std::optional<std::string> read_screen(std::string_view heading_text) {
     const auto heading = parse_screen_heading(heading_text);
     if (!heading)
-      return "a screen heading is \"=== screen N key-wait|exit cursor COL,ROW\", not " +
+      return "a screen heading is \"=== screen N key-wait|delay|program-end|power-off|exit cursor "
+             "COL,ROW\", not " +
              quoted(std::string(screen_heading) + std::string(heading_text));
     if (heading->cursor_column < 1 || heading->cursor_column > dos::screen_columns ||
         heading->cursor_row < 1 || heading->cursor_row > dos::screen_rows)

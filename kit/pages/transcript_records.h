@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "dos/console/screen.h"
+#include "dos/console/transcript.h"
 
 namespace pages {
 
-// Why a screen was written: the program waited for a key, or it ended.
-enum class ScreenReason { key_wait, exit };
+// Why a screen was written, as the transcript says it.
+using ScreenReason = dos::ScreenMoment;
 
 // One cell as the operator saw it: its glyph as Unicode and its text attribute.
 struct Cell {
