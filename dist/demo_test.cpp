@@ -1,6 +1,7 @@
 // The demo as the README starts it (dist/demo, which ./run demo calls after its build), run
-// headless with key scripts: a whole installation of the sample distribution from both disks,
-// the boot files modified, and the reboot into the installed configuration.
+// headless with one key script from the power-on to the power-off: A:\INSTALL at the booted
+// prompt, a whole installation of the sample distribution from both disks, the boot files
+// modified, and the reboot of the PC into the installed configuration.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ const std::string whole_installation =
     "{Enter}{eject A}{Enter}";
 
 const std::string machine_autoexec =
-    "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS\r\nSET TEMP=C:\\DOS\r\n";
+    "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS\r\nSET TEMP=C:\\DOS\r\nECHO.\r\n"
+    "ECHO The Quorvane distribution is in drive A. Type A:\\INSTALL to install it.\r\n";
 
 struct DemoRun {
   ProgramRun program;
@@ -53,16 +55,16 @@ class DemoTest : public ::testing::Test {
   }
   unsigned restarts() const { return dos::parse_state_text(machine_file(".state")).restarts; }
 
-  DemoRun run_demo(const std::string& installer_keys, const std::string& prompt_keys) const {
+  // KEYS: everything typed in the session.
+  DemoRun run_demo(const std::string& keys) const {
     const fs::path transcript = folder_.path() / "transcript.txt";
     fs::remove(transcript);
     DemoRun run;
     run.program = dos::test_support::run_host_program(
         source_folder() / "dist" / "demo",
         {"--bin", built_program("install").parent_path().string(), machine_folder().string()},
-        ProgramEnvironment::inherited({{"DOS_KEYS", installer_keys},
-                                       {"DEMO_PROMPT_KEYS", prompt_keys},
-                                       {"DOS_TRANSCRIPT", transcript.string()}}));
+        ProgramEnvironment::inherited(
+            {{"DOS_KEYS", keys}, {"DOS_TRANSCRIPT", transcript.string()}}));
     run.transcript = read_transcript_file(transcript);
     return run;
   }
@@ -70,13 +72,17 @@ class DemoTest : public ::testing::Test {
   TemporaryDirectory folder_{"demo-test"};
 };
 
+const std::string install_command = "a:\\install{Enter}";
+
 TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
-  const DemoRun run = run_demo(whole_installation, "exit{Enter}");
+  const DemoRun run = run_demo(install_command + whole_installation + "exit{Enter}");
   ASSERT_EQ(run.program.exit_status, 0) << run.program.standard_error;
-  EXPECT_NE(run.program.standard_output.find("the installer ended with status 0"),
-            std::string::npos)
-      << run.program.standard_output;
   const Transcript& transcript = run.transcript;
+
+  // The machine boots to its prompt and says what to type.
+  ASSERT_FALSE(transcript.screens.empty());
+  EXPECT_TRUE(transcript.screens.front().shows("Type A:\\INSTALL to install it."));
+  EXPECT_TRUE(transcript.screens.front().shows("C:\\>"));
 
   // Both disks: the archive tool comes from the first, the programs and the database from the
   // second, which the installer asked for by its label.
@@ -107,21 +113,29 @@ TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
   const auto menu =
       std::find(events.begin(), events.end(), "@ run C:\\QV\\BIN\\PSTARTSQ.EXE qv_menu");
   ASSERT_NE(reboot, events.end());
-  EXPECT_GT(menu, reboot);
-  EXPECT_NE(run.program.standard_output.find(
-                "PSTARTSQ: here the Quorvane menu qv_menu would start.\r\n"
-                "  database quorvane in DBPATH=C:\\qv, the engine in INFORMIXDIR=C:\\informix"),
-            std::string::npos)
-      << run.program.standard_output;
-  ASSERT_FALSE(transcript.screens.empty());
-  EXPECT_TRUE(transcript.screens.back().shows("C:\\QV>exit"));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "@ run C:\\COMMAND.COM /P"), 2);
+  const auto second_boot = std::find(reboot, events.end(), "@ run C:\\COMMAND.COM /P");
+  EXPECT_GT(second_boot, reboot);
+  EXPECT_GT(menu, second_boot);
+  // The menu stand-in's output stays on the one screen above the prompt, until the power-off.
+  const auto& last = transcript.screens.back();
+  EXPECT_EQ(last.heading.find("=== screen " + std::to_string(transcript.screens.size()) +
+                              " power-off"),
+            0u)
+      << last.heading;
+  EXPECT_EQ(last.row_with("PSTARTSQ: here the Quorvane menu qv_menu would start.", 1), 1);
+  EXPECT_EQ(last.row_with("  database quorvane in DBPATH=C:\\qv, the engine in "
+                          "INFORMIXDIR=C:\\informix", 1),
+            2);
+  EXPECT_TRUE(last.shows("C:\\QV>exit"));
 }
 
 TEST_F(DemoTest, RunsAgainFromAFreshMachineAndWithoutARebootGivesThePlainPrompt) {
-  ASSERT_EQ(run_demo(whole_installation, "exit{Enter}").program.exit_status, 0);
+  ASSERT_EQ(run_demo(install_command + whole_installation + "exit{Enter}").program.exit_status,
+            0);
   // Esc at the first question: the earlier installation must be gone, or the installer would
   // have found it; no reboot, so the prompt is the machine's as it was, without a boot.
-  const DemoRun again = run_demo("{Esc}", "ver{Enter}exit{Enter}");
+  const DemoRun again = run_demo(install_command + "{Esc}ver{Enter}exit{Enter}");
   ASSERT_EQ(again.program.exit_status, 0) << again.program.standard_error;
   EXPECT_FALSE(fs::exists(machine_folder() / "c/QV"));
   EXPECT_EQ(machine_file("c/AUTOEXEC.BAT"), machine_autoexec);

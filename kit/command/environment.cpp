@@ -28,13 +28,13 @@ namespace {
 constexpr std::string_view default_comspec = "C:\\COMMAND.COM";
 
 // Variables that the host needs for the machine to run (its terminal and its size, its locale
-// and time zone, where the machine is, the machine's BREAK and VERIFY switches, the checks a
-// test build runs under), as opposed to the DOS environment.
+// and time zone, where the machine is and the running PC it is part of, the machine's BREAK and
+// VERIFY switches, the checks a test build runs under), as opposed to the DOS environment.
 bool is_host_variable(std::string_view name) {
-  static constexpr std::array<std::string_view, 16> names = {
+  static constexpr std::array<std::string_view, 17> names = {
       "TERM",        "TERMINFO",     "COLUMNS",        "LINES",       "LANG",       "TZ",
       "DOS_MACHINE", "DOS_KEYS",     "DOS_TRANSCRIPT", "DOS_BREAK",   "DOS_VERIFY", "TMPDIR",
-      "HOME",        "ASAN_OPTIONS", "UBSAN_OPTIONS",  "LSAN_OPTIONS"};
+      "HOME",        "ASAN_OPTIONS", "UBSAN_OPTIONS",  "LSAN_OPTIONS", "DOS_SESSION"};
   return name.starts_with("LC_") || std::find(names.begin(), names.end(), name) != names.end();
 }
 
