@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "dos/console/cp437.h"
 #include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/files_internal.h"
@@ -230,6 +231,15 @@ Result<std::size_t> File::write(std::span<const std::byte> bytes) {
   if (kind_ == Kind::nul) return bytes.size();
   if (kind_ != Kind::con && kind_ != Kind::host) return Failure{error::write_fault};
   const int descriptor = kind_ == Kind::con ? STDOUT_FILENO : descriptor_;
+  if (kind_ == Kind::con && isatty(STDOUT_FILENO) == 1) {
+    // On a host terminal the bytes are shown as DOS shows them, never as its control sequences.
+    const std::string text = terminal_text(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const Result<std::size_t> written = write_all(descriptor, std::as_bytes(std::span(text)));
+    if (!written) return written;
+    if (*written < text.size()) return Failure{error::disk_write};
+    return bytes.size();
+  }
   // As on a full disk, only what still fits is written; the caller sees a short count.
   std::uint64_t start = 0;
   std::uint64_t old_size = 0;

@@ -62,6 +62,20 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
   return std::nullopt;
 }
 
+std::string terminal_text(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code == '\r' || code == '\n' || code == '\b' || code == '\a' || code == '\t') {
+      text += byte;
+    } else {
+      append_utf8(text, cp437_to_unicode(code));
+    }
+  }
+  return text;
+}
+
 void append_utf8(std::string& text, char32_t character) {
   auto byte = [&text](char32_t value) { text.push_back(static_cast<char>(value)); };
   if (character < 0x80) {

@@ -14,6 +14,11 @@ namespace dos {
 // cp437_to_unicode uses. None when code page 437 has no such character.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t character);
 
+// DOS console output as UTF-8 for a host terminal: CR, LF, BS, BEL and TAB as themselves (what
+// DOS's teletype does with them, the terminal does too), every other byte as its CP437 glyph,
+// so that no byte of a program or a file reaches the terminal as a control sequence.
+std::string terminal_text(std::string_view bytes);
+
 // Appends CHARACTER encoded as UTF-8.
 void append_utf8(std::string& text, char32_t character);
 

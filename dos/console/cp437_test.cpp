@@ -56,3 +56,25 @@ TEST(Cp437, MalformedUtf8IsRefused) {
 
 }  // namespace
 }  // namespace dos
+
+namespace dos {
+namespace {
+
+TEST(TerminalText, ControlBytesBecomeGlyphsButTheTeletypeOnes) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  for (const Case& shown : {
+           Case{"plain", "plain"},
+           Case{"\r\n\b\a\t", "\r\n\b\a\t"},
+           Case{"\x1b[2J", "\u2190[2J"},
+           Case{std::string("\0\x01\x7f", 3), "\u0020\u263A\u2302"},
+           Case{"\x9b\xb2", "\u00A2\u2593"},  // 8-bit bytes are CP437 too, never C1 controls
+       }) {
+    EXPECT_EQ(terminal_text(shown.bytes), shown.text) << shown.text;
+  }
+}
+
+}  // namespace
+}  // namespace dos

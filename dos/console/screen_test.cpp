@@ -148,3 +148,26 @@ TEST(Screen, BellIsTakenOnce) {
 
 }  // namespace
 }  // namespace dos
+
+namespace dos {
+namespace {
+
+// What a program writes to the DOS console: the teletype's CR, LF, BS and BEL, TAB to the
+// next multiple of 8, every other control byte as a glyph on the screen.
+TEST(ConsoleOutput, TabsAndControlBytesAsDosShowsThem) {
+  Screen screen;
+  write_console_output(screen, "a\tb\x1b[2J\r\n\t\tc\x07");
+  EXPECT_EQ(screen.character_at(0, 0), 'a');
+  EXPECT_EQ(screen.character_at(8, 0), 'b');
+  EXPECT_EQ(screen.character_at(9, 0), 0x1B);
+  EXPECT_EQ(screen.character_at(16, 1), 'c');
+  EXPECT_TRUE(screen.take_bell());
+  // A tab at the end of a row wraps to the next one and stops at its start.
+  Screen edge;
+  edge.set_cursor(78, 0);
+  write_console_output(edge, "\tx");
+  EXPECT_EQ(edge.character_at(0, 1), 'x');
+}
+
+}  // namespace
+}  // namespace dos

@@ -2,78 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "dos/test_machine.h"
+#include "dos/test_tmux.h"
 
 namespace dos {
 namespace {
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
 using test_support::read_host_file;
 using test_support::TemporaryMachine;
+using test_support::TmuxServer;
 
 class TmuxTerminal : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    // A server of its own, with its socket in the machine directory that the test removes.
-    socket_ = machine_.path("tmux.socket").string();
-    // Without a status line the pane is the whole window.
-    machine_.write_file("tmux.conf", "set -g status off\n");
-  }
-  void TearDown() override {
-    if (!socket_.empty()) tmux("kill-server");
-  }
-
-  // Output of one tmux command on this test's server.
-  std::string tmux(const std::string& arguments) {
-    const std::string command = "tmux -u -S " + socket_ + " -f " +
-                                machine_.path("tmux.conf").string() + " " + arguments + " 2>&1";
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-      std::array<char, 4096> buffer{};
-      while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), count);
-      ::pclose(pipe);
-    }
-    return output;
+    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is missing";
+    server_.emplace(machine_.directory());
   }
 
   // Starts console_probe in a detached session of COLUMNS x ROWS; the pane says how it ended.
   void start_probe(int columns, int rows, const std::string& tail = "") {
     const char* bin = std::getenv("SUITE_BIN");
     ASSERT_NE(bin, nullptr) << "SUITE_BIN names the folder of the built programs";
-    const std::string probe_command =
-        "env -u DOS_KEYS DOS_MACHINE=" + machine_.directory().string() +
-        " DOS_TRANSCRIPT=" + transcript_path() + " LANG=C.UTF-8 " + std::string(bin) +
-        "/console_probe " + tail + "; echo probe exit $?; sleep 60";
-    tmux("new-session -d -s probe -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-         " '" + probe_command + "'");
+    start("env -u DOS_KEYS DOS_MACHINE=" + machine_.directory().string() +
+              " DOS_TRANSCRIPT=" + transcript_path() + " LANG=C.UTF-8 " + std::string(bin) +
+              "/console_probe " + tail + "; echo probe exit $?; sleep 60",
+          columns, rows);
+  }
+  void start(const std::string& command, int columns = 80, int rows = 25) {
+    ASSERT_TRUE(server_->start(columns, rows, command));
   }
 
-  std::string pane() { return tmux("capture-pane -p -t probe"); }
-
-  // Polls the pane until it shows TEXT.
-  bool wait_for(const std::string& text,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
-  void send(const std::string& key) { tmux("send-keys -t probe " + key); }
+  std::string pane() { return server_->capture(); }
+  bool wait_for(const std::string& text) { return server_->wait_for(text).has_value(); }
+  void send(const std::string& key) { server_->send(key); }
   std::string transcript_path() const { return machine_.path("transcript.txt").string(); }
 
   TemporaryMachine machine_{TemporaryMachine::fixed_and_floppy};
-  std::string socket_;
+  std::optional<TmuxServer> server_;
 };
 
 TEST_F(TmuxTerminal, KeysArriveAsBiosCodesAndCp437IsShown) {
@@ -128,6 +106,25 @@ TEST_F(TmuxTerminal, SmallTerminalIsRefused) {
   EXPECT_NE(pane().find("terminal is 70x20; the DOS screen needs at least 80x25"),
             std::string::npos)
       << pane();
+}
+
+// A file's bytes shown on a host terminal by a standalone program are DOS text: its control
+// sequences neither rename the window nor clear the screen.
+TEST_F(TmuxTerminal, AFilesControlBytesAreShownAsDosText) {
+  const char* bin = std::getenv("SUITE_BIN");
+  ASSERT_NE(bin, nullptr);
+  std::filesystem::copy_file(std::string(bin) + "/command", machine_.path("c/COMMAND.COM"));
+  machine_.write_file("c/TRAP.TXT", "before\x1b]2;renamed\x07\x1b[2Jafter\r\n");
+  start("printf 'kept line\\n'; env -u DOS_KEYS DOS_MACHINE=" + machine_.directory().string() +
+        " COMSPEC='C:\\COMMAND.COM' LANG=C.UTF-8 sh -c '" + machine_.path("c/COMMAND.COM").string() +
+        " \"/c type C:\\TRAP.TXT\"; " + machine_.path("c/COMMAND.COM").string() +
+        " \"/c copy C:\\TRAP.TXT CON\"'; echo shown; sleep 60");
+  ASSERT_TRUE(wait_for("shown")) << pane();
+  const std::string screen = pane();
+  EXPECT_NE(screen.find("kept line"), std::string::npos) << screen;
+  // BEL rings, as DOS sounds it; ESC shows as its glyph.
+  EXPECT_EQ(count_of(screen, "before\u2190]2;renamed\u2190[2Jafter"), 2u) << screen;
+  EXPECT_NE(server_->title(), "renamed");
 }
 
 }  // namespace

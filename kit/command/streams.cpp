@@ -1,9 +1,12 @@
 #include "kit/command/streams.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 
+#include "dos/console/cp437.h"
 #include "dos/standard_input.h"
 
 namespace shell {
@@ -15,12 +18,15 @@ constexpr std::string_view clear_sequence = "\x1b[2J\x1b[H";
 }  // namespace
 
 void HostOutput::write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  // A file's bytes (TYPE, COPY to CON) never reach a host terminal as its control sequences.
+  const std::string shown = isatty(STDOUT_FILENO) == 1 ? dos::terminal_text(text) : std::string(text);
+  std::fwrite(shown.data(), 1, shown.size(), stdout);
   std::fflush(stdout);
 }
 
 void HostOutput::clear_screen() {
-  write(clear_sequence);
+  std::fwrite(clear_sequence.data(), 1, clear_sequence.size(), stdout);
+  std::fflush(stdout);
 }
 
 void ScreenOutput::clear_screen() {
