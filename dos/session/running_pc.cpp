@@ -400,6 +400,9 @@ void RunningPc::give_back_typed_ahead() {
 
 void RunningPc::type(std::string_view echo) {
   if (echo.empty()) return;
+  // What the program wrote before it asked (its prompt) comes before the echo.
+  read_output();
+  show_output();
   write_console_output(screen_, echo);
   console_.refresh();
 }
@@ -428,6 +431,9 @@ RunningPc::Ending RunningPc::on_terminal_keys() {
 // Headless: the next line of the key script for the program that waits for it. When the
 // script has run out, the program's input ends.
 RunningPc::Ending RunningPc::feed_a_line() {
+  // The program waits, so all it wrote is in the pipe: on the screen before the key-wait.
+  read_output();
+  show_output();
   for (;;) {
     const std::optional<std::uint8_t> code = console_.read_key();
     if (console_.power_pressed()) return Ending::power_off;

@@ -3,19 +3,16 @@
 // terminal under tmux, reading what the terminal shows.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dos/failing_run_keeper.h"
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_tmux.h"
 #include "dos/test_transcript.h"
 
 namespace {
@@ -28,14 +25,10 @@ using dos::test_support::ProgramEnvironment;
 using dos::test_support::read_transcript_file;
 using dos::test_support::run_host_program;
 using dos::test_support::TemporaryMachine;
+using dos::test_support::TmuxServer;
 using dos::test_support::Transcript;
 using dos::test_support::TranscriptScreen;
 using Finished = dos::test_support::HostProgramRun;
-
-void write_text(const fs::path& file, std::string_view contents) {
-  std::ofstream output(file, std::ios::binary | std::ios::trunc);
-  output << contents;
-}
 
 fs::path probe_program() {
   return built_program("panel_probe");
@@ -130,66 +123,25 @@ TEST_F(PanelProbeHeadless, HaltingRoutineShowsItsNoticeAndExitsWithOne) {
 
 // ---- the probe in a terminal ----
 
-// A tmux server of this test's own, so that nothing of the operator's sessions is touched.
-class TmuxServer {
- public:
-  explicit TmuxServer(const fs::path& directory)
-      : directory_(directory), socket_("panel-probe-" + std::to_string(getpid())) {
-    write_text(directory_ / "tmux.conf", "set -g status off\n");
-  }
-  TmuxServer(const TmuxServer&) = delete;
-  TmuxServer& operator=(const TmuxServer&) = delete;
-  ~TmuxServer() { tmux({"kill-server"}); }
-
-  Finished tmux(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(),
-                     {"-u", "-L", socket_, "-f", (directory_ / "tmux.conf").string()});
-    return run_host_program(
-        "tmux", arguments,
-        ProgramEnvironment::inherited({{"LC_ALL", "C.UTF-8"}, {"TMUX", std::nullopt}}));
-  }
-
-  std::string capture() const {
-    return tmux({"capture-pane", "-p", "-t", "probe"}).standard_output;
-  }
-
-  // Polls what PROBE gives until it holds WANTED, for at most ten seconds.
-  template <class Probe>
-  std::optional<std::string> wait_for(Probe probe, std::string_view wanted) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::string seen;
-    while (std::chrono::steady_clock::now() < deadline) {
-      seen = probe();
-      if (seen.find(wanted) != std::string::npos) return seen;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ADD_FAILURE() << "never saw \"" << wanted << "\"; last seen:\n" << seen;
-    return std::nullopt;
-  }
-
- private:
-  fs::path directory_;
-  std::string socket_;
-};
-
-bool tmux_installed() {
-  return run_host_program("tmux", {"-V"}).exit_status == 0;
+// What the pane shows once it holds WANTED; none, and a failure, after ten seconds without it.
+std::optional<std::string> shown(const TmuxServer& server, std::string_view wanted) {
+  std::optional<std::string> seen = server.wait_for(wanted);
+  if (!seen) ADD_FAILURE() << "never saw \"" << wanted << "\"; last seen:\n" << server.capture();
+  return seen;
 }
 
 TEST(PanelProbeTerminal, ScreensAndKeysInAn80By25Terminal) {
-  if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
   TemporaryMachine machine;
   TmuxServer server(machine.directory());
   // The shell reports the probe's exit status once the terminal is the operator's again, and
   // then keeps the pane open, so that tmux reads all of it before the server goes.
-  const Finished started = server.tmux(
-      {"new-session", "-d", "-s", "probe", "-x", "80", "-y", "25", "env", "-u", "DOS_KEYS", "-u",
-       "DOS_TRANSCRIPT", "sh", "-c", "DOS_MACHINE=\"$1\" \"$2\"; echo \"probe exit $?\"; sleep 60",
-       "sh", machine.directory().string(), probe_program().string()});
-  ASSERT_EQ(started.exit_status, 0) << started.standard_error;
-  const auto capture = [&server] { return server.capture(); };
+  ASSERT_TRUE(server.start(80, 25,
+                           "env -u DOS_KEYS -u DOS_TRANSCRIPT DOS_MACHINE='" +
+                               machine.directory().string() + "' '" + probe_program().string() +
+                               "'; echo \"probe exit $?\"; sleep 60"));
 
-  const std::optional<std::string> title = server.wait_for(capture, "   Lower panel");
+  const std::optional<std::string> title = shown(server, "   Lower panel");
   ASSERT_TRUE(title);
   EXPECT_NE(title->find("DVN Install System Copyright (C) DVN"), std::string::npos) << *title;
   EXPECT_NE(title->find("V3.1"), std::string::npos);
@@ -198,17 +150,17 @@ TEST(PanelProbeTerminal, ScreensAndKeysInAn80By25Terminal) {
   EXPECT_NE(title->find("║   Upper panel: type keys, Esc ends."), std::string::npos) << *title;
   EXPECT_NE(title->find(repeated("▓", 80)), std::string::npos) << *title;
 
-  server.tmux({"send-keys", "-t", "probe", "x"});
-  server.wait_for(capture, "   key 120");
-  server.tmux({"send-keys", "-t", "probe", "F1"});
-  server.wait_for(capture, "   key 0 59");
-  server.tmux({"send-keys", "-t", "probe", "Up"});
-  server.wait_for(capture, "   key 0 72");
-  server.tmux({"send-keys", "-t", "probe", "Escape"});
-  server.wait_for(capture, "   key 27");
-  server.wait_for(capture, "   A or B?");
-  server.tmux({"send-keys", "-t", "probe", "b"});
-  server.wait_for(capture, "probe exit 0");
+  server.send("x");
+  shown(server, "   key 120");
+  server.send("F1");
+  shown(server, "   key 0 59");
+  server.send("Up");
+  shown(server, "   key 0 72");
+  server.send("Escape");
+  shown(server, "   key 27");
+  shown(server, "   A or B?");
+  server.send("b");
+  shown(server, "probe exit 0");
 }
 
 }  // namespace

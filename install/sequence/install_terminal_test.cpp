@@ -2,24 +2,21 @@
 // the test types into it and reads what the pane shows.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
+#include <string_view>
 
 #include "dos/test_run.h"
+#include "dos/test_tmux.h"
 #include "install/sequence/testing/install_run.h"
 
 namespace install {
 namespace {
 
 using dos::test_support::built_program;
-using dos::test_support::HostProgramRun;
-using dos::test_support::ProgramEnvironment;
 using dos::test_support::run_host_program;
+using dos::test_support::TmuxServer;
 using program_test::InstallMachine;
 
 // A tmux server of this test's own, its socket in the machine directory, so that nothing of
@@ -27,71 +24,30 @@ using program_test::InstallMachine;
 class InstallInTmux {
  public:
   InstallInTmux(const InstallMachine& machine, int columns, int rows)
-      : socket_((machine.directory() / "tmux.socket").string()),
-        config_((machine.directory() / "tmux.conf").string()) {
-    machine.files().write_file("tmux.conf", "set -g status off\n");
+      : server_(machine.directory()) {
     // The shell tells how install ended once the terminal is the operator's again, and keeps
     // the pane open for the test to read.
-    started_ = tmux({"new-session",
-                     "-d",
-                     "-s",
-                     "install",
-                     "-x",
-                     std::to_string(columns),
-                     "-y",
-                     std::to_string(rows),
-                     "env",
-                     "-u",
-                     "DOS_KEYS",
-                     "-u",
-                     "DOS_TRANSCRIPT",
-                     "-u",
-                     "DBPATH",
-                     "-u",
-                     "INFORMIXDIR",
-                     "-u",
-                     "DBCOLOR",
-                     "DOS_MACHINE=" + machine.directory().string(),
-                     "COMSPEC=C:\\COMMAND.COM",
-                     "sh",
-                     "-c",
-                     "\"$0\"; echo \"install exit $?\"; sleep 60",
-                     built_program("install").string()});
+    started_ = server_.start(
+        columns, rows,
+        "env -u DOS_KEYS -u DOS_TRANSCRIPT -u DBPATH -u INFORMIXDIR -u DBCOLOR DOS_MACHINE='" +
+            machine.directory().string() + "' COMSPEC='C:\\COMMAND.COM' '" +
+            built_program("install").string() + "'; echo \"install exit $?\"; sleep 60");
   }
-  InstallInTmux(const InstallInTmux&) = delete;
-  InstallInTmux& operator=(const InstallInTmux&) = delete;
-  ~InstallInTmux() { tmux({"kill-server"}); }
 
-  bool started() const { return started_.exit_status == 0; }
-  std::string capture() const {
-    return tmux({"capture-pane", "-p", "-t", "install"}).standard_output;
-  }
-  void send(const std::string& key) const { tmux({"send-keys", "-t", "install", key}); }
+  bool started() const { return started_; }
+  std::string capture() const { return server_.capture(); }
+  void send(const std::string& key) const { server_.send(key); }
 
   // What the pane shows once it holds WANTED; none after ten seconds without it.
   std::optional<std::string> wait_for(std::string_view wanted) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::string seen;
-    while (std::chrono::steady_clock::now() < deadline) {
-      seen = capture();
-      if (seen.find(wanted) != std::string::npos) return seen;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    ADD_FAILURE() << "never saw \"" << wanted << "\"; last seen:\n" << seen;
-    return std::nullopt;
+    std::optional<std::string> seen = server_.wait_for(wanted);
+    if (!seen) ADD_FAILURE() << "never saw \"" << wanted << "\"; last seen:\n" << capture();
+    return seen;
   }
 
  private:
-  HostProgramRun tmux(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {"-u", "-S", socket_, "-f", config_});
-    return run_host_program(
-        "tmux", arguments,
-        ProgramEnvironment::inherited({{"LC_ALL", "C.UTF-8"}, {"TMUX", std::nullopt}}));
-  }
-
-  std::string socket_;
-  std::string config_;
-  HostProgramRun started_;
+  TmuxServer server_;
+  bool started_ = false;
 };
 
 class InstallTerminalTest : public ::testing::Test {
