@@ -165,6 +165,8 @@ Status RunningPc::start_shell() {
   posix_spawn_file_actions_adddup2(&actions, input_pipe[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output_pipe[1], STDERR_FILENO);
+  // The PC's own files (the transcript) are none of its programs' business.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
