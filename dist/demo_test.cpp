@@ -95,6 +95,13 @@ TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
                                               "select login from users_def order by user_seq"),
             (std::vector<std::string>{"admin   ", "clerk   ", "guest   "}));
 
+  // The boot file stages' progress, on the screens recorded at their delays.
+  EXPECT_TRUE(std::any_of(transcript.screens.begin(), transcript.screens.end(),
+                          [](const auto& screen) {
+                            return screen.heading.find(" delay ") != std::string::npos &&
+                                   screen.shows("   Done Modifying CONFIG.SYS");
+                          }));
+
   // The boot files: the originals kept as the backups, the new ones with the block.
   EXPECT_EQ(machine_file("c/AUTOEXEC.QV"), machine_autoexec);
   const std::string autoexec = machine_file("c/AUTOEXEC.BAT");

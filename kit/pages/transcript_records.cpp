@@ -213,8 +213,12 @@ class TranscriptParser {
     auto parsed = parse_event(line);
     if (auto* problem = std::get_if<std::string>(&parsed)) return *problem;
     EventRecord& event = std::get<EventRecord>(parsed);
-    const bool ends_run = std::holds_alternative<ExitRecord>(event);
     RecordedRun& run = current_run();
+    // In a running PC's transcript a program's exit follows its program-end screen and the
+    // session goes on; any other exit ends the run.
+    const bool ends_run = std::holds_alternative<ExitRecord>(event) &&
+                          (run.screens.empty() ||
+                           run.screens.back().reason != ScreenReason::program_end);
     (run.screens.empty() ? run.events_before : run.screens.back().events_after)
         .push_back(std::move(event));
     run_ended_ = ends_run;

@@ -115,6 +115,27 @@ TEST(TranscriptRecords, AppendedRunsStandApart) {
   EXPECT_EQ(after_cut.runs[1].screens.size(), 2u);
 }
 
+// A running PC's session: each program's exit follows its program-end screen and the session
+// goes on; the power-off screen and its exit end it.
+TEST(TranscriptRecords, ASessionsProgramExitsStayInsideTheRun) {
+  std::ostringstream output;
+  dos::Transcript transcript(&output);
+  transcript.program("C:\\COMMAND.COM", "/P");
+  transcript.screen(dos::Screen(), dos::ScreenMoment::key_wait);
+  transcript.program("C:\\ASK.COM", "");
+  transcript.screen(dos::Screen(), dos::ScreenMoment::program_end);
+  transcript.exit(0);
+  transcript.screen(dos::Screen(), dos::ScreenMoment::delay);
+  transcript.screen(dos::Screen(), dos::ScreenMoment::power_off);
+  transcript.exit(0);
+  const RecordedTranscript session = parsed(output.str() + output.str());
+  ASSERT_EQ(session.runs.size(), 2u);
+  ASSERT_EQ(session.runs[0].screens.size(), 4u);
+  EXPECT_EQ(session.runs[0].screens[1].reason, ScreenReason::program_end);
+  EXPECT_EQ(session.runs[0].screens[2].reason, ScreenReason::delay);
+  EXPECT_EQ(session.runs[0].screens[3].reason, ScreenReason::power_off);
+}
+
 struct MalformedCase {
   const char* what;
   int edited_line;                         // from 1
