@@ -87,10 +87,6 @@ RunningPc::~RunningPc() {
 
 Result<int> RunningPc::run() {
   ::signal(SIGPIPE, SIG_IGN);  // a program that ends leaves its input pipe without a reader
-  const Result<BootPlan> plan = boot_plan(machine_);
-  if (!plan) return plan.failure();
-  shell_dos_ = plan->shell;
-  shell_tail_ = plan->tail;
   if (Status opened = open_socket(); !opened) return opened.failure();
   for (;;) {
     screen_ = Screen();
@@ -127,7 +123,12 @@ Status RunningPc::open_socket() {
   return {};
 }
 
+// Every boot reads its plan afresh: an installation may have changed the boot files.
 Status RunningPc::start_shell() {
+  const Result<BootPlan> plan = boot_plan(machine_);
+  if (!plan) return plan.failure();
+  shell_dos_ = plan->shell;
+  shell_tail_ = plan->tail;
   const Result<ProgramFile> shell = find_program(machine_, shell_dos_);
   if (!shell) {
     return Failure{shell.error(), "cannot boot: the shell " + shell_dos_ + " is not there (" +
@@ -151,8 +152,7 @@ Status RunningPc::start_shell() {
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
     if (!belongs_to_the_pc(*entry)) environment.emplace_back(*entry);
-  const Result<BootPlan> plan = boot_plan(machine_);
-  if (plan) environment.insert(environment.end(), plan->environment.begin(), plan->environment.end());
+  environment.insert(environment.end(), plan->environment.begin(), plan->environment.end());
   environment.push_back("DOS_MACHINE=" + machine_.directory().string());
   environment.push_back(std::string(session_variable) + "=" + socket_path_.string());
   std::vector<std::string> arguments{shell->host.string()};
