@@ -24,8 +24,26 @@ struct TerminalToRestore {
 TerminalToRestore terminal_to_restore;
 volatile sig_atomic_t group_to_end = 0;
 
+// Paths as the handler needs them: NUL-terminated in fixed room, set before it is armed.
+struct SocketToRemove {
+  volatile sig_atomic_t armed = 0;
+  std::array<char, 512> socket{};
+  std::array<char, 512> folder{};
+};
+SocketToRemove socket_to_remove;
+
+void copy_path(std::array<char, 512>& target, std::string_view path) {
+  const std::size_t length = std::min(path.size(), target.size() - 1);
+  std::copy_n(path.begin(), length, target.begin());
+  target[length] = '\0';
+}
+
 void on_fatal_signal(int signal_number) {
   if (group_to_end > 0) kill(-static_cast<pid_t>(group_to_end), SIGKILL);
+  if (socket_to_remove.armed != 0) {
+    unlink(socket_to_remove.socket.data());
+    rmdir(socket_to_remove.folder.data());
+  }
   if (terminal_to_restore.armed != 0) {
     const ssize_t written = write(terminal_to_restore.descriptor,
                                   terminal_to_restore.sequence.data(),
@@ -70,6 +88,15 @@ void restore_terminal_on_fatal_signal(int descriptor, const termios& modes,
 
 void forget_terminal_on_fatal_signal() {
   terminal_to_restore.armed = 0;
+}
+
+void remove_socket_on_fatal_signal(std::string_view socket_path, std::string_view folder) {
+  socket_to_remove.armed = 0;
+  if (socket_path.empty()) return;
+  copy_path(socket_to_remove.socket, socket_path);
+  copy_path(socket_to_remove.folder, folder);
+  install_handlers();
+  socket_to_remove.armed = 1;
 }
 
 void end_process_group_on_fatal_signal(pid_t group) {

@@ -20,4 +20,8 @@ void forget_terminal_on_fatal_signal();
 // Kills the process group GROUP too (a running PC's programs); 0 for none.
 void end_process_group_on_fatal_signal(pid_t group);
 
+// Removes the socket SOCKET_PATH and then its folder FOLDER too (a running PC's); empty texts
+// for none.
+void remove_socket_on_fatal_signal(std::string_view socket_path, std::string_view folder);
+
 }  // namespace dos

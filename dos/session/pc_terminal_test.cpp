@@ -46,7 +46,7 @@ class PcInTerminal : public testing::Test {
     const std::string folder = machine_.directory().string();
     ASSERT_TRUE(server_->start(80, 25,
                                "read go; echo $$ > " + folder + "/shell.pid; env -u DOS_KEYS -u "
-                               "DOS_TRANSCRIPT LANG=C.UTF-8 sh -c 'echo $$ > " + folder +
+                               "DOS_TRANSCRIPT LANG=C.UTF-8 TMPDIR=" + folder + " sh -c 'echo $$ > " + folder +
                                "/pc.pid; exec " + pc + " " + folder + "'; echo pc exit $?; stty -a > " +
                                folder + "/stty.txt; echo modes kept; sleep 60"));
     server_->tmux({"pipe-pane", "-o", "-t", "test", "cat >> " + machine_.path("raw.txt").string()});
@@ -125,6 +125,9 @@ TEST_F(PcInTerminal, EverySignalThatEndsItGivesTheTerminalBack) {
         server_->tmux({"display-message", "-p", "-t", "test", "#{alternate_on}"}).standard_output;
     EXPECT_EQ(alternate, "0\n");
     EXPECT_EQ(server_->capture().find("C:\\>ver"), std::string::npos) << server_->capture();
+    // Nor is the session's socket left behind.
+    for (const auto& entry : fs::directory_iterator(machine_.directory()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("dos-pc-")) << entry.path();
   }
 }
 

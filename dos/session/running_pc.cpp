@@ -81,6 +81,7 @@ RunningPc::RunningPc(const Machine& machine, std::unique_ptr<ConsoleDevice> devi
 RunningPc::~RunningPc() {
   stop_the_programs();
   close_descriptor(listener_);
+  remove_socket_on_fatal_signal({}, {});
   if (!socket_path_.empty()) ::unlink(socket_path_.c_str());
   if (!socket_directory_.empty()) ::rmdir(socket_directory_.c_str());
 }
@@ -120,6 +121,7 @@ Status RunningPc::open_socket() {
     return Failure{error_from_errno(errno),
                    "cannot open the session's socket " + path + ": " + std::strerror(errno)};
   }
+  remove_socket_on_fatal_signal(path, socket_directory_.string());
   return {};
 }
 
