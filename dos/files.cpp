@@ -118,7 +118,8 @@ Status check_deletable(const std::filesystem::path& path) {
 
 // Builds File values; the one place that knows their inside besides File itself.
 struct FileOpener {
-  static File device(Device device) {
+  static Result<File> device(const Machine& machine, Device device) {
+    if (Status taken = take_file_handle(machine); !taken) return taken.failure();
     File file;
     file.kind_ = device_kind(device);
     return file;
@@ -142,9 +143,14 @@ struct FileOpener {
   }
 
   static Result<File> host(const Machine& machine, const ResolvedPath& resolved, int flags) {
+    if (Status taken = take_file_handle(machine); !taken) return taken.failure();
     const int descriptor =
         ::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, creation_mode(resolved.dos));
-    if (descriptor < 0) return Failure{error_from_errno(errno)};
+    if (descriptor < 0) {
+      const int host_errno = errno;
+      give_back_file_handle();
+      return Failure{error_from_errno(host_errno)};
+    }
     File file;
     file.descriptor_ = descriptor;
     file.kind_ = File::Kind::host;
@@ -288,6 +294,7 @@ Status File::close() {
   if (kind_ == Kind::closed) return Failure{error::invalid_handle};
   const Kind kind = std::exchange(kind_, Kind::closed);
   const int descriptor = std::exchange(descriptor_, -1);
+  give_back_file_handle();
   if (kind != Kind::host) return {};
   // The descriptor is gone after close() whatever it reports, so it is never retried.
   return host_status_of(::close(descriptor) == 0);
@@ -296,7 +303,7 @@ Status File::close() {
 Result<File> open_file(const Machine& machine, std::string_view dos_path, Access access) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   DOS_TRY(resolved);
-  if (resolved->device != Device::none) return FileOpener::device(resolved->device);
+  if (resolved->device != Device::none) return FileOpener::device(machine, resolved->device);
   if (!resolved->exists) return Failure{error::file_not_found};
   const std::optional<struct stat> status = host_status(resolved->host);
   if (!status) return Failure{error::file_not_found};
@@ -308,7 +315,7 @@ Result<File> open_file(const Machine& machine, std::string_view dos_path, Access
 Result<File> create_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   DOS_TRY(resolved);
-  if (resolved->device != Device::none) return FileOpener::device(resolved->device);
+  if (resolved->device != Device::none) return FileOpener::device(machine, resolved->device);
   if (!resolved->exists) return FileOpener::host(machine, *resolved, O_RDWR | O_CREAT | O_EXCL);
   const std::optional<struct stat> status = host_status(resolved->host);
   if (!status) return Failure{error::file_not_found};

@@ -14,6 +14,12 @@ namespace dos {
 // of its drive. For the DOS layer's own names beside DOS names, such as replacements.
 Result<File> open_resolved_host(const Machine& machine, const ResolvedPath& resolved, int flags);
 
+// Takes one of the program's handles for a file about to be opened on MACHINE: error 4 (too
+// many open files) when the FILES= limit of the machine's boot leaves none.
+Status take_file_handle(const Machine& machine);
+// Gives back a handle that take_file_handle took, when its file closes or fails to open.
+void give_back_file_handle();
+
 // The host descriptor of an open host FILE, -1 for a device or a closed file. FILE keeps it.
 int host_descriptor(const File& file);
 

@@ -47,6 +47,10 @@ void apply_state_entry(MachineState& state, std::string_view section, std::strin
     if (const auto number = parse_integer(value); number && *number >= 0) {
       state.restarts = static_cast<unsigned>(*number);
     }
+  } else if (section == "state" && key == "files") {
+    if (const auto number = parse_integer(value); number && *number >= 0) {
+      state.files = static_cast<unsigned>(*number);
+    }
   } else if (section == "directories" && letter_of(key) != 0) {
     state.current_directories[letter_of(key)] = value;
   } else if (section == "disks" && letter_of(key) != 0) {
@@ -89,7 +93,9 @@ namespace {
 std::string state_text(const MachineState& state) {
   std::string text = "; The DOS machine's current drive, directories and disks.\n[state]\n";
   if (state.current_drive != 0) text += "drive = " + std::string(1, state.current_drive) + "\n";
-  text += "restarts = " + std::to_string(state.restarts) + "\n[directories]\n";
+  text += "restarts = " + std::to_string(state.restarts) + "\n";
+  if (state.files != 0) text += "files = " + std::to_string(state.files) + "\n";
+  text += "[directories]\n";
   for (const auto& [letter, directory] : state.current_directories) {
     text += std::string(1, letter) + " = " + directory + "\n";
   }

@@ -46,6 +46,9 @@ struct MachineState {
   std::map<char, std::string> current_directories;  // "\QV\BIN"; missing: the root
   std::map<char, int> inserted_disks;  // floppy: index into Drive::disks, -1 ejected; missing: 0
   unsigned restarts = 0;               // counted by the reboot utility
+  // FILES= of the last boot: how many files may be open at once in a program, the five
+  // standard handles counted (see open_files.h). 0: no boot has set it, no limit of DOS's.
+  unsigned files = 0;
 };
 
 // The state that the text of a .state file holds; entries it cannot use are passed over.
