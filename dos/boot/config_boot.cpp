@@ -1,0 +1,129 @@
+#include "dos/boot/config_boot.h"
+
+#include <array>
+#include <span>
+
+#include "dos/boot/boot_plan.h"
+#include "dos/boot/startup_menu.h"
+#include "dos/files.h"
+#include "dos/open_files.h"
+#include "dos/search.h"
+
+namespace dos::boot {
+
+namespace {
+
+constexpr std::string_view config_sys_path = "C:\\CONFIG.SYS";
+constexpr std::uint8_t normal_attribute = 0x07;
+
+// The bytes of CONFIG.SYS; empty when it is missing or cannot be read, as DOS then boots
+// with its defaults.
+std::string config_sys_bytes(const Machine& machine) {
+  Result<File> file = open_file(machine, config_sys_path, Access::read);
+  if (!file) return {};
+  std::string bytes;
+  std::array<std::byte, 4096> buffer{};
+  for (;;) {
+    Result<std::size_t> count = file->read(buffer);
+    if (!count) return {};
+    if (*count == 0) return bytes;
+    bytes.append(reinterpret_cast<const char*>(buffer.data()), *count);
+  }
+}
+
+// CONFIG.SYS names its programs from the root of the boot drive.
+FileExists file_lookup(const Machine& machine) {
+  return [&machine](std::string_view path) {
+    std::string full(path);
+    if (full.find(':') == std::string::npos) {
+      full = (full.starts_with('\\') ? "C:" : "C:\\") + full;
+    }
+    Result<std::uint8_t> attributes = file_attributes(machine, full);
+    return attributes && (*attributes & attribute::directory) == 0;
+  };
+}
+
+void show_menu(BootScreen& screen, const StartupMenu& menu, int choice,
+               std::optional<int> seconds_left) {
+  screen.clear(menu.attribute);
+  const std::vector<std::string> lines = menu_screen_lines(menu, choice, seconds_left);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    if (index > 0) screen.write("\r\n");
+    screen.write(lines[index]);
+  }
+}
+
+// The block the operator chooses. In a terminal a timeout takes the default when it runs
+// out; the first key stops the count.
+std::string chosen_block(BootScreen& screen, const StartupMenu& menu) {
+  MenuAnswer answer{.choice = menu.default_choice};
+  std::optional<int> seconds_left =
+      screen.counts_time() ? menu.timeout_seconds : std::optional<int>{};
+  while (!answer.taken) {
+    show_menu(screen, menu, answer.choice, seconds_left);
+    if (seconds_left) {
+      if (*seconds_left == 0) break;
+      if (std::optional<BiosKey> key = screen.read_key_within_second()) {
+        seconds_left.reset();
+        answer = answer_menu_key(menu, answer, *key);
+      } else {
+        --*seconds_left;
+      }
+    } else {
+      answer = answer_menu_key(menu, answer, screen.read_key());
+    }
+  }
+  screen.clear(normal_attribute);
+  return menu.items[static_cast<std::size_t>(answer.choice) - 1].block;
+}
+
+// One line typed at the screen, with Backspace; Enter ends it.
+std::string read_answer(BootScreen& screen) {
+  std::string line;
+  for (;;) {
+    const BiosKey key = screen.read_key();
+    if (key == keys::enter) return line;
+    if (key == keys::backspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen.write("\b \b");
+      }
+    } else if (!key.extended() && key.code >= ' ') {
+      line.push_back(static_cast<char>(key.code));
+      screen.write(std::string_view(&line.back(), 1));
+    }
+  }
+}
+
+ShellCommand asked_shell(BootScreen& screen, const FileExists& exists) {
+  screen.write(std::string(missing_interpreter_message) + "\r\n");
+  for (;;) {
+    screen.write(std::string(interpreter_question) + "\r\n");
+    const std::string answer = read_answer(screen);
+    screen.write("\r\n");
+    if (std::optional<ShellCommand> shell = answered_shell(answer, exists)) return *shell;
+  }
+}
+
+}  // namespace
+
+Result<ShellStart> boot_from_config_sys(const Machine& machine, BootScreen& screen) {
+  const ConfigFile file = read_config_file(config_sys_bytes(machine));
+  std::optional<std::string> chosen;
+  if (std::optional<StartupMenu> menu = startup_menu(file)) chosen = chosen_block(screen, *menu);
+  const FileExists exists = file_lookup(machine);
+  const BootPlan plan = plan_boot(file, chosen, exists);
+  for (const std::string& message : plan.messages) screen.write(message + "\r\n");
+  const ShellCommand shell = plan.shell ? *plan.shell : asked_shell(screen, exists);
+  if (Status recorded = record_files_setting(machine, plan.files); !recorded) {
+    return recorded.failure();
+  }
+  ShellStart start{.program = shell.program, .tail = shell.tail, .environment = {}};
+  for (const Variable& variable : shell_environment(plan, shell)) {
+    start.environment.push_back(variable.name + "=" + variable.value);
+  }
+  start.environment.push_back(std::string("DOS_BREAK=") + (plan.break_on ? "ON" : "OFF"));
+  return start;
+}
+
+}  // namespace dos::boot
