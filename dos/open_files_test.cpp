@@ -59,8 +59,7 @@ TEST(OpenFilesTest, HandlesComeBackWhenFilesCloseOrFailToOpen) {
   ASSERT_TRUE(files[0].close());
   Result<File> device = open_file(machine, "NUL", Access::write);
   EXPECT_TRUE(device);
-  EXPECT_EQ(open_file(machine, "C:\\READ.ME", Access::read).error(),
-            error::too_many_open_files);
+  EXPECT_EQ(open_file(machine, "C:\\READ.ME", Access::read).error(), error::too_many_open_files);
   files.erase(files.begin() + 1);  // a file dropped closes and gives its handle back
   EXPECT_TRUE(open_file(machine, "C:\\READ.ME", Access::read));
 }
@@ -73,9 +72,8 @@ TEST(OpenFilesTest, NoLimitUntilABootRecordsOne) {
 }
 
 TEST(OpenFilesTest, EveryProgramOnTheMachineKeepsToTheLimit) {
-  for (const auto& [files, output] :
-       {std::pair{8U, "opened 3 files, then DOS error 4\n"},
-        std::pair{45U, "opened 40 files, then DOS error 4\n"}}) {
+  for (const auto& [files, output] : {std::pair{8U, "opened 3 files, then DOS error 4\n"},
+                                      std::pair{45U, "opened 40 files, then DOS error 4\n"}}) {
     TemporaryMachine temporary;
     ASSERT_TRUE(record_files_setting(temporary.machine(), files));
     const test_support::ProgramRun run = test_support::run_on_machine(

@@ -100,8 +100,8 @@ TEST(BootPlanTest, SetVariablesInOrderThenComspec) {
       "SHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /P\r\n");
   ASSERT_TRUE(plan.shell);
   EXPECT_EQ(shell_environment(plan, *plan.shell),
-            (std::vector<Variable>{{"QV", "C:\\QV"}, {"TEMP", "C:\\DOS"},
-                                   {"COMSPEC", "C:\\DOS\\COMMAND.COM"}}));
+            (std::vector<Variable>{
+                {"QV", "C:\\QV"}, {"TEMP", "C:\\DOS"}, {"COMSPEC", "C:\\DOS\\COMMAND.COM"}}));
 }
 
 constexpr std::string_view menu_config =
@@ -126,8 +126,8 @@ constexpr std::string_view menu_config =
 
 TEST(BootPlanTest, TheChosenBlockAndEveryCommonBlockApplyInFileOrder) {
   const BootPlan net = plan_of(menu_config, "Net");
-  EXPECT_EQ(net.variables, (std::vector<Variable>{
-                               {"CONFIG", "Net"}, {"SHARED", "1"}, {"MODE", "NET"}}));
+  EXPECT_EQ(net.variables,
+            (std::vector<Variable>{{"CONFIG", "Net"}, {"SHARED", "1"}, {"MODE", "NET"}}));
   EXPECT_EQ(net.files, 30U);
   EXPECT_TRUE(net.break_on);
   // The included block's driver is checked, in its own place in the file.
@@ -135,8 +135,8 @@ TEST(BootPlanTest, TheChosenBlockAndEveryCommonBlockApplyInFileOrder) {
                                                     "Error in CONFIG.SYS line 16"}));
 
   const BootPlan plain = plan_of(menu_config, "Plain");
-  EXPECT_EQ(plain.variables, (std::vector<Variable>{
-                                 {"CONFIG", "Plain"}, {"MODE", "PLAIN"}, {"SHARED", "1"}}));
+  EXPECT_EQ(plain.variables,
+            (std::vector<Variable>{{"CONFIG", "Plain"}, {"MODE", "PLAIN"}, {"SHARED", "1"}}));
   EXPECT_EQ(plain.files, 20U);
   EXPECT_TRUE(plain.messages.empty());
 }
@@ -148,10 +148,9 @@ TEST(BootPlanTest, WithoutAChoiceNamedBlocksDoNotApply) {
 }
 
 TEST(BootPlanTest, IncludesThatComeBackOnThemselvesEnd) {
-  const BootPlan plan = plan_of("[A]\r\nINCLUDE=B\r\nSET A=1\r\n[B]\r\nINCLUDE=A\r\nSET B=1\r\n",
-                                "A");
-  EXPECT_EQ(plan.variables,
-            (std::vector<Variable>{{"CONFIG", "A"}, {"A", "1"}, {"B", "1"}}));
+  const BootPlan plan =
+      plan_of("[A]\r\nINCLUDE=B\r\nSET A=1\r\n[B]\r\nINCLUDE=A\r\nSET B=1\r\n", "A");
+  EXPECT_EQ(plan.variables, (std::vector<Variable>{{"CONFIG", "A"}, {"A", "1"}, {"B", "1"}}));
 }
 
 }  // namespace

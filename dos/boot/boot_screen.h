@@ -13,7 +13,7 @@ class BootScreen {
  public:
   virtual ~BootScreen() = default;
 
-  virtual void write(std::string_view text) = 0;  // DOS teletype output at the cursor
+  virtual void write(std::string_view text) = 0;   // DOS teletype output at the cursor
   virtual void clear(std::uint8_t attribute) = 0;  // the whole screen, cursor home
   virtual BiosKey read_key() = 0;
   // A key pressed within a second, or none when the second has passed. Only asked when

@@ -94,20 +94,19 @@ TEST_F(ConfigBootTest, WithoutConfigSysDosDefaults) {
 
 TEST_F(ConfigBootTest, ShowsWhatItCannotUseAndGoesOn) {
   RecordingScreen screen({});
-  const ShellStart start =
-      boot("DEVICE=C:\\DOS\\HIMEM.SYS\r\ndevice=c:\\dos\\emm386.exe ram\r\nFILES=45\r\n"
-           "DEVICE=\\DOS\\HIMEM.SYS\r\nDEVICE=DOS\r\nBOGUS=1\r\nBREAK=ON\r\n"
-           "SET QV=C:\\QV\r\nSHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /E:1112 /P\r\n",
-           screen);
+  const ShellStart start = boot(
+      "DEVICE=C:\\DOS\\HIMEM.SYS\r\ndevice=c:\\dos\\emm386.exe ram\r\nFILES=45\r\n"
+      "DEVICE=\\DOS\\HIMEM.SYS\r\nDEVICE=DOS\r\nBOGUS=1\r\nBREAK=ON\r\n"
+      "SET QV=C:\\QV\r\nSHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /E:1112 /P\r\n",
+      screen);
   EXPECT_EQ(screen.text(),
             "Bad or missing c:\\dos\\emm386.exe\r\nError in CONFIG.SYS line 2\r\n"
             "Bad or missing DOS\r\nError in CONFIG.SYS line 5\r\n"
             "Unrecognized command in CONFIG.SYS\r\nError in CONFIG.SYS line 6\r\n");
   EXPECT_EQ(start.program, "C:\\DOS\\COMMAND.COM");
   EXPECT_EQ(start.tail, "C:\\DOS\\ /E:1112 /P");
-  EXPECT_EQ(start.environment,
-            (std::vector<std::string>{"QV=C:\\QV", "COMSPEC=C:\\DOS\\COMMAND.COM",
-                                      "DOS_BREAK=ON"}));
+  EXPECT_EQ(start.environment, (std::vector<std::string>{
+                                   "QV=C:\\QV", "COMSPEC=C:\\DOS\\COMMAND.COM", "DOS_BREAK=ON"}));
   EXPECT_EQ(machine_.state().files, 45U);
 }
 
@@ -134,8 +133,8 @@ TEST_F(ConfigBootTest, AMenuAnsweredByNumberAppliesItsBlockAndSetsConfig) {
   RecordingScreen screen(typed("2\r"));
   const ShellStart start = boot(menu_config_sys, screen);
   EXPECT_EQ(start.environment,
-            (std::vector<std::string>{"CONFIG=Network", "TEMP=C:\\DOS",
-                                      "COMSPEC=C:\\COMMAND.COM", "DOS_BREAK=OFF"}));
+            (std::vector<std::string>{"CONFIG=Network", "TEMP=C:\\DOS", "COMSPEC=C:\\COMMAND.COM",
+                                      "DOS_BREAK=OFF"}));
   EXPECT_EQ(machine_.state().files, 40U);
   EXPECT_NE(screen.text().find("  1. Plain DOS\r\n  2. DOS with the network\r\n\r\n"
                                "  Enter a choice: 2<clear>"),

@@ -72,9 +72,11 @@ Statement statement_of(std::string_view text, int line_number, const std::string
   while (end < text.size() && !is_blank(text[end]) && text[end] != '=' && text[end] != '?') {
     ++end;
   }
-  Statement statement{.line_number = line_number, .block = block,
+  Statement statement{.line_number = line_number,
+                      .block = block,
                       .command = command_of(text.substr(0, end)),
-                      .keyword = std::string(text.substr(0, end)), .value = {}};
+                      .keyword = std::string(text.substr(0, end)),
+                      .value = {}};
   std::string_view rest = text.substr(end);
   if (!rest.empty() && rest.front() == '?') rest.remove_prefix(1);
   rest = trimmed(rest);

@@ -10,17 +10,17 @@ namespace dos::boot {
 // The commands a CONFIG.SYS line can hold. Settings the machine has no use for (BUFFERS=,
 // DOS=, STACKS= ...) are known, so that they are accepted, and have no effect.
 enum class Command {
-  shell,           // SHELL= and SHELLHIGH=
+  shell,  // SHELL= and SHELLHIGH=
   files,
-  break_setting,   // BREAK=
-  device,          // DEVICE= and DEVICEHIGH=
-  install,         // INSTALL= and INSTALLHIGH=
+  break_setting,  // BREAK=
+  device,         // DEVICE= and DEVICEHIGH=
+  install,        // INSTALL= and INSTALLHIGH=
   set,
-  include,         // INCLUDE=: the statements of another block
-  menu_item,       // MENUITEM=
-  menu_default,    // MENUDEFAULT=
-  menu_colour,     // MENUCOLOR=
-  accepted,        // known and without effect here
+  include,       // INCLUDE=: the statements of another block
+  menu_item,     // MENUITEM=
+  menu_default,  // MENUDEFAULT=
+  menu_colour,   // MENUCOLOR=
+  accepted,      // known and without effect here
   unrecognized,
 };
 

@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{"A\rB\nC", {"A", "B", "C"}},
                     // CR LF is one end; LF CR is two, so the empty line between them counts.
                     LinesCase{"A\n\rB", {"A", "", "B"}}, LinesCase{"\r\n\r\nX", {"", "", "X"}},
-                    LinesCase{"A\tB\r\n\x1a" "C\r\n", {"A B"}},
+                    LinesCase{"A\tB\r\n\x1a"
+                              "C\r\n",
+                              {"A B"}},
                     LinesCase{"FILES=20\x1a", {"FILES=20"}}));
 
 struct StatementCase {
@@ -55,32 +57,31 @@ TEST_P(ConfigStatementTest, KeywordAndValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigStatementTest,
-    testing::Values(
-        StatementCase{"FILES=20", Command::files, "FILES", "20"},
-        StatementCase{"  files = 20 ", Command::files, "files", "20"},
-        StatementCase{"FILES 20", Command::files, "FILES", "20"},
-        StatementCase{"\tBuffers=15", Command::accepted, "Buffers", "15"},
-        StatementCase{"SHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", Command::shell, "SHELL",
-                      "C:\\DOS\\COMMAND.COM C:\\DOS\\ /P"},
-        StatementCase{"SHELLHIGH=C:\\COMMAND.COM", Command::shell, "SHELLHIGH",
-                      "C:\\COMMAND.COM"},
-        StatementCase{"DEVICE?=C:\\DOS\\HIMEM.SYS", Command::device, "DEVICE",
-                      "C:\\DOS\\HIMEM.SYS"},
-        StatementCase{"DEVICEHIGH /L:1 =C:\\DOS\\ANSI.SYS", Command::device, "DEVICEHIGH",
-                      "/L:1 =C:\\DOS\\ANSI.SYS"},
-        StatementCase{"INSTALL=C:\\DOS\\SHARE.EXE", Command::install, "INSTALL",
-                      "C:\\DOS\\SHARE.EXE"},
-        // SET's own "=" separates name and value, so it is kept.
-        StatementCase{"SET TEMP=C:\\TEMP", Command::set, "SET", "TEMP=C:\\TEMP"},
-        StatementCase{"BREAK=ON", Command::break_setting, "BREAK", "ON"},
-        StatementCase{"LASTDRIVE=Z", Command::accepted, "LASTDRIVE", "Z"},
-        StatementCase{"DOS=HIGH,UMB", Command::accepted, "DOS", "HIGH,UMB"},
-        StatementCase{"NUMLOCK=OFF", Command::accepted, "NUMLOCK", "OFF"},
-        StatementCase{"MENUITEM=NET,With network", Command::menu_item, "MENUITEM",
-                      "NET,With network"},
-        StatementCase{"FILESX=20", Command::unrecognized, "FILESX", "20"},
-        StatementCase{"REMARK", Command::unrecognized, "REMARK", ""},
-        StatementCase{"HELLO", Command::unrecognized, "HELLO", ""}));
+    testing::Values(StatementCase{"FILES=20", Command::files, "FILES", "20"},
+                    StatementCase{"  files = 20 ", Command::files, "files", "20"},
+                    StatementCase{"FILES 20", Command::files, "FILES", "20"},
+                    StatementCase{"\tBuffers=15", Command::accepted, "Buffers", "15"},
+                    StatementCase{"SHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", Command::shell,
+                                  "SHELL", "C:\\DOS\\COMMAND.COM C:\\DOS\\ /P"},
+                    StatementCase{"SHELLHIGH=C:\\COMMAND.COM", Command::shell, "SHELLHIGH",
+                                  "C:\\COMMAND.COM"},
+                    StatementCase{"DEVICE?=C:\\DOS\\HIMEM.SYS", Command::device, "DEVICE",
+                                  "C:\\DOS\\HIMEM.SYS"},
+                    StatementCase{"DEVICEHIGH /L:1 =C:\\DOS\\ANSI.SYS", Command::device,
+                                  "DEVICEHIGH", "/L:1 =C:\\DOS\\ANSI.SYS"},
+                    StatementCase{"INSTALL=C:\\DOS\\SHARE.EXE", Command::install, "INSTALL",
+                                  "C:\\DOS\\SHARE.EXE"},
+                    // SET's own "=" separates name and value, so it is kept.
+                    StatementCase{"SET TEMP=C:\\TEMP", Command::set, "SET", "TEMP=C:\\TEMP"},
+                    StatementCase{"BREAK=ON", Command::break_setting, "BREAK", "ON"},
+                    StatementCase{"LASTDRIVE=Z", Command::accepted, "LASTDRIVE", "Z"},
+                    StatementCase{"DOS=HIGH,UMB", Command::accepted, "DOS", "HIGH,UMB"},
+                    StatementCase{"NUMLOCK=OFF", Command::accepted, "NUMLOCK", "OFF"},
+                    StatementCase{"MENUITEM=NET,With network", Command::menu_item, "MENUITEM",
+                                  "NET,With network"},
+                    StatementCase{"FILESX=20", Command::unrecognized, "FILESX", "20"},
+                    StatementCase{"REMARK", Command::unrecognized, "REMARK", ""},
+                    StatementCase{"HELLO", Command::unrecognized, "HELLO", ""}));
 
 TEST(ConfigFileTest, RemarksBlankLinesAndHeadersLeaveNoStatements) {
   const ConfigFile file = read_config_file(
@@ -91,8 +92,8 @@ TEST(ConfigFileTest, RemarksBlankLinesAndHeadersLeaveNoStatements) {
 }
 
 TEST(ConfigFileTest, ALineBelongsToTheBlockAboveIt) {
-  const ConfigFile file =
-      read_config_file("FILES=8\r\n[Common]\r\nBUFFERS=9\r\n[net]\r\nFILES=30\r\n[COMMON]\r\nX\r\n");
+  const ConfigFile file = read_config_file(
+      "FILES=8\r\n[Common]\r\nBUFFERS=9\r\n[net]\r\nFILES=30\r\n[COMMON]\r\nX\r\n");
   std::vector<std::pair<std::string, int>> blocks;
   for (const Statement& statement : file.statements) {
     blocks.emplace_back(statement.block, statement.line_number);

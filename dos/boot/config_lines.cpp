@@ -7,8 +7,8 @@ std::vector<ConfigLine> split_config_lines(std::string_view bytes) {
   std::string current;
   bool line_open = false;  // a line has begun that no line end has closed yet
   auto end_line = [&] {
-    lines.push_back(ConfigLine{.number = static_cast<int>(lines.size()) + 1,
-                               .text = std::move(current)});
+    lines.push_back(
+        ConfigLine{.number = static_cast<int>(lines.size()) + 1, .text = std::move(current)});
     current.clear();
     line_open = false;
   };

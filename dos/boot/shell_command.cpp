@@ -53,8 +53,8 @@ unsigned environment_bytes(std::string_view tail) {
     if (error == std::errc::result_out_of_range) {
       bytes = most_environment_bytes;
     } else if (error == std::errc{} && end == digits.data() + digits.size()) {
-      const unsigned long held = std::clamp<unsigned long>(asked, least_environment_bytes,
-                                                           most_environment_bytes);
+      const unsigned long held =
+          std::clamp<unsigned long>(asked, least_environment_bytes, most_environment_bytes);
       bytes = static_cast<unsigned>((held + environment_granule_bytes - 1) /
                                     environment_granule_bytes * environment_granule_bytes);
     }
@@ -68,7 +68,8 @@ std::optional<ShellCommand> shell_command(std::string_view value) {
   const std::string_view program = value.substr(0, program_end);
   if (program.empty() || is_switch(program)) return std::nullopt;
   const std::string_view tail = trimmed(value.substr(program_end));
-  ShellCommand shell{.program = std::string(program), .tail = std::string(tail),
+  ShellCommand shell{.program = std::string(program),
+                     .tail = std::string(tail),
                      .comspec = std::string(program),
                      .environment_bytes = environment_bytes(tail)};
   for (std::string_view word : words_of(tail)) {

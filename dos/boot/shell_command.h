@@ -8,9 +8,9 @@ namespace dos::boot {
 
 // The command interpreter a boot starts, as SHELL= names it.
 struct ShellCommand {
-  std::string program;    // the DOS path as written
-  std::string tail;       // its arguments as written: "C:\DOS\ /E:1112 /P"
-  std::string comspec;    // what COMSPEC names
+  std::string program;               // the DOS path as written
+  std::string tail;                  // its arguments as written: "C:\DOS\ /E:1112 /P"
+  std::string comspec;               // what COMSPEC names
   unsigned environment_bytes = 256;  // /E:n as the interpreter takes it
 };
 

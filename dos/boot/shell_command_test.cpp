@@ -26,21 +26,21 @@ TEST_P(ShellCommandTest, ProgramTailComspecAndEnvironment) {
   EXPECT_EQ(shell->environment_bytes, GetParam().environment_bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ShellCommandTest,
-    testing::Values(
-        // The reload directory names where COMSPEC finds the interpreter.
-        ShellCase{"C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", "C:\\DOS\\COMMAND.COM", "C:\\DOS\\ /P",
-                  "C:\\DOS\\COMMAND.COM", 256},
-        ShellCase{"C:\\DOS\\COMMAND.COM C:\\ /P", "C:\\DOS\\COMMAND.COM", "C:\\ /P",
-                  "C:\\COMMAND.COM", 256},
-        ShellCase{"C:\\COMMAND.COM C:\\DOS /E:1112 /P", "C:\\COMMAND.COM", "C:\\DOS /E:1112 /P",
-                  "C:\\DOS\\COMMAND.COM", 1120},
-        // Without a directory COMSPEC is the interpreter's own path.
-        ShellCase{"C:\\COMMAND.COM /P", "C:\\COMMAND.COM", "/P", "C:\\COMMAND.COM", 256},
-        ShellCase{"C:\\COMMAND.COM  /e:1112   /p ", "C:\\COMMAND.COM", "/e:1112   /p",
-                  "C:\\COMMAND.COM", 1120},
-        ShellCase{"C:\\4DOS.COM", "C:\\4DOS.COM", "", "C:\\4DOS.COM", 256}));
+INSTANTIATE_TEST_SUITE_P(Values, ShellCommandTest,
+                         testing::Values(
+                             // The reload directory names where COMSPEC finds the interpreter.
+                             ShellCase{"C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", "C:\\DOS\\COMMAND.COM",
+                                       "C:\\DOS\\ /P", "C:\\DOS\\COMMAND.COM", 256},
+                             ShellCase{"C:\\DOS\\COMMAND.COM C:\\ /P", "C:\\DOS\\COMMAND.COM",
+                                       "C:\\ /P", "C:\\COMMAND.COM", 256},
+                             ShellCase{"C:\\COMMAND.COM C:\\DOS /E:1112 /P", "C:\\COMMAND.COM",
+                                       "C:\\DOS /E:1112 /P", "C:\\DOS\\COMMAND.COM", 1120},
+                             // Without a directory COMSPEC is the interpreter's own path.
+                             ShellCase{"C:\\COMMAND.COM /P", "C:\\COMMAND.COM", "/P",
+                                       "C:\\COMMAND.COM", 256},
+                             ShellCase{"C:\\COMMAND.COM  /e:1112   /p ", "C:\\COMMAND.COM",
+                                       "/e:1112   /p", "C:\\COMMAND.COM", 1120},
+                             ShellCase{"C:\\4DOS.COM", "C:\\4DOS.COM", "", "C:\\4DOS.COM", 256}));
 
 TEST(ShellCommandTest, NamesNoProgram) {
   EXPECT_FALSE(shell_command(""));
@@ -50,10 +50,11 @@ TEST(ShellCommandTest, NamesNoProgram) {
 
 TEST(ShellCommandTest, EnvironmentSizeIsHeldToItsRangeInWholeParagraphs) {
   const std::pair<std::string, unsigned> cases[] = {
-      {"", 256},           {"/E:1112", 1120},   {"/E:1120", 1120},      {"/E:160", 160},
-      {"/E:100", 160},     {"/E:0", 160},       {"/E:32768", 32768},    {"/E:40000", 32768},
-      {"/E:99999999999999", 32768},             {"/E:abc", 256},        {"/E:", 256},
-      {"/E:512 /E:1024", 1024},                 {"/P", 256}};
+      {"", 256},           {"/E:1112", 1120},   {"/E:1120", 1120},
+      {"/E:160", 160},     {"/E:100", 160},     {"/E:0", 160},
+      {"/E:32768", 32768}, {"/E:40000", 32768}, {"/E:99999999999999", 32768},
+      {"/E:abc", 256},     {"/E:", 256},        {"/E:512 /E:1024", 1024},
+      {"/P", 256}};
   for (const auto& [tail, bytes] : cases) {
     EXPECT_EQ(environment_bytes(tail), bytes) << tail;
   }

@@ -18,10 +18,10 @@ struct MenuItem {
 
 // The startup menu of a [MENU] block.
 struct StartupMenu {
-  std::vector<MenuItem> items;           // at most 9: one digit answers each
-  int default_choice = 1;                // from 1
-  std::optional<int> timeout_seconds;    // MENUDEFAULT's, 0 to 90
-  std::uint8_t attribute = 0x07;         // MENUCOLOR=text[,background]
+  std::vector<MenuItem> items;         // at most 9: one digit answers each
+  int default_choice = 1;              // from 1
+  std::optional<int> timeout_seconds;  // MENUDEFAULT's, 0 to 90
+  std::uint8_t attribute = 0x07;       // MENUCOLOR=text[,background]
 };
 
 // The menu of FILE's [MENU] block; none without one or when it offers nothing to choose.

@@ -52,28 +52,26 @@ TEST(StartupMenuTest, ScreenLines) {
       menu_of("[MENU]\r\nMENUITEM=A,First\r\nMENUITEM=B,Second\r\n[A]\r\n[B]\r\n");
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu_screen_lines(*menu, 2, std::nullopt),
-            (std::vector<std::string>{"", "  Startup Menu", "  ============", "",
-                                      "  1. First", "  2. Second", "",
-                                      "  Enter a choice: 2"}));
+            (std::vector<std::string>{"", "  Startup Menu", "  ============", "", "  1. First",
+                                      "  2. Second", "", "  Enter a choice: 2"}));
   const std::string counting = menu_screen_lines(*menu, 1, 5).back();
   EXPECT_EQ(counting.substr(0, 19), "  Enter a choice: 1");
   EXPECT_EQ(counting.substr(counting.size() - 18), "Time remaining: 05");
 }
 
 TEST(StartupMenuTest, AnsweredByNumberUpDownAndEnter) {
-  const std::optional<StartupMenu> menu = menu_of(
-      "[MENU]\r\nMENUITEM=A\r\nMENUITEM=B\r\nMENUITEM=C\r\n[A]\r\n[B]\r\n[C]\r\n");
+  const std::optional<StartupMenu> menu =
+      menu_of("[MENU]\r\nMENUITEM=A\r\nMENUITEM=B\r\nMENUITEM=C\r\n[A]\r\n[B]\r\n[C]\r\n");
   ASSERT_TRUE(menu);
   struct Step {
     BiosKey key;
     int choice;
     bool taken;
   };
-  const Step steps[] = {{BiosKey{'3'}, 3, false}, {BiosKey{'4'}, 3, false},
-                        {BiosKey{'0'}, 3, false}, {keys::down, 1, false},
-                        {keys::up, 3, false},     {keys::up, 2, false},
-                        {BiosKey{'x'}, 2, false}, {keys::f1, 2, false},
-                        {keys::enter, 2, true}};
+  const Step steps[] = {
+      {BiosKey{'3'}, 3, false}, {BiosKey{'4'}, 3, false}, {BiosKey{'0'}, 3, false},
+      {keys::down, 1, false},   {keys::up, 3, false},     {keys::up, 2, false},
+      {BiosKey{'x'}, 2, false}, {keys::f1, 2, false},     {keys::enter, 2, true}};
   MenuAnswer answer{.choice = menu->default_choice};
   for (const Step& step : steps) {
     answer = answer_menu_key(*menu, answer, step.key);
