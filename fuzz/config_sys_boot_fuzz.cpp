@@ -22,7 +22,7 @@ bool half_the_names(std::string_view path) {
   return path.size() % 2 == 0;
 }
 
-void check_plan(const dos::boot::BootPlan& plan, std::string_view text, std::size_t line_count) {
+void check_plan(const dos::boot::ConfigPlan& plan, std::string_view text, std::size_t line_count) {
   if (plan.files < 8 || plan.files > 255) fault("FILES out of range", text);
   if (plan.shell) {
     const unsigned bytes = plan.shell->environment_bytes;
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dos::boot::ConfigFile file = dos::boot::read_config_file(text);
   const std::optional<dos::boot::StartupMenu> menu = dos::boot::startup_menu(file);
   if (!menu) {
-    check_plan(dos::boot::plan_boot(file, std::nullopt, half_the_names), text, line_count);
+    check_plan(dos::boot::plan_config(file, std::nullopt, half_the_names), text, line_count);
     return 0;
   }
   if (menu->items.empty() || menu->items.size() > 9) fault("menu size", text);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const dos::boot::MenuItem& item : menu->items) {
     if (!file.has_block(item.block)) fault("an item without its block", text, item.block);
-    const dos::boot::BootPlan plan = dos::boot::plan_boot(file, item.block, half_the_names);
+    const dos::boot::ConfigPlan plan = dos::boot::plan_config(file, item.block, half_the_names);
     check_plan(plan, text, line_count);
     if (!sets_config(file) && (plan.variables.empty() || plan.variables.front().name != "CONFIG" ||
                                plan.variables.front().value != item.block)) {

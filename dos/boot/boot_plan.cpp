@@ -70,9 +70,9 @@ std::set<std::string> applying_blocks(const ConfigFile& file,
 
 }  // namespace
 
-BootPlan plan_boot(const ConfigFile& file, const std::optional<std::string>& chosen,
+ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>& chosen,
                    const FileExists& exists) {
-  BootPlan plan;
+  ConfigPlan plan;
   if (chosen) set_variable(plan.variables, "CONFIG", *chosen);
   std::optional<std::string> shell_value;
   const std::set<std::string> blocks = applying_blocks(file, chosen);
@@ -140,7 +140,7 @@ std::optional<ShellCommand> answered_shell(std::string_view answer, const FileEx
   return shell;
 }
 
-std::vector<Variable> shell_environment(const BootPlan& plan, const ShellCommand& shell) {
+std::vector<Variable> shell_environment(const ConfigPlan& plan, const ShellCommand& shell) {
   std::vector<Variable> environment = plan.variables;
   set_variable(environment, "COMSPEC", shell.comspec);
   return environment;

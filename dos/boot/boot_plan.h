@@ -23,7 +23,7 @@ struct Variable {
 };
 
 // What a boot does once CONFIG.SYS has been read and its menu answered.
-struct BootPlan {
+struct ConfigPlan {
   // The shell to start; none when the one named is missing: then the boot asks for one.
   std::optional<ShellCommand> shell;
   unsigned files = 8;     // FILES=: files open at once, the five standard handles counted
@@ -37,7 +37,7 @@ struct BootPlan {
 // The plan of FILE's boot with the menu's CHOSEN block (none without a menu): the statements
 // outside any block, in [COMMON] blocks and in the chosen block (and the blocks these
 // include) apply in file order. EXISTS answers for DEVICE=, INSTALL= and SHELL= programs.
-BootPlan plan_boot(const ConfigFile& file, const std::optional<std::string>& chosen,
+ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>& chosen,
                    const FileExists& exists);
 
 // The messages of a boot whose interpreter is missing, and the question it then asks.
@@ -51,6 +51,6 @@ inline constexpr std::string_view interpreter_question =
 std::optional<ShellCommand> answered_shell(std::string_view answer, const FileExists& exists);
 
 // The shell's environment: the plan's variables, then COMSPEC.
-std::vector<Variable> shell_environment(const BootPlan& plan, const ShellCommand& shell);
+std::vector<Variable> shell_environment(const ConfigPlan& plan, const ShellCommand& shell);
 
 }  // namespace dos::boot

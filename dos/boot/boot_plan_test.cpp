@@ -16,8 +16,8 @@ bool on_machine(std::string_view path) {
   return present.contains(upper_case(path));
 }
 
-BootPlan plan_of(std::string_view config, const std::optional<std::string>& chosen = {}) {
-  return plan_boot(read_config_file(config), chosen, on_machine);
+ConfigPlan plan_of(std::string_view config, const std::optional<std::string>& chosen = {}) {
+  return plan_config(read_config_file(config), chosen, on_machine);
 }
 
 struct MessagesCase {
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Error in CONFIG.SYS line 6"}}));
 
 TEST(BootPlanTest, DefaultsWithoutConfigSys) {
-  const BootPlan plan = plan_of("");
+  const ConfigPlan plan = plan_of("");
   ASSERT_TRUE(plan.shell);
   EXPECT_EQ(plan.shell->program, "C:\\COMMAND.COM");
   EXPECT_EQ(plan.shell->tail, "/P");
@@ -64,7 +64,7 @@ TEST(BootPlanTest, DefaultsWithoutConfigSys) {
 }
 
 TEST(BootPlanTest, SettingsTakeTheirLastValue) {
-  const BootPlan plan = plan_of(
+  const ConfigPlan plan = plan_of(
       "SHELL=C:\\COMMAND.COM /P\r\nFILES=20\r\nBREAK=ON\r\nFILES=45\r\n"
       "SHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /E:1112 /P\r\nbreak = off\r\nBREAK=on\r\n");
   ASSERT_TRUE(plan.shell);
@@ -78,7 +78,7 @@ TEST(BootPlanTest, SettingsTakeTheirLastValue) {
 TEST(BootPlanTest, AMissingInterpreterLeavesNoShell) {
   EXPECT_FALSE(plan_of("SHELL=C:\\NOWHERE\\COMMAND.COM /P\r\n").shell);
   EXPECT_FALSE(plan_of("SHELL=\r\n").shell);
-  EXPECT_FALSE(plan_boot(read_config_file(""), {}, [](std::string_view) { return false; }).shell);
+  EXPECT_FALSE(plan_config(read_config_file(""), {}, [](std::string_view) { return false; }).shell);
 }
 
 TEST(BootPlanTest, AnAnsweredInterpreterMustExistAndBootsWithP) {
@@ -95,7 +95,7 @@ TEST(BootPlanTest, AnAnsweredInterpreterMustExistAndBootsWithP) {
 }
 
 TEST(BootPlanTest, SetVariablesInOrderThenComspec) {
-  const BootPlan plan = plan_of(
+  const ConfigPlan plan = plan_of(
       "set temp=C:\\TEMP\r\nSET QV=C:\\QV\r\nSET TEMP=C:\\DOS\r\nSET GONE=1\r\nSET GONE=\r\n"
       "SHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /P\r\n");
   ASSERT_TRUE(plan.shell);
@@ -125,7 +125,7 @@ constexpr std::string_view menu_config =
     "BREAK=ON\r\n";
 
 TEST(BootPlanTest, TheChosenBlockAndEveryCommonBlockApplyInFileOrder) {
-  const BootPlan net = plan_of(menu_config, "Net");
+  const ConfigPlan net = plan_of(menu_config, "Net");
   EXPECT_EQ(net.variables,
             (std::vector<Variable>{{"CONFIG", "Net"}, {"SHARED", "1"}, {"MODE", "NET"}}));
   EXPECT_EQ(net.files, 30U);
@@ -134,7 +134,7 @@ TEST(BootPlanTest, TheChosenBlockAndEveryCommonBlockApplyInFileOrder) {
   EXPECT_EQ(net.messages, (std::vector<std::string>{"Bad or missing C:\\DOS\\NET.SYS",
                                                     "Error in CONFIG.SYS line 16"}));
 
-  const BootPlan plain = plan_of(menu_config, "Plain");
+  const ConfigPlan plain = plan_of(menu_config, "Plain");
   EXPECT_EQ(plain.variables,
             (std::vector<Variable>{{"CONFIG", "Plain"}, {"MODE", "PLAIN"}, {"SHARED", "1"}}));
   EXPECT_EQ(plain.files, 20U);
@@ -142,13 +142,13 @@ TEST(BootPlanTest, TheChosenBlockAndEveryCommonBlockApplyInFileOrder) {
 }
 
 TEST(BootPlanTest, WithoutAChoiceNamedBlocksDoNotApply) {
-  const BootPlan plan = plan_of(menu_config);
+  const ConfigPlan plan = plan_of(menu_config);
   EXPECT_EQ(plan.variables, (std::vector<Variable>{{"SHARED", "1"}}));
   EXPECT_EQ(plan.files, 20U);
 }
 
 TEST(BootPlanTest, IncludesThatComeBackOnThemselvesEnd) {
-  const BootPlan plan =
+  const ConfigPlan plan =
       plan_of("[A]\r\nINCLUDE=B\r\nSET A=1\r\n[B]\r\nINCLUDE=A\r\nSET B=1\r\n", "A");
   EXPECT_EQ(plan.variables, (std::vector<Variable>{{"CONFIG", "A"}, {"A", "1"}, {"B", "1"}}));
 }

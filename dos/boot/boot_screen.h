@@ -15,7 +15,8 @@ class BootScreen {
 
   virtual void write(std::string_view text) = 0;   // DOS teletype output at the cursor
   virtual void clear(std::uint8_t attribute) = 0;  // the whole screen, cursor home
-  virtual BiosKey read_key() = 0;
+  // The next key; none when no more will come (the power key, the end of a key script).
+  virtual std::optional<BiosKey> read_key() = 0;
   // A key pressed within a second, or none when the second has passed. Only asked when
   // counts_time() says a timeout counts here.
   virtual std::optional<BiosKey> read_key_within_second() = 0;

@@ -53,9 +53,9 @@ void show_menu(BootScreen& screen, const StartupMenu& menu, int choice,
   }
 }
 
-// The block the operator chooses. In a terminal a timeout takes the default when it runs
-// out; the first key stops the count.
-std::string chosen_block(BootScreen& screen, const StartupMenu& menu) {
+// The block the operator chooses; none when the keys end first. In a terminal a timeout takes
+// the default when it runs out; the first key stops the count.
+std::optional<std::string> chosen_block(BootScreen& screen, const StartupMenu& menu) {
   MenuAnswer answer{.choice = menu.default_choice};
   std::optional<int> seconds_left =
       screen.counts_time() ? menu.timeout_seconds : std::optional<int>{};
@@ -70,18 +70,22 @@ std::string chosen_block(BootScreen& screen, const StartupMenu& menu) {
         --*seconds_left;
       }
     } else {
-      answer = answer_menu_key(menu, answer, screen.read_key());
+      const std::optional<BiosKey> key = screen.read_key();
+      if (!key) return std::nullopt;
+      answer = answer_menu_key(menu, answer, *key);
     }
   }
   screen.clear(normal_attribute);
   return menu.items[static_cast<std::size_t>(answer.choice) - 1].block;
 }
 
-// One line typed at the screen, with Backspace; Enter ends it.
-std::string read_answer(BootScreen& screen) {
+// One line typed at the screen, with Backspace; Enter ends it. None when the keys end first.
+std::optional<std::string> read_answer(BootScreen& screen) {
   std::string line;
   for (;;) {
-    const BiosKey key = screen.read_key();
+    const std::optional<BiosKey> next = screen.read_key();
+    if (!next) return std::nullopt;
+    const BiosKey key = *next;
     if (key == keys::enter) return line;
     if (key == keys::backspace) {
       if (!line.empty()) {
@@ -95,35 +99,41 @@ std::string read_answer(BootScreen& screen) {
   }
 }
 
-ShellCommand asked_shell(BootScreen& screen, const FileExists& exists) {
+std::optional<ShellCommand> asked_shell(BootScreen& screen, const FileExists& exists) {
   screen.write(std::string(missing_interpreter_message) + "\r\n");
   for (;;) {
     screen.write(std::string(interpreter_question) + "\r\n");
-    const std::string answer = read_answer(screen);
+    const std::optional<std::string> answer = read_answer(screen);
+    if (!answer) return std::nullopt;
     screen.write("\r\n");
-    if (std::optional<ShellCommand> shell = answered_shell(answer, exists)) return *shell;
+    if (std::optional<ShellCommand> shell = answered_shell(*answer, exists)) return shell;
   }
 }
 
 }  // namespace
 
-Result<ShellStart> boot_from_config_sys(const Machine& machine, BootScreen& screen) {
+Result<std::optional<ShellStart>> boot_from_config_sys(const Machine& machine,
+                                                       BootScreen& screen) {
   const ConfigFile file = read_config_file(config_sys_bytes(machine));
   std::optional<std::string> chosen;
-  if (std::optional<StartupMenu> menu = startup_menu(file)) chosen = chosen_block(screen, *menu);
+  if (std::optional<StartupMenu> menu = startup_menu(file)) {
+    chosen = chosen_block(screen, *menu);
+    if (!chosen) return std::optional<ShellStart>{};
+  }
   const FileExists exists = file_lookup(machine);
-  const BootPlan plan = plan_boot(file, chosen, exists);
+  const ConfigPlan plan = plan_config(file, chosen, exists);
   for (const std::string& message : plan.messages) screen.write(message + "\r\n");
-  const ShellCommand shell = plan.shell ? *plan.shell : asked_shell(screen, exists);
+  const std::optional<ShellCommand> shell = plan.shell ? plan.shell : asked_shell(screen, exists);
+  if (!shell) return std::optional<ShellStart>{};
   if (Status recorded = record_files_setting(machine, plan.files); !recorded) {
     return recorded.failure();
   }
-  ShellStart start{.program = shell.program, .tail = shell.tail, .environment = {}};
-  for (const Variable& variable : shell_environment(plan, shell)) {
+  ShellStart start{.shell = shell->program, .tail = shell->tail, .environment = {}};
+  for (const Variable& variable : shell_environment(plan, *shell)) {
     start.environment.push_back(variable.name + "=" + variable.value);
   }
   start.environment.push_back(std::string("DOS_BREAK=") + (plan.break_on ? "ON" : "OFF"));
-  return start;
+  return std::optional<ShellStart>{std::move(start)};
 }
 
 }  // namespace dos::boot

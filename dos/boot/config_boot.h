@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,10 @@
 
 namespace dos::boot {
 
-// The shell a boot starts, with its command tail and the variables it starts with
+// What a boot starts: the shell's DOS path, its command tail and the variables it starts with
 // ("NAME=value").
 struct ShellStart {
-  std::string program;
+  std::string shell;
   std::string tail;
   std::vector<std::string> environment;
 };
@@ -20,8 +21,8 @@ struct ShellStart {
 // Boots MACHINE as DOS does before its shell starts: reads C:\CONFIG.SYS (none: DOS's
 // defaults), shows its startup menu and takes the answer, shows what the boot could not use,
 // asks for the interpreter while the one named is missing, and records FILES= for the
-// machine's programs. BREAK= reaches the shell as DOS_BREAK. Fails only when the machine's
-// state cannot be written.
-Result<ShellStart> boot_from_config_sys(const Machine& machine, BootScreen& screen);
+// machine's programs. BREAK= reaches the shell as DOS_BREAK. None when the keys ended before
+// the boot had its answers; a failure when the machine's state cannot be written.
+Result<std::optional<ShellStart>> boot_from_config_sys(const Machine& machine, BootScreen& screen);
 
 }  // namespace dos::boot

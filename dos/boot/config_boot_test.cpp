@@ -25,11 +25,8 @@ class RecordingScreen : public BootScreen {
     text_ += "<clear>";
     attributes.push_back(attribute);
   }
-  BiosKey read_key() override {
-    if (keys_.empty()) {
-      ADD_FAILURE() << "the boot waits for a key after: " << text_;
-      return keys::enter;
-    }
+  std::optional<BiosKey> read_key() override {
+    if (keys_.empty()) return std::nullopt;
     BiosKey key = keys_.front();
     keys_.pop_front();
     return key;
@@ -72,9 +69,10 @@ class ConfigBootTest : public testing::Test {
 
   ShellStart boot(std::string_view config_sys, RecordingScreen& screen) {
     if (!config_sys.empty()) temporary_.write_file("c/CONFIG.SYS", config_sys);
-    Result<ShellStart> start = boot_from_config_sys(machine_, screen);
+    Result<std::optional<ShellStart>> start = boot_from_config_sys(machine_, screen);
     EXPECT_TRUE(start) << start.message();
-    return start ? *start : ShellStart{};
+    EXPECT_TRUE(start && *start) << "the boot waits for a key after: " << screen.text();
+    return start && *start ? **start : ShellStart{};
   }
 
   TemporaryMachine temporary_;
@@ -84,7 +82,7 @@ class ConfigBootTest : public testing::Test {
 TEST_F(ConfigBootTest, WithoutConfigSysDosDefaults) {
   RecordingScreen screen({});
   const ShellStart start = boot("", screen);
-  EXPECT_EQ(start.program, "C:\\COMMAND.COM");
+  EXPECT_EQ(start.shell, "C:\\COMMAND.COM");
   EXPECT_EQ(start.tail, "/P");
   EXPECT_EQ(start.environment,
             (std::vector<std::string>{"COMSPEC=C:\\COMMAND.COM", "DOS_BREAK=OFF"}));
@@ -103,7 +101,7 @@ TEST_F(ConfigBootTest, ShowsWhatItCannotUseAndGoesOn) {
             "Bad or missing c:\\dos\\emm386.exe\r\nError in CONFIG.SYS line 2\r\n"
             "Bad or missing DOS\r\nError in CONFIG.SYS line 5\r\n"
             "Unrecognized command in CONFIG.SYS\r\nError in CONFIG.SYS line 6\r\n");
-  EXPECT_EQ(start.program, "C:\\DOS\\COMMAND.COM");
+  EXPECT_EQ(start.shell, "C:\\DOS\\COMMAND.COM");
   EXPECT_EQ(start.tail, "C:\\DOS\\ /E:1112 /P");
   EXPECT_EQ(start.environment, (std::vector<std::string>{
                                    "QV=C:\\QV", "COMSPEC=C:\\DOS\\COMMAND.COM", "DOS_BREAK=ON"}));
@@ -118,7 +116,7 @@ TEST_F(ConfigBootTest, AsksForTheInterpreterUntilOneIsThere) {
   EXPECT_EQ(screen.text(), "Bad or missing Command Interpreter\r\n" + question +
                                "C:\\NONE.COM\r\n" + question +
                                "C:\\DOS\\COMMAMD\b \b\b \bND.COM C:\\DOS\\\r\n");
-  EXPECT_EQ(start.program, "C:\\DOS\\COMMAND.COM");
+  EXPECT_EQ(start.shell, "C:\\DOS\\COMMAND.COM");
   EXPECT_EQ(start.tail, "C:\\DOS\\");
   EXPECT_EQ(start.environment.front(), "COMSPEC=C:\\DOS\\COMMAND.COM");
 }
@@ -156,6 +154,20 @@ TEST_F(ConfigBootTest, ATimeoutTakesTheDefaultInATerminal) {
   EXPECT_NE(screen.text().find("Time remaining: 01"), std::string::npos);
   EXPECT_EQ(start.environment.front(), "CONFIG=PLAIN");
   EXPECT_EQ(machine_.state().files, 20U);
+}
+
+TEST_F(ConfigBootTest, KeysThatEndBeforeTheAnswerEndTheBoot) {
+  temporary_.write_file("c/CONFIG.SYS", menu_config_sys);
+  RecordingScreen at_menu(typed("2"));
+  Result<std::optional<ShellStart>> start = boot_from_config_sys(machine_, at_menu);
+  ASSERT_TRUE(start);
+  EXPECT_FALSE(*start);
+  temporary_.write_file("c/CONFIG.SYS", "FILES=30\r\nSHELL=C:\\NONE.COM\r\n");
+  RecordingScreen at_question(typed("C:\\COMMAND.COM"));
+  start = boot_from_config_sys(machine_, at_question);
+  ASSERT_TRUE(start);
+  EXPECT_FALSE(*start);
+  EXPECT_EQ(machine_.state().files, 0U);  // nothing recorded of a boot that did not finish
 }
 
 TEST_F(ConfigBootTest, AKeyStopsTheCountdown) {

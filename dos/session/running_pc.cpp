@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t output_chunk = 64 * 1024;
 constexpr int reader_check_interval_ms = 5;
 constexpr int shell_check_interval_ms = 50;
+constexpr int no_more_keys_status = 125;  // as a program whose key script has run out
 
 // Variables of the host that are the PC's own, never its programs'.
 bool belongs_to_the_pc(std::string_view variable) {
@@ -92,6 +93,19 @@ Result<int> RunningPc::run() {
   for (;;) {
     screen_ = Screen();
     console_.refresh();
+    // Every power-on and reboot reads CONFIG.SYS again before the shell starts.
+    const Result<std::optional<BootPlan>> plan = boot_plan(machine_, screen_, console_);
+    if (!plan) {
+      console_.finish(1, ScreenMoment::power_off);
+      return plan.failure();
+    }
+    if (!*plan) {
+      // The keys ended during the boot: the power key, or a key script that has run out.
+      const int status = console_.power_pressed() ? 0 : no_more_keys_status;
+      console_.finish(status, ScreenMoment::power_off);
+      return status;
+    }
+    boot_ = **plan;
     if (Status started = start_shell(); !started) {
       console_.finish(1, ScreenMoment::power_off);
       return started.failure();
@@ -125,15 +139,11 @@ Status RunningPc::open_socket() {
   return {};
 }
 
-// Every boot reads its plan afresh: an installation may have changed the boot files.
+// Starts the shell of the last boot's plan.
 Status RunningPc::start_shell() {
-  const Result<BootPlan> plan = boot_plan(machine_);
-  if (!plan) return plan.failure();
-  shell_dos_ = plan->shell;
-  shell_tail_ = plan->tail;
-  const Result<ProgramFile> shell = find_program(machine_, shell_dos_);
+  const Result<ProgramFile> shell = find_program(machine_, boot_.shell);
   if (!shell) {
-    return Failure{shell.error(), "cannot boot: the shell " + shell_dos_ + " is not there (" +
+    return Failure{shell.error(), "cannot boot: the shell " + boot_.shell + " is not there (" +
                                       machine_.directory().string() + ")"};
   }
   int output_pipe[2];
@@ -154,11 +164,11 @@ Status RunningPc::start_shell() {
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
     if (!belongs_to_the_pc(*entry)) environment.emplace_back(*entry);
-  environment.insert(environment.end(), plan->environment.begin(), plan->environment.end());
+  environment.insert(environment.end(), boot_.environment.begin(), boot_.environment.end());
   environment.push_back("DOS_MACHINE=" + machine_.directory().string());
   environment.push_back(std::string(session_variable) + "=" + socket_path_.string());
   std::vector<std::string> arguments{shell->host.string()};
-  if (!shell_tail_.empty()) arguments.push_back(shell_tail_);
+  if (!boot_.tail.empty()) arguments.push_back(boot_.tail);
   std::vector<char*> argument_pointers = pointers_to(arguments);
   std::vector<char*> environment_pointers = pointers_to(environment);
 
@@ -192,7 +202,7 @@ Status RunningPc::start_shell() {
   }
   end_process_group_on_fatal_signal(shell_);
   shell_exit_ = static_cast<int>(::syscall(SYS_pidfd_open, shell_, 0));
-  console_.program_started(shell_dos_, shell_tail_);
+  console_.program_started(boot_.shell, boot_.tail);
   return {};
 }
 

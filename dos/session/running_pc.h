@@ -12,6 +12,7 @@
 #include "dos/console/console_session.h"
 #include "dos/console/screen.h"
 #include "dos/machine.h"
+#include "dos/session/boot.h"
 #include "dos/session/line_input.h"
 #include "dos/session/session_link.h"
 
@@ -71,8 +72,7 @@ class RunningPc {
   int input_read_end_ = -1;   // kept to take back what nobody read
   std::string pending_output_;
   LineInput line_;
-  std::string shell_dos_;
-  std::string shell_tail_;
+  BootPlan boot_;  // what the last boot started
 };
 
 }  // namespace dos::session
