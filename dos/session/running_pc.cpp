@@ -18,11 +18,10 @@
 #include "dos/console/fatal_signals.h"
 #include "dos/console/host_keys.h"
 #include "dos/errors.h"
+#include "dos/host_variables.h"
 #include "dos/program.h"
 #include "dos/session/boot.h"
 #include "dos/session/waiting_reader.h"
-
-extern char** environ;
 
 namespace dos::session {
 
@@ -161,9 +160,11 @@ Status RunningPc::start_shell() {
   // the programs' standard input, and they read it as a blocking one.
   ::fcntl(output_, F_SETFL, O_NONBLOCK);
 
+  // The shell starts from the host variables the machine runs on and the boot's DOS
+  // environment; the host's other variables are not DOS's.
   std::vector<std::string> environment;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
-    if (!belongs_to_the_pc(*entry)) environment.emplace_back(*entry);
+  for (std::string& variable : host_variables())
+    if (!belongs_to_the_pc(variable)) environment.push_back(std::move(variable));
   environment.insert(environment.end(), boot_.environment.begin(), boot_.environment.end());
   environment.push_back("DOS_MACHINE=" + machine_.directory().string());
   environment.push_back(std::string(session_variable) + "=" + socket_path_.string());

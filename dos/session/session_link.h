@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "dos/console/screen.h"
+#include "dos/host_variables.h"
 #include "dos/result.h"
 
 namespace dos::session {
 
-// The variable through which the programs of a running PC find it: the path of its socket.
-inline constexpr const char* session_variable = "DOS_SESSION";
 
 // What a program of the session asks the running PC. Each request carries the program's
 // screen and each reply the session's, so that whoever acts next sees the screen as it is.

@@ -1,8 +1,8 @@
 #include "kit/command/environment.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
+
+#include "dos/host_variables.h"
 
 extern char** environ;
 
@@ -27,15 +27,9 @@ namespace {
 
 constexpr std::string_view default_comspec = "C:\\COMMAND.COM";
 
-// Variables that the host needs for the machine to run (its terminal and its size, its locale
-// and time zone, where the machine is and the running PC it is part of, the machine's BREAK and
-// VERIFY switches, the checks a test build runs under), as opposed to the DOS environment.
+// The host's variables that the machine runs on, as opposed to the DOS environment.
 bool is_host_variable(std::string_view name) {
-  static constexpr std::array<std::string_view, 17> names = {
-      "TERM",        "TERMINFO",     "COLUMNS",        "LINES",       "LANG",       "TZ",
-      "DOS_MACHINE", "DOS_KEYS",     "DOS_TRANSCRIPT", "DOS_BREAK",   "DOS_VERIFY", "TMPDIR",
-      "HOME",        "ASAN_OPTIONS", "UBSAN_OPTIONS",  "LSAN_OPTIONS", "DOS_SESSION"};
-  return name.starts_with("LC_") || std::find(names.begin(), names.end(), name) != names.end();
+  return dos::is_host_variable(name);
 }
 
 std::string_view name_of(std::string_view variable) {
@@ -77,6 +71,12 @@ std::size_t environment_bytes_after(const std::vector<std::string>& variables,
 }
 
 void start_dos_environment() {
+  // A running PC's boot has made the environment DOS's already (COMSPEC, CONFIG and the SET
+  // statements of CONFIG.SYS): it is the one the machine starts with.
+  if (dos::in_running_pc()) {
+    if (!environment_value("COMSPEC")) set_environment_value("COMSPEC", default_comspec);
+    return;
+  }
   const std::string comspec = environment_value("COMSPEC").value_or(std::string(default_comspec));
   for (const std::string& variable : environment_listing()) {
     unsetenv(std::string(name_of(variable)).c_str());

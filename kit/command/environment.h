@@ -25,7 +25,8 @@ std::size_t environment_bytes_after(const std::vector<std::string>& variables,
                                     std::string_view name, std::string_view value);
 
 // The environment of a machine that starts: COMSPEC (as given, else C:\COMMAND.COM) and the
-// host's variables that the machine runs on; every other variable of the host is removed.
+// host's variables that the machine runs on; every other variable of the host is removed. In a
+// running PC the boot has given the DOS environment, and it is kept.
 void start_dos_environment();
 
 // The whole environment, kept so that a restart of the machine can go back to it.
