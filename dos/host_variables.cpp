@@ -10,8 +10,8 @@ namespace dos {
 
 bool is_host_variable(std::string_view name) {
   static constexpr std::array<std::string_view, 17> names = {
-      "TERM",        "TERMINFO",     "COLUMNS",        "LINES",       "LANG",       "TZ",
-      "DOS_MACHINE", "DOS_KEYS",     "DOS_TRANSCRIPT", "DOS_BREAK",   "DOS_VERIFY", "TMPDIR",
+      "TERM",        "TERMINFO",     "COLUMNS",        "LINES",        "LANG",          "TZ",
+      "DOS_MACHINE", "DOS_KEYS",     "DOS_TRANSCRIPT", "DOS_BREAK",    "DOS_VERIFY",    "TMPDIR",
       "HOME",        "ASAN_OPTIONS", "UBSAN_OPTIONS",  "LSAN_OPTIONS", session_variable};
   return name.starts_with("LC_") || std::find(names.begin(), names.end(), name) != names.end();
 }

@@ -71,7 +71,7 @@ std::set<std::string> applying_blocks(const ConfigFile& file,
 }  // namespace
 
 ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>& chosen,
-                   const FileExists& exists) {
+                       const FileExists& exists) {
   ConfigPlan plan;
   if (chosen) set_variable(plan.variables, "CONFIG", *chosen);
   std::optional<std::string> shell_value;

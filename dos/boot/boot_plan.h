@@ -38,7 +38,7 @@ struct ConfigPlan {
 // outside any block, in [COMMON] blocks and in the chosen block (and the blocks these
 // include) apply in file order. EXISTS answers for DEVICE=, INSTALL= and SHELL= programs.
 ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>& chosen,
-                   const FileExists& exists);
+                       const FileExists& exists);
 
 // The messages of a boot whose interpreter is missing, and the question it then asks.
 inline constexpr std::string_view missing_interpreter_message =

@@ -112,8 +112,7 @@ std::optional<ShellCommand> asked_shell(BootScreen& screen, const FileExists& ex
 
 }  // namespace
 
-Result<std::optional<ShellStart>> boot_from_config_sys(const Machine& machine,
-                                                       BootScreen& screen) {
+Result<std::optional<ShellStart>> boot_from_config_sys(const Machine& machine, BootScreen& screen) {
   const ConfigFile file = read_config_file(config_sys_bytes(machine));
   std::optional<std::string> chosen;
   if (std::optional<StartupMenu> menu = startup_menu(file)) {

@@ -1,0 +1,171 @@
+// Powers machines on with the built pc, headless, and reads what their boot showed and left:
+// the boot from CONFIG.SYS before the shell, at power-on and at a reboot.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos/test_machine.h"
+#include "dos/test_run.h"
+#include "dos/test_transcript.h"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test_support::built_program;
+using test_support::ProgramEnvironment;
+using test_support::TemporaryMachine;
+using test_support::Transcript;
+
+// A machine with the interpreter in C:\ and in C:\DOS, a small AUTOEXEC.BAT, and whatever
+// CONFIG.SYS a test gives it.
+class BootSession : public testing::Test {
+ protected:
+  BootSession() : machine_(TemporaryMachine::one_fixed_drive, {"c/DOS"}) {
+    put_program("command", "c/COMMAND.COM");
+    put_program("command", "c/DOS/COMMAND.COM");
+    machine_.write_file("c/AUTOEXEC.BAT", "@ECHO OFF\r\nECHO AUTOEXEC has run\r\n");
+  }
+
+  void put_program(std::string_view built, std::string_view relative) const {
+    fs::copy_file(built_program(built), machine_.path(relative));
+  }
+
+  // Powers the machine on with CONFIG_SYS (none: no such file) and types KEYS; the run must
+  // end with the power off, after EXIT at the boot shell.
+  Transcript power_on(std::optional<std::string_view> config_sys, std::string_view keys) {
+    if (config_sys) machine_.write_file("c/CONFIG.SYS", *config_sys);
+    const fs::path transcript = machine_.path("run.txt");
+    fs::remove(transcript);
+    const test_support::ProgramRun run = test_support::run_host_program(
+        built_program("pc"), {machine_.directory().string()},
+        ProgramEnvironment::inherited({{"DOS_KEYS", std::string(keys)},
+                                       {"DOS_TRANSCRIPT", transcript.string()},
+                                       {"DOS_MACHINE", std::nullopt},
+                                       {"DOS_SESSION", std::nullopt}}));
+    EXPECT_EQ(run.status(), 0) << run.standard_error;
+    return test_support::read_transcript_file(transcript);
+  }
+
+  // The rows of the last screen, down to the last that holds anything.
+  static std::vector<std::string> last_rows(const Transcript& transcript) {
+    if (transcript.screens.empty()) return {};
+    std::vector<std::string> rows;
+    for (std::string row : transcript.screens.back().rows) {
+      row.erase(row.find_last_not_of(' ') + 1);
+      rows.push_back(row);
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  }
+
+  TemporaryMachine machine_;
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(BootSession, ShowsWhatCannotBeUsedThenStartsTheNamedShell) {
+  const Transcript transcript = power_on(
+      "DEVICE=C:\\DOS\\HIMEM.SYS\r\nFILES=30\r\ndevice=c:\\dos\\emm386.exe noems\r\n"
+      "BUFFERS=15\r\nDOS=HIGH\r\nHELLO THERE\r\nREM a remark\r\n"
+      "SHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /P\r\n",
+      "set{Enter}exit{Enter}");
+  EXPECT_EQ(
+      last_rows(transcript),
+      (Rows{"Bad or missing C:\\DOS\\HIMEM.SYS", "Error in CONFIG.SYS line 1",
+            "Bad or missing c:\\dos\\emm386.exe", "Error in CONFIG.SYS line 3",
+            "Unrecognized command in CONFIG.SYS", "Error in CONFIG.SYS line 6", "AUTOEXEC has run",
+            "", "C:\\>set", "COMSPEC=C:\\DOS\\COMMAND.COM", "", "C:\\>exit"}));
+  EXPECT_EQ(transcript.events_starting("@ run ").front(),
+            "@ run C:\\DOS\\COMMAND.COM C:\\DOS\\ /P");
+}
+
+TEST_F(BootSession, WithoutConfigSysTheBootShellIsCommandComWithP) {
+  const Transcript transcript = power_on(std::nullopt, "set{Enter}exit{Enter}");
+  EXPECT_EQ(transcript.events_starting("@ run ").front(), "@ run C:\\COMMAND.COM /P");
+  EXPECT_EQ(last_rows(transcript),
+            (Rows{"AUTOEXEC has run", "", "C:\\>set", "COMSPEC=C:\\COMMAND.COM", "", "C:\\>exit"}));
+}
+
+TEST_F(BootSession, AMissingInterpreterIsAskedFor) {
+  const Transcript transcript =
+      power_on("SHELL=C:\\NOWHERE\\COMMAND.COM /P\r\n",
+               "C:\\NONE.COM{Enter}C:\\DOS\\COMMAND.COM C:\\DOS\\ /P{Enter}exit{Enter}");
+  EXPECT_EQ(last_rows(transcript),
+            (Rows{"Bad or missing Command Interpreter",
+                  "Enter correct name of Command Interpreter (eg, C:\\COMMAND.COM)", "C:\\NONE.COM",
+                  "Enter correct name of Command Interpreter (eg, C:\\COMMAND.COM)",
+                  "C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", "AUTOEXEC has run", "", "C:\\>exit"}));
+}
+
+constexpr std::string_view menu_config_sys =
+    "[MENU]\r\n"
+    "MENUITEM=PLAIN, Plain DOS\r\n"
+    "MENUITEM=NET, DOS with the network\r\n"
+    "MENUDEFAULT=PLAIN, 10\r\n"
+    "[PLAIN]\r\n"
+    "SET MODE=PLAIN\r\n"
+    "[NET]\r\n"
+    "SET MODE=NETWORK\r\n"
+    "DEVICE=C:\\NET\\PROTMAN.DOS\r\n"
+    "[COMMON]\r\n"
+    "SET TEMP=C:\\DOS\r\n";
+
+TEST_F(BootSession, AMenuAnsweredByAKeyAppliesItsBlockAndSetsConfig) {
+  machine_.write_file("c/AUTOEXEC.BAT",
+                      "@ECHO OFF\r\nGOTO %CONFIG%\r\n:PLAIN\r\nECHO plain\r\n"
+                      "GOTO END\r\n:NET\r\nECHO network\r\n:END\r\n");
+  const Transcript transcript = power_on(menu_config_sys, "2{Enter}set{Enter}exit{Enter}");
+  ASSERT_FALSE(transcript.screens.empty());
+  const test_support::TranscriptScreen& menu = transcript.screens.front();
+  EXPECT_TRUE(menu.shows("1. Plain DOS"));
+  EXPECT_TRUE(menu.shows("2. DOS with the network"));
+  EXPECT_TRUE(menu.shows("Enter a choice: 1"));
+  // A key script takes no time: the menu waits for its answer without counting down.
+  EXPECT_FALSE(transcript.shows("Time remaining"));
+  EXPECT_EQ(last_rows(transcript),
+            (Rows{"Bad or missing C:\\NET\\PROTMAN.DOS", "Error in CONFIG.SYS line 9", "network",
+                  "", "C:\\>set", "CONFIG=NET", "MODE=NETWORK", "TEMP=C:\\DOS",
+                  "COMSPEC=C:\\COMMAND.COM", "", "C:\\>exit"}));
+}
+
+TEST_F(BootSession, EveryRebootReadsConfigSysAgain) {
+  put_program("warmboot", "c/DOS/WARMBOOT.EXE");
+  machine_.write_file("c/NEXT.SYS",
+                      "SET BOOT=SECOND\r\nSHELL=C:\\DOS\\COMMAND.COM C:\\DOS\\ /P\r\n");
+  const Transcript transcript =
+      power_on("SET BOOT=FIRST\r\n",
+               "set{Enter}copy C:\\NEXT.SYS C:\\CONFIG.SYS{Enter}C:\\DOS\\WARMBOOT{Enter}"
+               "set{Enter}exit{Enter}");
+  EXPECT_TRUE(transcript.shows("BOOT=FIRST"));
+  EXPECT_EQ(last_rows(transcript), (Rows{"AUTOEXEC has run", "", "C:\\>set", "BOOT=SECOND",
+                                         "COMSPEC=C:\\DOS\\COMMAND.COM", "", "C:\\>exit"}));
+}
+
+TEST_F(BootSession, BreakReachesTheShellAsTheMachineSwitch) {
+  machine_.write_program("c/SHOWBRK.COM", "#!/bin/sh\necho \"DOS_BREAK=$DOS_BREAK\"\n");
+  for (const auto& [config_sys, shown] :
+       {std::pair{"BREAK=ON\r\n", "DOS_BREAK=ON"}, std::pair{"BREAK=OFF\r\n", "DOS_BREAK=OFF"},
+        std::pair{"FILES=20\r\n", "DOS_BREAK=OFF"}}) {
+    const Transcript transcript = power_on(config_sys, "SHOWBRK{Enter}exit{Enter}");
+    EXPECT_TRUE(transcript.screens.back().shows(shown)) << config_sys;
+  }
+}
+
+TEST_F(BootSession, FilesLimitsWhatAProgramOfTheSessionOpens) {
+  put_program("open_files_probe", "c/OPENER.EXE");
+  for (const auto& [config_sys, shown] :
+       {std::pair{"FILES=8\r\n", "opened 3 files, then DOS error 4"},
+        std::pair{"FILES=45\r\n", "opened 40 files, then DOS error 4"},
+        std::pair{"", "opened 3 files, then DOS error 4"}}) {
+    const Transcript transcript = power_on(config_sys, "OPENER{Enter}exit{Enter}");
+    EXPECT_TRUE(transcript.screens.back().shows(shown)) << config_sys;
+  }
+}
+
+}  // namespace
+}  // namespace dos
