@@ -120,8 +120,15 @@ TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
   const auto menu =
       std::find(events.begin(), events.end(), "@ run C:\\QV\\BIN\\PSTARTSQ.EXE qv_menu");
   ASSERT_NE(reboot, events.end());
-  EXPECT_EQ(std::count(events.begin(), events.end(), "@ run C:\\COMMAND.COM /P"), 2);
-  const auto second_boot = std::find(reboot, events.end(), "@ run C:\\COMMAND.COM /P");
+  // Both boots start the shell that CONFIG.SYS names; the second with the environment size
+  // that the installer's edit gave it, which the block's variables need.
+  EXPECT_EQ(transcript.events_starting("@ run C:\\COMMAND.COM C:\\ /P"),
+            (std::vector<std::string>{"@ run C:\\COMMAND.COM C:\\ /P",
+                                      "@ run C:\\COMMAND.COM C:\\ /P /E:1112"}));
+  EXPECT_FALSE(transcript.shows("Bad or missing"));
+  EXPECT_FALSE(transcript.shows("Error in CONFIG.SYS"));
+  const auto second_boot =
+      std::find(reboot, events.end(), "@ run C:\\COMMAND.COM C:\\ /P /E:1112");
   EXPECT_GT(second_boot, reboot);
   EXPECT_GT(menu, second_boot);
   // The menu stand-in's output stays on the one screen above the prompt, until the power-off.

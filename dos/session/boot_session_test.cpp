@@ -102,6 +102,14 @@ TEST_F(BootSession, AMissingInterpreterIsAskedFor) {
                   "C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", "AUTOEXEC has run", "", "C:\\>exit"}));
 }
 
+TEST_F(BootSession, KeysThatEndAtTheQuestionEndTheSession) {
+  fs::remove(machine_.path("c/COMMAND.COM"));
+  const test_support::ProgramRun run = test_support::run_host_program(
+      built_program("pc"), {machine_.directory().string()},
+      ProgramEnvironment::inherited({{"DOS_KEYS", "C:\\COMMAND.COM{Enter}"}}));
+  EXPECT_EQ(run.status(), 125) << run.standard_error;
+}
+
 constexpr std::string_view menu_config_sys =
     "[MENU]\r\n"
     "MENUITEM=PLAIN, Plain DOS\r\n"

@@ -143,14 +143,13 @@ TEST_F(RunningPcTest, KeysRunningOutEndTheSessionWithTheShellsStatus) {
 }
 
 TEST(RunningPcStart, AMachineThatCannotStartIsOneLineAndNotZero) {
+  // A machine without its interpreter does start: its boot asks for one (see the boot's tests).
   const TemporaryMachine no_drives("");
-  const TemporaryMachine no_shell;
   struct Case {
     const TemporaryMachine& machine;
     std::string reason;
   };
-  for (const Case& refused : {Case{no_drives, "has no drives"},
-                              Case{no_shell, "cannot boot: the shell C:\\COMMAND.COM"}}) {
+  for (const Case& refused : {Case{no_drives, "has no drives"}}) {
     const ProgramRun run = test_support::run_host_program(
         built_program("pc"), {refused.machine.directory().string()},
         ProgramEnvironment::inherited({{"DOS_KEYS", ""}}));
