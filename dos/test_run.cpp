@@ -128,6 +128,16 @@ ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view
                           standard_input, kill_after);
 }
 
+ProgramRun power_on_machine(const std::filesystem::path& machine_directory, std::string_view keys,
+                            const std::filesystem::path& transcript) {
+  std::filesystem::remove(transcript);
+  return run_host_program(built_program("pc"), {machine_directory.string()},
+                          ProgramEnvironment::inherited({{"DOS_KEYS", std::string(keys)},
+                                                         {"DOS_TRANSCRIPT", transcript.string()},
+                                                         {"DOS_MACHINE", std::nullopt},
+                                                         {"DOS_SESSION", std::nullopt}}));
+}
+
 std::filesystem::path built_program(std::string_view name) {
   const char* directory = std::getenv("SUITE_BIN");
   return std::filesystem::path(directory != nullptr ? directory : ".") / std::string(name);

@@ -64,6 +64,12 @@ ProgramRun run_on_machine(const std::filesystem::path& program, std::string_view
                           const VariableChanges& variables = {},
                           std::string_view standard_input = {}, KillAfter kill_after = {});
 
+// Powers the machine in MACHINE_DIRECTORY on with the suite's running PC, headless: KEYS are
+// everything typed from the power-on to the power-off, and TRANSCRIPT (replaced) receives the
+// session's one transcript.
+ProgramRun power_on_machine(const std::filesystem::path& machine_directory, std::string_view keys,
+                            const std::filesystem::path& transcript);
+
 // A program of the suite's build: SUITE_BIN/NAME (./NAME when SUITE_BIN is unset).
 std::filesystem::path built_program(std::string_view name);
 

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using test_support::built_program;
-using test_support::ProgramEnvironment;
 using test_support::TemporaryMachine;
 using test_support::Transcript;
 
@@ -40,13 +39,8 @@ class BootSession : public testing::Test {
   Transcript power_on(std::optional<std::string_view> config_sys, std::string_view keys) {
     if (config_sys) machine_.write_file("c/CONFIG.SYS", *config_sys);
     const fs::path transcript = machine_.path("run.txt");
-    fs::remove(transcript);
-    const test_support::ProgramRun run = test_support::run_host_program(
-        built_program("pc"), {machine_.directory().string()},
-        ProgramEnvironment::inherited({{"DOS_KEYS", std::string(keys)},
-                                       {"DOS_TRANSCRIPT", transcript.string()},
-                                       {"DOS_MACHINE", std::nullopt},
-                                       {"DOS_SESSION", std::nullopt}}));
+    const test_support::ProgramRun run =
+        test_support::power_on_machine(machine_.directory(), keys, transcript);
     EXPECT_EQ(run.status(), 0) << run.standard_error;
     return test_support::read_transcript_file(transcript);
   }
@@ -104,9 +98,8 @@ TEST_F(BootSession, AMissingInterpreterIsAskedFor) {
 
 TEST_F(BootSession, KeysThatEndAtTheQuestionEndTheSession) {
   fs::remove(machine_.path("c/COMMAND.COM"));
-  const test_support::ProgramRun run = test_support::run_host_program(
-      built_program("pc"), {machine_.directory().string()},
-      ProgramEnvironment::inherited({{"DOS_KEYS", "C:\\COMMAND.COM{Enter}"}}));
+  const test_support::ProgramRun run = test_support::power_on_machine(
+      machine_.directory(), "C:\\COMMAND.COM{Enter}", machine_.path("run.txt"));
   EXPECT_EQ(run.status(), 125) << run.standard_error;
 }
 

@@ -54,13 +54,8 @@ class BootFilesBoot : public testing::Test {
   // Powers the machine on and lists the environment at the prompt it boots to.
   Transcript boot_and_list() {
     const fs::path transcript = machine_.path("boot.txt");
-    fs::remove(transcript);
-    const ProgramRun run = dos::test_support::run_host_program(
-        built_program("pc"), {machine_.directory().string()},
-        ProgramEnvironment::inherited({{"DOS_KEYS", "set{Enter}exit{Enter}"},
-                                       {"DOS_TRANSCRIPT", transcript.string()},
-                                       {"DOS_MACHINE", std::nullopt},
-                                       {"DOS_SESSION", std::nullopt}}));
+    const ProgramRun run = dos::test_support::power_on_machine(machine_.directory(),
+                                                               "set{Enter}exit{Enter}", transcript);
     EXPECT_EQ(run.status(), 0) << run.standard_error;
     return dos::test_support::read_transcript_file(transcript);
   }
