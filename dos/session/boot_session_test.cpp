@@ -9,6 +9,7 @@
 
 #include "dos/test_machine.h"
 #include "dos/test_run.h"
+#include "dos/test_tmux.h"
 #include "dos/test_transcript.h"
 
 namespace dos {
@@ -166,6 +167,28 @@ TEST_F(BootSession, FilesLimitsWhatAProgramOfTheSessionOpens) {
     const Transcript transcript = power_on(config_sys, "OPENER{Enter}exit{Enter}");
     EXPECT_TRUE(transcript.screens.back().shows(shown)) << config_sys;
   }
+}
+
+// In a terminal the menu's timeout runs in real time and takes the default when it runs out.
+TEST_F(BootSession, InATerminalTheMenuTimeoutTakesTheDefault) {
+  if (!test_support::TmuxServer::installed()) GTEST_SKIP() << "tmux is missing";
+  machine_.write_file("c/CONFIG.SYS",
+                      "[MENU]\r\nMENUITEM=PLAIN\r\nMENUITEM=NET\r\nMENUDEFAULT=NET,1\r\n"
+                      "[PLAIN]\r\n[NET]\r\nSET MODE=NETWORK\r\n");
+  const test_support::TmuxServer server(machine_.directory());
+  ASSERT_TRUE(server.start(80, 25,
+                           "env -u DOS_KEYS -u DOS_TRANSCRIPT -u DOS_MACHINE LANG=C.UTF-8 " +
+                               built_program("pc").string() + " " + machine_.directory().string() +
+                               "; sleep 60"));
+  ASSERT_TRUE(server.wait_for("Time remaining: 01")) << server.capture();
+  ASSERT_TRUE(server.wait_for("C:\\>")) << server.capture();
+  server.send("set");
+  server.send("Enter");
+  const std::optional<std::string> listed = server.wait_for("MODE=NETWORK");
+  ASSERT_TRUE(listed) << server.capture();
+  EXPECT_NE(listed->find("CONFIG=NET"), std::string::npos) << *listed;
+  server.send("exit");
+  server.send("Enter");
 }
 
 }  // namespace
