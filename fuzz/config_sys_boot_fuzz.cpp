@@ -54,10 +54,11 @@ bool sets_config(const dos::boot::ConfigFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::size_t line_count = dos::boot::split_config_lines(text).size();
+  const dos::boot::MachineLookups lookups{half_the_names, half_the_names};
   const dos::boot::ConfigFile file = dos::boot::read_config_file(text);
   const std::optional<dos::boot::StartupMenu> menu = dos::boot::startup_menu(file);
   if (!menu) {
-    check_plan(dos::boot::plan_config(file, std::nullopt, half_the_names), text, line_count);
+    check_plan(dos::boot::plan_config(file, std::nullopt, lookups), text, line_count);
     return 0;
   }
   if (menu->items.empty() || menu->items.size() > 9) fault("menu size", text);
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const dos::boot::MenuItem& item : menu->items) {
     if (!file.has_block(item.block)) fault("an item without its block", text, item.block);
-    const dos::boot::ConfigPlan plan = dos::boot::plan_config(file, item.block, half_the_names);
+    const dos::boot::ConfigPlan plan = dos::boot::plan_config(file, item.block, lookups);
     check_plan(plan, text, line_count);
     if (!sets_config(file) && (plan.variables.empty() || plan.variables.front().name != "CONFIG" ||
                                plan.variables.front().value != item.block)) {

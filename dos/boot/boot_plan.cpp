@@ -71,7 +71,7 @@ std::set<std::string> applying_blocks(const ConfigFile& file,
 }  // namespace
 
 ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>& chosen,
-                       const FileExists& exists) {
+                       const MachineLookups& lookups) {
   ConfigPlan plan;
   if (chosen) set_variable(plan.variables, "CONFIG", *chosen);
   std::optional<std::string> shell_value;
@@ -99,7 +99,7 @@ ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>&
       case Command::device:
       case Command::install: {
         const std::string_view program = program_of(statement.value);
-        if (program.empty() || !exists(program)) {
+        if (program.empty() || !lookups.file_exists(program)) {
           plan.messages.push_back("Bad or missing " + std::string(program));
           plan.messages.push_back(line_error(statement.line_number));
         }
@@ -129,13 +129,14 @@ ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>&
   }
   std::optional<ShellCommand> shell =
       shell_value ? shell_command(*shell_value) : default_shell_command();
-  if (shell && exists(shell->program)) plan.shell = std::move(shell);
+  if (shell && lookups.program_exists(shell->program)) plan.shell = std::move(shell);
   return plan;
 }
 
-std::optional<ShellCommand> answered_shell(std::string_view answer, const FileExists& exists) {
+std::optional<ShellCommand> answered_shell(std::string_view answer,
+                                           const FileExists& program_exists) {
   std::optional<ShellCommand> shell = shell_command(answer);
-  if (!shell || !exists(shell->program)) return std::nullopt;
+  if (!shell || !program_exists(shell->program)) return std::nullopt;
   if (shell->tail.empty()) shell->tail = "/P";
   return shell;
 }

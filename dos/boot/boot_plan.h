@@ -12,8 +12,15 @@
 
 namespace dos::boot {
 
-// Whether a program or driver named in CONFIG.SYS is there, for its DOS path as written.
+// Whether a file named in CONFIG.SYS answers a question, for its DOS path as written.
 using FileExists = std::function<bool(std::string_view dos_path)>;
+
+// How the boot looks at the machine: a driver need only be there, an interpreter must be a
+// program that can be started.
+struct MachineLookups {
+  FileExists file_exists;
+  FileExists program_exists;
+};
 
 // A variable that the boot puts in the shell's environment.
 struct Variable {
@@ -36,9 +43,9 @@ struct ConfigPlan {
 
 // The plan of FILE's boot with the menu's CHOSEN block (none without a menu): the statements
 // outside any block, in [COMMON] blocks and in the chosen block (and the blocks these
-// include) apply in file order. EXISTS answers for DEVICE=, INSTALL= and SHELL= programs.
+// include) apply in file order. LOOKUPS answer for DEVICE=, INSTALL= and SHELL= files.
 ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>& chosen,
-                       const FileExists& exists);
+                       const MachineLookups& lookups);
 
 // The messages of a boot whose interpreter is missing, and the question it then asks.
 inline constexpr std::string_view missing_interpreter_message =
@@ -46,9 +53,11 @@ inline constexpr std::string_view missing_interpreter_message =
 inline constexpr std::string_view interpreter_question =
     "Enter correct name of Command Interpreter (eg, C:\\COMMAND.COM)";
 
-// The shell of the operator's ANSWER to the question; none when it names nothing that EXISTS.
+// The shell of the operator's ANSWER to the question; none when it names no program that
+// PROGRAM_EXISTS finds.
 // A program named without arguments is started as the boot shell, with /P.
-std::optional<ShellCommand> answered_shell(std::string_view answer, const FileExists& exists);
+std::optional<ShellCommand> answered_shell(std::string_view answer,
+                                           const FileExists& program_exists);
 
 // The shell's environment: the plan's variables, then COMSPEC.
 std::vector<Variable> shell_environment(const ConfigPlan& plan, const ShellCommand& shell);

@@ -17,7 +17,7 @@ bool on_machine(std::string_view path) {
 }
 
 ConfigPlan plan_of(std::string_view config, const std::optional<std::string>& chosen = {}) {
-  return plan_config(read_config_file(config), chosen, on_machine);
+  return plan_config(read_config_file(config), chosen, MachineLookups{on_machine, on_machine});
 }
 
 struct MessagesCase {
@@ -78,7 +78,15 @@ TEST(BootPlanTest, SettingsTakeTheirLastValue) {
 TEST(BootPlanTest, AMissingInterpreterLeavesNoShell) {
   EXPECT_FALSE(plan_of("SHELL=C:\\NOWHERE\\COMMAND.COM /P\r\n").shell);
   EXPECT_FALSE(plan_of("SHELL=\r\n").shell);
-  EXPECT_FALSE(plan_config(read_config_file(""), {}, [](std::string_view) { return false; }).shell);
+  const auto nowhere = [](std::string_view) { return false; };
+  EXPECT_FALSE(plan_config(read_config_file(""), {}, MachineLookups{nowhere, nowhere}).shell);
+  // A file that is there but is no program does not do as the interpreter; a driver need
+  // only be there.
+  const ConfigPlan plan =
+      plan_config(read_config_file("DEVICE=C:\\COMMAND.COM\r\nSHELL=C:\\COMMAND.COM\r\n"), {},
+                  MachineLookups{on_machine, nowhere});
+  EXPECT_FALSE(plan.shell);
+  EXPECT_TRUE(plan.messages.empty());
 }
 
 TEST(BootPlanTest, AnAnsweredInterpreterMustExistAndBootsWithP) {

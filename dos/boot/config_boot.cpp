@@ -1,12 +1,14 @@
 #include "dos/boot/config_boot.h"
 
 #include <array>
+#include <filesystem>
 #include <span>
 
 #include "dos/boot/boot_plan.h"
 #include "dos/boot/startup_menu.h"
 #include "dos/files.h"
 #include "dos/open_files.h"
+#include "dos/program.h"
 #include "dos/search.h"
 
 namespace dos::boot {
@@ -31,15 +33,29 @@ std::string config_sys_bytes(const Machine& machine) {
   }
 }
 
-// CONFIG.SYS names its programs from the root of the boot drive.
-FileExists file_lookup(const Machine& machine) {
-  return [&machine](std::string_view path) {
-    std::string full(path);
-    if (full.find(':') == std::string::npos) {
-      full = (full.starts_with('\\') ? "C:" : "C:\\") + full;
-    }
-    Result<std::uint8_t> attributes = file_attributes(machine, full);
-    return attributes && (*attributes & attribute::directory) == 0;
+// CONFIG.SYS names its files from the root of the boot drive.
+std::string from_boot_drive(std::string_view path) {
+  std::string full(path);
+  if (full.find(':') == std::string::npos) full = (full.starts_with('\\') ? "C:" : "C:\\") + full;
+  return full;
+}
+
+MachineLookups machine_lookups(const Machine& machine) {
+  return MachineLookups{
+      .file_exists =
+          [&machine](std::string_view path) {
+            Result<std::uint8_t> attributes = file_attributes(machine, from_boot_drive(path));
+            return attributes && (*attributes & attribute::directory) == 0;
+          },
+      .program_exists =
+          [&machine](std::string_view path) {
+            // The host starts only files with execute permission.
+            Result<ProgramFile> program = find_program(machine, from_boot_drive(path));
+            std::error_code failure;
+            return program && !program->batch &&
+                   (std::filesystem::status(program->host, failure).permissions() &
+                    std::filesystem::perms::owner_exec) != std::filesystem::perms::none;
+          },
   };
 }
 
@@ -99,14 +115,14 @@ std::optional<std::string> read_answer(BootScreen& screen) {
   }
 }
 
-std::optional<ShellCommand> asked_shell(BootScreen& screen, const FileExists& exists) {
+std::optional<ShellCommand> asked_shell(BootScreen& screen, const FileExists& program_exists) {
   screen.write(std::string(missing_interpreter_message) + "\r\n");
   for (;;) {
     screen.write(std::string(interpreter_question) + "\r\n");
     const std::optional<std::string> answer = read_answer(screen);
     if (!answer) return std::nullopt;
     screen.write("\r\n");
-    if (std::optional<ShellCommand> shell = answered_shell(*answer, exists)) return shell;
+    if (std::optional<ShellCommand> shell = answered_shell(*answer, program_exists)) return shell;
   }
 }
 
@@ -119,10 +135,11 @@ Result<std::optional<ShellStart>> boot_from_config_sys(const Machine& machine, B
     chosen = chosen_block(screen, *menu);
     if (!chosen) return std::optional<ShellStart>{};
   }
-  const FileExists exists = file_lookup(machine);
-  const ConfigPlan plan = plan_config(file, chosen, exists);
+  const MachineLookups lookups = machine_lookups(machine);
+  const ConfigPlan plan = plan_config(file, chosen, lookups);
   for (const std::string& message : plan.messages) screen.write(message + "\r\n");
-  const std::optional<ShellCommand> shell = plan.shell ? plan.shell : asked_shell(screen, exists);
+  const std::optional<ShellCommand> shell =
+      plan.shell ? plan.shell : asked_shell(screen, lookups.program_exists);
   if (!shell) return std::optional<ShellStart>{};
   if (Status recorded = record_files_setting(machine, plan.files); !recorded) {
     return recorded.failure();

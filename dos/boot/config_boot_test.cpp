@@ -110,7 +110,9 @@ TEST_F(ConfigBootTest, ShowsWhatItCannotUseAndGoesOn) {
 
 TEST_F(ConfigBootTest, AsksForTheInterpreterUntilOneIsThere) {
   RecordingScreen screen(typed("C:\\NONE.COM\rC:\\DOS\\COMMAMD\b\bND.COM C:\\DOS\\\r"));
-  const ShellStart start = boot("SHELL=C:\\COMMAND.EXE /P\r\n", screen);
+  // A file that is there but cannot be started is no interpreter.
+  temporary_.write_file("c/DOS/SHELL.COM", "not a program");
+  const ShellStart start = boot("SHELL=C:\\DOS\\SHELL.COM /P\r\n", screen);
   const std::string question =
       "Enter correct name of Command Interpreter (eg, C:\\COMMAND.COM)\r\n";
   EXPECT_EQ(screen.text(), "Bad or missing Command Interpreter\r\n" + question +
