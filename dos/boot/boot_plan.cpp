@@ -108,7 +108,9 @@ ConfigPlan plan_config(const ConfigFile& file, const std::optional<std::string>&
       case Command::set: {
         const std::size_t equals = statement.value.find('=');
         const std::string name = upper_case(trimmed(statement.value.substr(0, equals)));
-        if (equals == std::string::npos || name.empty()) {
+        // A NUL would cut the variable short in the environment block.
+        if (equals == std::string::npos || name.empty() ||
+            statement.value.find('\0') != std::string::npos) {
           plan.messages.push_back(line_error(statement.line_number));
           break;
         }

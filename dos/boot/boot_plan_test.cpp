@@ -9,6 +9,8 @@
 namespace dos::boot {
 namespace {
 
+using namespace std::string_literals;
+
 // A machine that holds the interpreter and the drivers of C:\DOS, and nothing else.
 bool on_machine(std::string_view path) {
   static const std::set<std::string, std::less<>> present{
@@ -48,10 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "Bad or missing C:\\DOS\\DOSKEY.COM", "Error in CONFIG.SYS line 2"}},
         MessagesCase{"\r\nFILES=20\r\nHELLO THERE\r\n",
                      {"Unrecognized command in CONFIG.SYS", "Error in CONFIG.SYS line 3"}},
-        MessagesCase{"FILES=7\nFILES=256\nFILES=many\nFILES=255\nBREAK=maybe\nSET NOVALUE\n",
+        MessagesCase{"FILES=7\nFILES=256\nFILES=many\nFILES=255\nBREAK=maybe\n"
+                     "SET NOVALUE\nSET =1\nSET A\0B=1\nSET C=\0\n"s,
                      {"Error in CONFIG.SYS line 1", "Error in CONFIG.SYS line 2",
                       "Error in CONFIG.SYS line 3", "Error in CONFIG.SYS line 5",
-                      "Error in CONFIG.SYS line 6"}}));
+                      "Error in CONFIG.SYS line 6", "Error in CONFIG.SYS line 7",
+                      "Error in CONFIG.SYS line 8", "Error in CONFIG.SYS line 9"}}));
 
 TEST(BootPlanTest, DefaultsWithoutConfigSys) {
   const ConfigPlan plan = plan_of("");
