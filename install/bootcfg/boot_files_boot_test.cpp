@@ -82,8 +82,7 @@ class BootFilesBoot : public testing::Test {
   TemporaryMachine machine_;
 };
 
-// Off until the interpreter keeps its environment within the size /E:n gives it.
-TEST_F(BootFilesBoot, DISABLED_TheBlockNeedsTheEnvironmentSizeThatModifyGivesTheShell) {
+TEST_F(BootFilesBoot, TheBlockNeedsTheEnvironmentSizeThatModifyGivesTheShell) {
   const Transcript before = boot_and_list();
   ASSERT_FALSE(before.screens.empty());
   EXPECT_EQ(before.events_starting("@ run C:\\COMMAND.COM").front(), "@ run C:\\COMMAND.COM /P");
