@@ -148,13 +148,14 @@ TEST_F(BootSession, EveryRebootReadsConfigSysAgain) {
                                          "COMSPEC=C:\\DOS\\COMMAND.COM", "", "C:\\>exit"}));
 }
 
-TEST_F(BootSession, BreakReachesTheShellAsTheMachineSwitch) {
-  machine_.write_program("c/SHOWBRK.COM", "#!/bin/sh\necho \"DOS_BREAK=$DOS_BREAK\"\n");
+TEST_F(BootSession, BreakSetsTheSwitchThatTheShellsBreakShows) {
   for (const auto& [config_sys, shown] :
-       {std::pair{"BREAK=ON\r\n", "DOS_BREAK=ON"}, std::pair{"BREAK=OFF\r\n", "DOS_BREAK=OFF"},
-        std::pair{"FILES=20\r\n", "DOS_BREAK=OFF"}}) {
-    const Transcript transcript = power_on(config_sys, "SHOWBRK{Enter}exit{Enter}");
-    EXPECT_TRUE(transcript.screens.back().shows(shown)) << config_sys;
+       {std::pair{"BREAK=ON\r\n", "BREAK is on"}, std::pair{"break = off\r\n", "BREAK is off"},
+        std::pair{"FILES=20\r\n", "BREAK is off"}}) {
+    const Transcript transcript = power_on(config_sys, "break{Enter}exit{Enter}");
+    const std::vector<std::string> rows = last_rows(transcript);
+    ASSERT_GE(rows.size(), 3U) << config_sys;
+    EXPECT_EQ(rows[rows.size() - 3], shown) << config_sys;
   }
 }
 
