@@ -13,8 +13,9 @@ class BootScreen {
  public:
   virtual ~BootScreen() = default;
 
-  virtual void write(std::string_view text) = 0;   // DOS teletype output at the cursor
-  virtual void clear(std::uint8_t attribute) = 0;  // the whole screen, cursor home
+  virtual void write(std::string_view text) = 0;           // DOS teletype output at the cursor
+  virtual void clear(std::uint8_t attribute) = 0;          // the whole screen, cursor home
+  virtual void set_attribute(std::uint8_t attribute) = 0;  // of the text written from now on
   // The next key; none when no more will come (the power key, the end of a key script).
   virtual std::optional<BiosKey> read_key() = 0;
   // A key pressed within a second, or none when the second has passed. Only asked when

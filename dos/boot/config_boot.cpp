@@ -63,9 +63,17 @@ void show_menu(BootScreen& screen, const StartupMenu& menu, int choice,
                std::optional<int> seconds_left) {
   screen.clear(menu.attribute);
   const std::vector<std::string> lines = menu_screen_lines(menu, choice, seconds_left);
+  const MenuPosition chosen = menu_item_position(choice);
   for (std::size_t index = 0; index < lines.size(); ++index) {
     if (index > 0) screen.write("\r\n");
-    screen.write(lines[index]);
+    if (index != chosen.line) {
+      screen.write(lines[index]);
+      continue;
+    }
+    screen.write(std::string_view(lines[index]).substr(0, chosen.column));
+    screen.set_attribute(highlighted(menu.attribute));
+    screen.write(std::string_view(lines[index]).substr(chosen.column));
+    screen.set_attribute(menu.attribute);
   }
 }
 

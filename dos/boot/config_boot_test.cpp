@@ -20,11 +20,16 @@ class RecordingScreen : public BootScreen {
   explicit RecordingScreen(std::vector<BiosKey> keys, bool counts_time = false)
       : keys_(keys.begin(), keys.end()), counts_time_(counts_time) {}
 
-  void write(std::string_view text) override { text_ += text; }
+  void write(std::string_view text) override {
+    text_ += text;
+    if (attribute_ != attributes.back()) highlighted += text;
+  }
   void clear(std::uint8_t attribute) override {
     text_ += "<clear>";
     attributes.push_back(attribute);
+    attribute_ = attribute;
   }
+  void set_attribute(std::uint8_t attribute) override { attribute_ = attribute; }
   std::optional<BiosKey> read_key() override {
     if (keys_.empty()) return std::nullopt;
     BiosKey key = keys_.front();
@@ -42,11 +47,13 @@ class RecordingScreen : public BootScreen {
   // What is on the screen since it was last cleared.
   std::string last_screen() const { return text_.substr(text_.rfind("<clear>") + 7); }
   int seconds_waited = 0;
-  std::vector<std::uint8_t> attributes;
+  std::vector<std::uint8_t> attributes{0x07};  // the screen's at each clear, after the first
+  std::string highlighted;                     // what was written in another attribute
 
  private:
   std::deque<BiosKey> keys_;
   bool counts_time_;
+  std::uint8_t attribute_ = 0x07;
   std::string text_;
 };
 
@@ -143,7 +150,9 @@ TEST_F(ConfigBootTest, AMenuAnsweredByNumberAppliesItsBlockAndSetsConfig) {
   // The menu in its colours, the boot's messages on a normal screen; a key script takes no
   // time, so no countdown is shown.
   EXPECT_EQ(screen.attributes.back(), 0x07);
-  EXPECT_EQ(screen.attributes.front(), 0x1F);
+  EXPECT_EQ(screen.attributes[1], 0x1F);
+  // The choice shown stands out: the default first, then the item the key chose.
+  EXPECT_EQ(screen.highlighted, "1. Plain DOS2. DOS with the network");
   EXPECT_EQ(screen.text().find("Time remaining"), std::string::npos);
   EXPECT_EQ(screen.last_screen(),
             "Bad or missing C:\\NET\\NET.SYS\r\nError in CONFIG.SYS line 10\r\n");

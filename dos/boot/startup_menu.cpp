@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t most_items = 9;
 constexpr int longest_timeout_seconds = 90;
 constexpr std::size_t longest_item_text = 70;
+constexpr std::size_t first_item_line = 4;
+constexpr std::size_t item_indent = 2;
 
 // A whole number in TEXT (blanks around it allowed); none for anything else.
 std::optional<int> number_in(std::string_view text) {
@@ -79,7 +81,8 @@ std::vector<std::string> menu_screen_lines(const StartupMenu& menu, int choice,
                                            std::optional<int> seconds_left) {
   std::vector<std::string> lines{"", "  Startup Menu", "  ============", ""};
   for (std::size_t index = 0; index < menu.items.size(); ++index) {
-    lines.push_back("  " + std::to_string(index + 1) + ". " + menu.items[index].text);
+    lines.push_back(std::string(item_indent, ' ') + std::to_string(index + 1) + ". " +
+                    menu.items[index].text);
   }
   lines.emplace_back();
   std::string prompt = "  Enter a choice: " + std::to_string(choice);
@@ -89,6 +92,16 @@ std::vector<std::string> menu_screen_lines(const StartupMenu& menu, int choice,
   }
   lines.push_back(std::move(prompt));
   return lines;
+}
+
+MenuPosition menu_item_position(int item) {
+  return MenuPosition{.line = first_item_line + static_cast<std::size_t>(item) - 1,
+                      .column = item_indent};
+}
+
+std::uint8_t highlighted(std::uint8_t attribute) {
+  return static_cast<std::uint8_t>((attribute & 0x07) << 4 | (attribute >> 4 & 0x07) |
+                                   (attribute & 0x08));
 }
 
 MenuAnswer answer_menu_key(const StartupMenu& menu, MenuAnswer answer, BiosKey key) {

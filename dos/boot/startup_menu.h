@@ -32,6 +32,14 @@ std::optional<StartupMenu> startup_menu(const ConfigFile& file);
 // timeout counts down, the seconds left.
 std::vector<std::string> menu_screen_lines(const StartupMenu& menu, int choice,
                                            std::optional<int> seconds_left);
+// Where on those lines the text of item N (from 1) stands: its line and its first column.
+struct MenuPosition {
+  std::size_t line = 0;
+  std::size_t column = 0;
+};
+MenuPosition menu_item_position(int item);
+// The attribute of the item chosen: the menu's colours the other way round.
+std::uint8_t highlighted(std::uint8_t attribute);
 
 // Where an answer stands after a key: the choice shown, and whether Enter took it.
 struct MenuAnswer {

@@ -59,6 +59,16 @@ TEST(StartupMenuTest, ScreenLines) {
   EXPECT_EQ(counting.substr(counting.size() - 18), "Time remaining: 05");
 }
 
+TEST(StartupMenuTest, TheChosenItemInTheOtherColours) {
+  EXPECT_EQ(highlighted(0x07), 0x70);
+  EXPECT_EQ(highlighted(0x1F), 0x79);  // bright white on blue: bright blue on white
+  EXPECT_EQ(highlighted(0x70), 0x07);
+  const std::vector<std::string> lines = menu_screen_lines(
+      *menu_of("[MENU]\r\nMENUITEM=A,First\r\nMENUITEM=B,Second\r\n[A]\r\n[B]\r\n"), 1, {});
+  const MenuPosition second = menu_item_position(2);
+  EXPECT_EQ(lines.at(second.line).substr(second.column), "2. Second");
+}
+
 TEST(StartupMenuTest, AnsweredByNumberUpDownAndEnter) {
   const std::optional<StartupMenu> menu =
       menu_of("[MENU]\r\nMENUITEM=A\r\nMENUITEM=B\r\nMENUITEM=C\r\n[A]\r\n[B]\r\n[C]\r\n");

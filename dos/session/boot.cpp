@@ -22,6 +22,8 @@ class SessionBootScreen final : public boot::BootScreen {
     screen_.clear_window();
   }
 
+  void set_attribute(std::uint8_t attribute) override { screen_.set_attribute(attribute); }
+
   std::optional<BiosKey> read_key() override {
     const std::optional<std::uint8_t> code = console_.read_key();
     if (!code) return std::nullopt;

@@ -127,6 +127,9 @@ TEST_F(BootSession, AMenuAnsweredByAKeyAppliesItsBlockAndSetsConfig) {
   EXPECT_TRUE(menu.shows("1. Plain DOS"));
   EXPECT_TRUE(menu.shows("2. DOS with the network"));
   EXPECT_TRUE(menu.shows("Enter a choice: 1"));
+  EXPECT_EQ(menu.row_with("1. Plain DOS", 3), 5);
+  EXPECT_EQ(menu.attribute_at(3, 5), "70");  // the choice shown stands out
+  EXPECT_EQ(menu.attribute_at(3, 6), "07");
   // A key script takes no time: the menu waits for its answer without counting down.
   EXPECT_FALSE(transcript.shows("Time remaining"));
   EXPECT_EQ(last_rows(transcript),
