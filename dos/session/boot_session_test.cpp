@@ -97,13 +97,6 @@ TEST_F(BootSession, AMissingInterpreterIsAskedFor) {
                   "C:\\DOS\\COMMAND.COM C:\\DOS\\ /P", "AUTOEXEC has run", "", "C:\\>exit"}));
 }
 
-TEST_F(BootSession, KeysThatEndAtTheQuestionEndTheSession) {
-  fs::remove(machine_.path("c/COMMAND.COM"));
-  const test_support::ProgramRun run = test_support::power_on_machine(
-      machine_.directory(), "C:\\COMMAND.COM{Enter}", machine_.path("run.txt"));
-  EXPECT_EQ(run.status(), 125) << run.standard_error;
-}
-
 constexpr std::string_view menu_config_sys =
     "[MENU]\r\n"
     "MENUITEM=PLAIN, Plain DOS\r\n"
@@ -116,6 +109,29 @@ constexpr std::string_view menu_config_sys =
     "DEVICE=C:\\NET\\PROTMAN.DOS\r\n"
     "[COMMON]\r\n"
     "SET TEMP=C:\\DOS\r\n";
+
+// The keys can end while the boot waits, at its question or at its menu: the power key
+// powers off, a key script that runs out ends the session as it ends a program.
+TEST_F(BootSession, KeysThatEndDuringTheBootEndTheSession) {
+  fs::remove(machine_.path("c/COMMAND.COM"));
+  struct Case {
+    std::string_view config_sys;
+    std::string_view keys;
+    int status;
+  };
+  for (const Case& ending :
+       {Case{"", "C:\\COMMAND.COM{Enter}", 125}, Case{"", "C:\\COM{power off}", 0},
+        Case{menu_config_sys, "2", 125}, Case{menu_config_sys, "{power off}", 0}}) {
+    machine_.write_file("c/CONFIG.SYS", ending.config_sys);
+    const test_support::ProgramRun run =
+        test_support::power_on_machine(machine_.directory(), ending.keys, machine_.path("run.txt"));
+    EXPECT_EQ(run.status(), ending.status) << ending.keys << run.standard_error;
+    EXPECT_TRUE(test_support::read_transcript_file(machine_.path("run.txt"))
+                    .events_starting("@ run ")
+                    .empty())
+        << ending.keys;
+  }
+}
 
 TEST_F(BootSession, AMenuAnsweredByAKeyAppliesItsBlockAndSetsConfig) {
   machine_.write_file("c/AUTOEXEC.BAT",
