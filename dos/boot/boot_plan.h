@@ -12,7 +12,8 @@
 
 namespace dos::boot {
 
-// Whether a file named in CONFIG.SYS answers a question, for its DOS path as written.
+// Whether a file that CONFIG.SYS names, by its DOS path as written, is there as the boot
+// needs it.
 using FileExists = std::function<bool(std::string_view dos_path)>;
 
 // How the boot looks at the machine: a driver need only be there, an interpreter must be a
@@ -54,8 +55,7 @@ inline constexpr std::string_view interpreter_question =
     "Enter correct name of Command Interpreter (eg, C:\\COMMAND.COM)";
 
 // The shell of the operator's ANSWER to the question; none when it names no program that
-// PROGRAM_EXISTS finds.
-// A program named without arguments is started as the boot shell, with /P.
+// PROGRAM_EXISTS finds. A program named without arguments is started as the boot shell, /P.
 std::optional<ShellCommand> answered_shell(std::string_view answer,
                                            const FileExists& program_exists);
 
