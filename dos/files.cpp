@@ -119,7 +119,7 @@ Status check_deletable(const std::filesystem::path& path) {
 // Builds File values; the one place that knows their inside besides File itself.
 struct FileOpener {
   static Result<File> device(const Machine& machine, Device device) {
-    if (Status taken = take_file_handle(machine); !taken) return taken.failure();
+    DOS_TRY(take_file_handle(machine));
     File file;
     file.kind_ = device_kind(device);
     return file;
@@ -143,7 +143,7 @@ struct FileOpener {
   }
 
   static Result<File> host(const Machine& machine, const ResolvedPath& resolved, int flags) {
-    if (Status taken = take_file_handle(machine); !taken) return taken.failure();
+    DOS_TRY(take_file_handle(machine));
     const int descriptor =
         ::open(resolved.host.c_str(), flags | O_CLOEXEC | O_NOCTTY, creation_mode(resolved.dos));
     if (descriptor < 0) {

@@ -29,8 +29,7 @@ unsigned files_limit(const Machine& machine) {
 }  // namespace
 
 Status record_files_setting(const Machine& machine, unsigned files) {
-  Status recorded = machine.update_state([files](MachineState& state) { state.files = files; });
-  if (!recorded) return recorded;
+  DOS_TRY(machine.update_state([files](MachineState& state) { state.files = files; }));
   const std::lock_guard lock(limits_mutex);
   limits_by_machine[machine.directory()] = files;
   return {};

@@ -149,9 +149,7 @@ Result<std::optional<ShellStart>> boot_from_config_sys(const Machine& machine, B
   const std::optional<ShellCommand> shell =
       plan.shell ? plan.shell : asked_shell(screen, lookups.program_exists);
   if (!shell) return std::optional<ShellStart>{};
-  if (Status recorded = record_files_setting(machine, plan.files); !recorded) {
-    return recorded.failure();
-  }
+  DOS_TRY(record_files_setting(machine, plan.files));
   ShellStart start{.shell = shell->program, .tail = shell->tail, .environment = {}};
   for (const Variable& variable : shell_environment(plan, *shell)) {
     start.environment.push_back(variable.name + "=" + variable.value);
