@@ -45,6 +45,18 @@ std::chrono::microseconds quickest_time_of(int runs, const std::function<void()>
   return quickest;
 }
 
+int kill_in_rounds(const KillRounds& rounds) {
+  int killed_runs = 0;
+  for (int doublings = 0; doublings < rounds.rounds && killed_runs == 0; ++doublings) {
+    const std::chrono::microseconds span = rounds.span_of(doublings);
+    for (const std::chrono::microseconds moment :
+         kill_moments(span, rounds.seed + static_cast<unsigned>(doublings), rounds.kills)) {
+      if (rounds.killed_run(doublings, moment, span)) ++killed_runs;
+    }
+  }
+  return killed_runs;
+}
+
 HostFiles host_files(const std::filesystem::path& root) {
   HostFiles files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

@@ -28,6 +28,28 @@ std::string random_bytes(std::size_t bytes, unsigned seed);
 // machine is least loaded, so that the moments fall inside the runs that are killed.
 std::chrono::microseconds quickest_time_of(int runs, const std::function<void()>& work);
 
+// A kill test in rounds. A loaded machine may wake the killer only after a short run has
+// ended, so a round in which no run was really killed is done again on twice the work, with
+// other moments, until one is or ROUNDS are done. The test sizes its work from DOUBLINGS (0 in
+// the first round, one more in each next round).
+struct KillRounds {
+  unsigned seed = 1;
+  int kills = 6;   // killed runs in a round
+  int rounds = 4;  // at most; the last does 2^(rounds - 1) times the work of the first
+  // Readies work of the size that DOUBLINGS gives and returns how long a whole run of it takes
+  // (see quickest_time_of).
+  std::function<std::chrono::microseconds(int doublings)> span_of;
+  // Runs the work of that size killed after MOMENT of SPAN, checks what the run left, and
+  // returns whether the kill landed: the run was ended by SIGKILL.
+  std::function<bool(int doublings, std::chrono::microseconds moment,
+                     std::chrono::microseconds span)>
+      killed_run;
+};
+
+// Runs ROUNDS as described there and returns how many runs the last round killed: 0 only when
+// every run of every round ended before its kill.
+int kill_in_rounds(const KillRounds& rounds);
+
 // Every regular file below ROOT (hidden ones too) by its path relative to ROOT ("c/QV/A.TXT"),
 // with its bytes.
 using HostFiles = std::map<std::string, std::string>;

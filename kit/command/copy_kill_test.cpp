@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include "dos/test_kills.h"
@@ -15,7 +16,6 @@ namespace {
 using dos::test_support::built_program;
 using dos::test_support::host_files;
 using dos::test_support::HostFiles;
-using dos::test_support::kill_moments;
 using dos::test_support::ProgramRun;
 using dos::test_support::quickest_time_of;
 using dos::test_support::random_bytes;
@@ -23,14 +23,20 @@ using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
 using dos::test_support::torn_files;
 
-constexpr std::size_t file_bytes = 2000000;
+constexpr std::size_t file_bytes = 2000000;  // in the first round; doubled in each next one
 constexpr const char* machine_ini = "[drives]\nc = c\nd = d\n";
 
-void set_up(const TemporaryMachine& machine) {
-  static const std::string one = random_bytes(file_bytes, 1);
-  static const std::string two = random_bytes(file_bytes, 2);
-  machine.write_file("c/ONE.DAT", one);
-  machine.write_file("c/TWO.DAT", two);
+// The source files of a round, drawn once for all its runs.
+struct Sources {
+  explicit Sources(int doublings)
+      : one(random_bytes(file_bytes << doublings, 1)), two(random_bytes(file_bytes << doublings, 2)) {}
+  std::string one;
+  std::string two;
+};
+
+void set_up(const TemporaryMachine& machine, const Sources& sources) {
+  machine.write_file("c/ONE.DAT", sources.one);
+  machine.write_file("c/TWO.DAT", sources.two);
   machine.write_file("d/ONE.DAT", random_bytes(30000, 3));
   machine.write_file("d/JOINED.DAT", "joined before");
 }
@@ -58,28 +64,34 @@ TEST(CopyKilled, EveryFileIsAsItWasOrCompleteAndARepeatedCopyCompletes) {
   for (const std::string_view tail : {"COPY C:\\ONE.DAT D:\\", "COPY C:\\*.DAT D:\\",
                                       "COPY /B C:\\ONE.DAT+C:\\TWO.DAT D:\\JOINED.DAT"}) {
     SCOPED_TRACE(tail);
+    std::optional<Sources> sources;
     HostFiles before;
     HostFiles after;
-    std::chrono::microseconds span{};
-    {
+    dos::test_support::KillRounds rounds;
+    rounds.seed = 7;
+    rounds.span_of = [&](int doublings) {
+      sources.emplace(doublings);
       const TemporaryMachine machine(machine_ini);
-      set_up(machine);
+      set_up(machine, *sources);
       before = drive_files(machine);
-      span = quickest_time_of(3, [&] { ASSERT_EQ(copy(machine, tail).status(), 0); });
+      const auto span = quickest_time_of(3, [&] { ASSERT_EQ(copy(machine, tail).status(), 0); });
       after = drive_files(machine);
-    }
-    int killed_runs = 0;
-    for (const std::chrono::microseconds moment : kill_moments(span, 7, 6)) {
-      SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+      return span;
+    };
+    rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
+                            std::chrono::microseconds span) {
+      SCOPED_TRACE("work doubled " + std::to_string(doublings) + " times, " +
+                   dos::test_support::kill_moment_text(moment, span));
       const TemporaryMachine machine(machine_ini);
-      set_up(machine);
-      if (copy(machine, tail, moment).signal == SIGKILL) ++killed_runs;
+      set_up(machine, *sources);
+      const bool killed = copy(machine, tail, moment).signal == SIGKILL;
       EXPECT_EQ(torn_files(before, after, drive_files(machine), is_replacement), "");
       const ProgramRun repeated = copy(machine, tail);
       EXPECT_EQ(repeated.status(), 0) << repeated.standard_output;
       EXPECT_TRUE(drive_files(machine) == after);
-    }
-    EXPECT_GT(killed_runs, 0);
+      return killed;
+    };
+    EXPECT_GT(dos::test_support::kill_in_rounds(rounds), 0);
   }
 }
 
