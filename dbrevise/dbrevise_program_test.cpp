@@ -396,37 +396,45 @@ std::string half_revised(const std::filesystem::path& before, const std::filesys
 // done or not, with every row kept; the repeated run completes the revision as a run that was
 // never stopped.
 TEST(DbreviseKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
-  const auto set_up = [](const TemporaryMachine& machine) {
+  // The rows of the old database doubled this many times in the first round, once more in
+  // each next one.
+  constexpr int first_doublings = 11;
+  const auto set_up = [](const TemporaryMachine& machine, int doublings) {
     std::string script(testing::old_database_script());
-    for (int doubling = 1; doubling <= 11; ++doubling) {
+    for (int doubling = 1; doubling <= doublings; ++doubling) {
       script += "insert into app_def select printf('app%08d', rowid + 10000 * " +
                 std::to_string(doubling) +
                 "), app_title, load_cmd, post_load_cmd, ncols, nrows from app_def;\n"
                 "insert into note_tail select note_seq, line_no + 1, note from note_tail;\n"
                 "insert into user_app select user_seq + 2, app_name from user_app;\n";
     }
-    ASSERT_EQ(run_script(quorvane_file(machine), script), "");
+    EXPECT_EQ(run_script(quorvane_file(machine), script), "");
   };
   const TemporaryMachine before = quorvane_machine();
-  set_up(before);
   const TemporaryMachine after = quorvane_machine();
-  std::chrono::microseconds span = std::chrono::microseconds::max();
-  for (int whole_run = 0; whole_run < 3; ++whole_run) {
-    std::filesystem::copy_file(quorvane_file(before), quorvane_file(after),
-                               std::filesystem::copy_options::overwrite_existing);
-    span = std::min(span, dos::test_support::quickest_time_of(
-                              1, [&] { ASSERT_EQ(run_dbrevise_on(after).exit_status, 0); }));
-  }
-
-  int killed_runs = 0;
-  for (const std::chrono::microseconds moment : dos::test_support::kill_moments(span, 5, 6)) {
-    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+  dos::test_support::KillRounds rounds;
+  rounds.seed = 5;
+  rounds.span_of = [&](int doublings) {
+    std::filesystem::remove(quorvane_file(before));
+    set_up(before, first_doublings + doublings);
+    std::chrono::microseconds span = std::chrono::microseconds::max();
+    for (int whole_run = 0; whole_run < 3; ++whole_run) {
+      std::filesystem::copy_file(quorvane_file(before), quorvane_file(after),
+                                 std::filesystem::copy_options::overwrite_existing);
+      span = std::min(span, dos::test_support::quickest_time_of(
+                                1, [&] { ASSERT_EQ(run_dbrevise_on(after).exit_status, 0); }));
+    }
+    return span;
+  };
+  rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
+                          std::chrono::microseconds span) {
+    SCOPED_TRACE("rows doubled " + std::to_string(first_doublings + doublings) + " times, " +
+                 dos::test_support::kill_moment_text(moment, span));
     const TemporaryMachine machine = quorvane_machine();
     std::filesystem::copy_file(quorvane_file(before), quorvane_file(machine));
     const ProgramRun killed =
         run_host_program(built_program("dbrevise"), {},
                          ProgramEnvironment::only(quorvane_environment(machine)), {}, moment);
-    if (killed.signal == SIGKILL) ++killed_runs;
     EXPECT_EQ(half_revised(quorvane_file(before), quorvane_file(after), quorvane_file(machine)),
               "");
     EXPECT_EQ(select_texts(quorvane_file(machine), "pragma integrity_check"),
@@ -435,8 +443,9 @@ TEST(DbreviseKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
     const ProgramRun repeated = run_dbrevise_on(machine);
     EXPECT_EQ(repeated.exit_status, 0) << repeated.standard_output;
     EXPECT_TRUE(everything_in(quorvane_file(machine)) == everything_in(quorvane_file(after)));
-  }
-  EXPECT_GT(killed_runs, 0);
+    return killed.signal == SIGKILL;
+  };
+  EXPECT_GT(dos::test_support::kill_in_rounds(rounds), 0);
 }
 
 }  // namespace

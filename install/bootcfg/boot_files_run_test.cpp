@@ -437,41 +437,52 @@ TEST_F(BootFilesRun, AKillDuringTheRewriteLeavesTheBootFileAsItWas) {
       file("AUTOEXEC.BAT").ends_with("rem **** End of Quorvane Configuration ****\r\n\x1A"));
 }
 
-// Killed at seeded moments while it backs up and rewrites boot files of 20,000 lines each,
-// the editor leaves each boot file as it was or complete, and the repeated Modify writes the
+// Killed at seeded moments while it backs up and rewrites boot files of 20,000 lines each (twice
+// as many in each next round), the editor leaves each boot file as it was or complete, and the repeated Modify writes the
 // boot files of one run that was never stopped, or of two when the killed one had put a file
 // in place, with nothing else left. The backups are made by the installer's file copy, which
 // writes its destination in place, so a kill during a backup may leave it cut short; the boot
 // file it copies is untouched then, and the repeated run makes the backup whole.
 TEST_F(BootFilesRun, AKillAtAnyMomentLeavesEachFileAsItWasOrComplete) {
-  const std::string autoexec = numbered_lines(20000);
-  const std::string config = "FILES=20\r\n" + numbered_lines(20000);
+  std::string autoexec;
+  std::string config;
   const auto set_up = [&] {
     fs::remove_all(machine_.path("c"));
     put("AUTOEXEC.BAT", autoexec);
     put("CONFIG.SYS", config);
     start_new_transcript();
   };
-  set_up();
-  const dos::test_support::HostFiles before = dos::test_support::host_files(machine_.path("c"));
-  const std::chrono::microseconds span = dos::test_support::quickest_time_of(3, [&] {
-    set_up();
-    ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
-  });
-  const dos::test_support::HostFiles after = dos::test_support::host_files(machine_.path("c"));
-  ASSERT_EQ(after.size(), 4u);
-  start_new_transcript();
-  ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
-  const dos::test_support::HostFiles twice = dos::test_support::host_files(machine_.path("c"));
   const auto replacement_or_backup = [](std::string_view path) {
     return path.starts_with('.') || path.ends_with(".QV");
   };
-
-  int killed_runs = 0;
-  for (const std::chrono::microseconds moment : dos::test_support::kill_moments(span, 3, 8)) {
-    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+  dos::test_support::HostFiles before;
+  dos::test_support::HostFiles after;
+  dos::test_support::HostFiles twice;
+  dos::test_support::KillRounds rounds;
+  rounds.seed = 3;
+  rounds.kills = 8;
+  rounds.span_of = [&](int doublings) {
+    autoexec = numbered_lines(20000 << doublings);
+    config = "FILES=20\r\n" + numbered_lines(20000 << doublings);
     set_up();
-    if (run_editor(modify_keys, {"C"}, moment).signal == SIGKILL) ++killed_runs;
+    before = dos::test_support::host_files(machine_.path("c"));
+    const std::chrono::microseconds span = dos::test_support::quickest_time_of(3, [&] {
+      set_up();
+      ASSERT_EQ(run_editor(modify_keys).exit_status, 0);
+    });
+    after = dos::test_support::host_files(machine_.path("c"));
+    EXPECT_EQ(after.size(), 4u);
+    start_new_transcript();
+    EXPECT_EQ(run_editor(modify_keys).exit_status, 0);
+    twice = dos::test_support::host_files(machine_.path("c"));
+    return span;
+  };
+  rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
+                          std::chrono::microseconds span) {
+    SCOPED_TRACE("work doubled " + std::to_string(doublings) + " times, " +
+                 dos::test_support::kill_moment_text(moment, span));
+    set_up();
+    const bool killed = run_editor(modify_keys, {"C"}, moment).signal == SIGKILL;
     EXPECT_EQ(dos::test_support::torn_files(before, after,
                                             dos::test_support::host_files(machine_.path("c")),
                                             replacement_or_backup),
@@ -480,15 +491,16 @@ TEST_F(BootFilesRun, AKillAtAnyMomentLeavesEachFileAsItWasOrComplete) {
     // A backup made again holds what the killed run wrote, which may be the edited file.
     start_new_transcript();
     const Finished again = run_editor(modify_keys);
-    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+    EXPECT_EQ(again.exit_status, 0) << again.standard_error;
     const dos::test_support::HostFiles repeated = dos::test_support::host_files(machine_.path("c"));
     EXPECT_EQ(dos_names(), (Lines{"AUTOEXEC.BAT", "AUTOEXEC.QV", "CONFIG.QV", "CONFIG.SYS"}));
     EXPECT_EQ(repeated.size(), 4u);
     for (const char* name : {"AUTOEXEC.BAT", "CONFIG.SYS"}) {
-      EXPECT_TRUE(file(name) == after.at(name) || file(name) == twice.at(name)) << name;
+      EXPECT_TRUE(file(name) == after[name] || file(name) == twice[name]) << name;
     }
-  }
-  EXPECT_GT(killed_runs, 0);
+    return killed;
+  };
+  EXPECT_GT(dos::test_support::kill_in_rounds(rounds), 0);
 }
 
 TEST_F(BootFilesRun, AReadFaultDuringTheRewriteLeavesTheBootFileAsItWasAndTheRunGoesOn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 #include "dos/test_kills.h"
 #include "dos/test_machine.h"
@@ -17,7 +18,6 @@ namespace {
 using dos::test_support::built_program;
 using dos::test_support::host_files;
 using dos::test_support::HostFiles;
-using dos::test_support::kill_moments;
 using dos::test_support::ProgramRun;
 using dos::test_support::quickest_time_of;
 using dos::test_support::random_bytes;
@@ -31,17 +31,13 @@ bool is_temporary(std::string_view path) {
 }
 
 // The archive lands on C:\QV, where two of its four members are there already. C has room for
-// the members and one temporary file beside them, not for a killed run's as well.
+// the members and one temporary file beside them, not for a killed run's as well, in every
+// round.
 TEST(PkunzipKilled, EveryFileIsAsItWasOrCompleteAndARepeatedRunCompletes) {
-  constexpr std::size_t member_bytes = 1500000;
-  constexpr const char* machine_ini = "[drives]\na = disks/one\nc = c\n[capacity]\nc = 7600000\n";
+  constexpr std::size_t member_bytes = 1500000;  // in the first round; doubled in each next one
   const TemporaryDirectory packed;
   const std::filesystem::path archive = packed.path() / "KIT.ZIP";
-  ASSERT_TRUE(unzip::test_support::write_test_zip(
-      archive, {{"one.dat", random_bytes(member_bytes, 1)},
-                {"data/two.dat", random_bytes(member_bytes, 2)},
-                {"three.dat", random_bytes(member_bytes, 3)},
-                {"data/four.dat", random_bytes(member_bytes, 4)}}));
+  std::string machine_ini;
   const auto set_up = [&](const TemporaryMachine& machine) {
     std::filesystem::create_directories(machine.path("c/QV/DATA"));
     std::filesystem::copy_file(archive, machine.path("disks/one/KIT.ZIP"));
@@ -52,33 +48,45 @@ TEST(PkunzipKilled, EveryFileIsAsItWasOrCompleteAndARepeatedRunCompletes) {
 
   HostFiles before;
   HostFiles after;
-  std::chrono::microseconds span{};
-  {
+  dos::test_support::KillRounds rounds;
+  rounds.seed = 13;
+  rounds.kills = 8;
+  rounds.span_of = [&](int doublings) {
+    const std::size_t bytes = member_bytes << doublings;
+    std::filesystem::remove(archive);
+    EXPECT_TRUE(unzip::test_support::write_test_zip(
+        archive, {{"one.dat", random_bytes(bytes, 1)},
+                  {"data/two.dat", random_bytes(bytes, 2)},
+                  {"three.dat", random_bytes(bytes, 3)},
+                  {"data/four.dat", random_bytes(bytes, 4)}}));
+    machine_ini = "[drives]\na = disks/one\nc = c\n[capacity]\nc = " +
+                  std::to_string(std::size_t{7600000} << doublings) + "\n";
     const TemporaryMachine machine(machine_ini);
     set_up(machine);
     before = host_files(machine.path("c"));
-    span = quickest_time_of(3, [&] {
+    const auto span = quickest_time_of(3, [&] {
       const ProgramRun run = run_on_machine(built_program("pkunzip"), tail, machine.directory());
       ASSERT_EQ(run.status(), exit_code::success) << run.standard_output;
     });
     after = host_files(machine.path("c"));
-  }
-
-  int killed_runs = 0;
-  for (const std::chrono::microseconds moment : kill_moments(span, 13, 8)) {
-    SCOPED_TRACE(dos::test_support::kill_moment_text(moment, span));
+    return span;
+  };
+  rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
+                          std::chrono::microseconds span) {
+    SCOPED_TRACE("work doubled " + std::to_string(doublings) + " times, " +
+                 dos::test_support::kill_moment_text(moment, span));
     const TemporaryMachine machine(machine_ini);
     set_up(machine);
     const ProgramRun killed =
         run_on_machine(built_program("pkunzip"), tail, machine.directory(), {}, {}, moment);
-    if (killed.signal == SIGKILL) ++killed_runs;
     EXPECT_EQ(torn_files(before, after, host_files(machine.path("c")), is_temporary), "");
 
     const ProgramRun repeated = run_on_machine(built_program("pkunzip"), tail, machine.directory());
     EXPECT_EQ(repeated.status(), exit_code::success) << repeated.standard_output;
     EXPECT_TRUE(host_files(machine.path("c")) == after);
-  }
-  EXPECT_GT(killed_runs, 0);
+    return killed.signal == SIGKILL;
+  };
+  EXPECT_GT(dos::test_support::kill_in_rounds(rounds), 0);
 }
 
 }  // namespace
