@@ -41,14 +41,8 @@ class RunningPcTest : public testing::Test {
     machine_.write_file("disks/two/.label", "SECOND\n");
   }
 
-  ProgramRun power_on(const std::string& keys) {
-    fs::remove(transcript_file());
-    return test_support::run_host_program(
-        built_program("pc"), {machine_.directory().string()},
-        ProgramEnvironment::inherited({{"DOS_KEYS", keys},
-                                       {"DOS_TRANSCRIPT", transcript_file().string()},
-                                       {"DOS_MACHINE", std::nullopt},
-                                       {"COMSPEC", std::nullopt}}));
+  ProgramRun power_on(std::string_view keys) {
+    return test_support::power_on_machine(machine_.directory(), keys, transcript_file());
   }
   fs::path transcript_file() const { return machine_.path("transcript.txt"); }
   Transcript transcript() const { return read_transcript_file(transcript_file()); }

@@ -1,5 +1,6 @@
 #include "dos/session/waiting_reader.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,8 +25,13 @@ std::optional<std::string> first_line(const fs::path& file) {
   return line;
 }
 
-// The process group in /proc/PID/stat: the fifth field, after the name in parentheses.
-std::optional<pid_t> process_group(const fs::path& process) {
+// The state and process group in /proc/PID/stat: the third and fifth fields, after the name in
+// parentheses.
+struct ProcessStatus {
+  char state = '?';
+  pid_t group = 0;
+};
+std::optional<ProcessStatus> process_status(const fs::path& process) {
   const std::optional<std::string> stat = first_line(process / "stat");
   if (!stat) return std::nullopt;
   const std::size_t name_end = stat->rfind(')');
@@ -34,8 +40,8 @@ std::optional<pid_t> process_group(const fs::path& process) {
   std::string state;
   long parent = 0;
   long group = 0;
-  if (!(fields >> state >> parent >> group)) return std::nullopt;
-  return static_cast<pid_t>(group);
+  if (!(fields >> state >> parent >> group) || state.empty()) return std::nullopt;
+  return ProcessStatus{state[0], static_cast<pid_t>(group)};
 }
 
 // The descriptor that a process blocked in read() reads, from /proc/PID/syscall ("0 0x3 ...").
@@ -60,11 +66,16 @@ std::optional<int> descriptor_being_read(const fs::path& process) {
 bool process_waits_on_pipe(pid_t group, int pipe_descriptor) {
   struct stat pipe_status {};
   if (fstat(pipe_descriptor, &pipe_status) != 0) return false;
+  // What was given last is not read yet: its reader may still show the read it was woken from.
+  int unread = 0;
+  if (ioctl(pipe_descriptor, FIONREAD, &unread) != 0 || unread > 0) return false;
   std::error_code failure;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc", failure)) {
     const std::string name = entry.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (process_group(entry.path()) != group) continue;
+    // Only a sleeping process waits: one that is woken, running or stopped is not asking yet.
+    const std::optional<ProcessStatus> status = process_status(entry.path());
+    if (!status || status->group != group || status->state != 'S') continue;
     const std::optional<int> descriptor = descriptor_being_read(entry.path());
     if (!descriptor) continue;
     struct stat read_status {};
