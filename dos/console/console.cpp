@@ -58,6 +58,20 @@ Result<std::unique_ptr<ConsoleDevice>> open_device() {
       std::make_unique<KeyScriptDevice>(std::move(script->steps)));
 }
 
+bool clear_session_screen() {
+  const std::optional<std::string> session = session::session_path();
+  if (!session) return false;
+  Screen screen;
+  Result<std::unique_ptr<session::SessionClient>> client =
+      session::SessionClient::connect(*session, screen);
+  if (!client) return false;
+  screen.set_window(Window{});
+  screen.clear_window();
+  (*client)->refresh();
+  (*client)->finish(0);
+  return true;
+}
+
 Result<std::unique_ptr<Console>> Console::start(const Machine& machine) {
   std::unique_ptr<Console> console(new Console(machine));
   if (const std::optional<std::string> session = session::session_path()) {

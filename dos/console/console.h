@@ -67,4 +67,10 @@ class Console {
   std::unique_ptr<ConsoleService> service_;
 };
 
+// Clears the screen of the running PC this program runs in (DOS_SESSION), for a program that
+// has no console of its own: what it writes reaches that screen as DOS text, where a terminal's
+// clear sequence would show as glyphs. False outside a running PC or when the PC cannot be
+// reached.
+bool clear_session_screen();
+
 }  // namespace dos

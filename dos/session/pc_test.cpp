@@ -103,6 +103,21 @@ TEST_F(RunningPcTest, ControlBytesOfAProgramAreDosTextOnTheScreen) {
   EXPECT_EQ(last.row_with("a       b\u2190]2;x\u2190[2Jz", 1), last.row_with("C:\\>raw", 1) + 1);
 }
 
+// An interpreter run for one command has no console of its own: its CLS clears the session's
+// screen, not the terminal, while a redirected CLS writes the clear sequence to its file.
+TEST_F(RunningPcTest, ClsOfAnInterpreterForOneCommandClearsTheSessionsScreen) {
+  const ProgramRun run =
+      power_on("quiet{Enter}command /c cls{Enter}command /c cls > CLS.TXT{Enter}exit{Enter}");
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  const Transcript session = transcript();
+  ASSERT_FALSE(session.screens.empty());
+  const auto& last = session.screens.back();
+  EXPECT_FALSE(last.shows("quiet one"));
+  EXPECT_FALSE(last.shows("\u2190"));
+  EXPECT_EQ(last.row_with("C:\\>command /c cls > CLS.TXT", 1), 2);
+  EXPECT_EQ(machine_.read_file("c/CLS.TXT"), "\x1b[2J\x1b[H");
+}
+
 TEST_F(RunningPcTest, TheRebootUtilityRestartsThePcInPlace) {
   machine_.write_file("c/AUTOEXEC.BAT", "@ECHO OFF\r\nECHO booted\r\n");
   const ProgramRun run = power_on("cd \\{Enter}warmboot{Enter}exit{Enter}");

@@ -1,5 +1,6 @@
 #include "kit/command/streams.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +26,14 @@ void HostOutput::write(std::string_view text) {
 }
 
 void HostOutput::clear_screen() {
+  // In a running PC standard output is the session's pipe, shown as DOS text, and the session
+  // clears its own screen; a redirection gives it a file or a device instead, which gets the
+  // sequence as everywhere else.
+  std::fflush(stdout);
+  struct stat output {};
+  if (fstat(STDOUT_FILENO, &output) == 0 && S_ISFIFO(output.st_mode) &&
+      dos::clear_session_screen())
+    return;
   std::fwrite(clear_sequence.data(), 1, clear_sequence.size(), stdout);
   std::fflush(stdout);
 }
