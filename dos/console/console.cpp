@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <optional>
 
+#include "dos/console/append_stream.h"
 #include "dos/console/console_device.h"
 #include "dos/console/console_io.h"
 #include "dos/console/console_session.h"
@@ -41,12 +39,13 @@ Failure refused(const Failure& failure) {
 Result<std::unique_ptr<std::ostream>> open_transcript() {
   const std::optional<std::string> path = environment("DOS_TRANSCRIPT");
   if (!path || path->empty()) return std::unique_ptr<std::ostream>();
-  auto file = std::make_unique<std::ofstream>(*path, std::ios::app | std::ios::binary);
-  if (!*file) {
+  // Its descriptor is closed on exec: the programs the console runs write their own.
+  Result<std::unique_ptr<AppendStream>> file = AppendStream::open(*path);
+  if (!file) {
     return Failure{error::invalid_data,
-                   "cannot open the transcript " + *path + ": " + std::strerror(errno)};
+                   "cannot open the transcript " + *path + ": " + file.failure().message};
   }
-  return std::unique_ptr<std::ostream>(std::move(file));
+  return std::unique_ptr<std::ostream>(std::move(*file));
 }
 
 Result<std::unique_ptr<ConsoleDevice>> open_device() {

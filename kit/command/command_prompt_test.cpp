@@ -149,6 +149,15 @@ TEST_F(PromptTest, ProgramsStartedFromThePromptGetTheEnvironmentOfAutoexec) {
   EXPECT_EQ(last_screen(), "\nC:\\>showenv > env.txt\n\nC:\\>exit\n");
 }
 
+// The transcript is the console's: a program it starts holds no descriptor of it.
+TEST_F(PromptTest, ProgramsStartedFromThePromptDoNotHoldTheTranscriptOpen) {
+  machine_.write_program("c/HELD.COM", "#!/bin/sh\nls -l /proc/$$/fd/\n");
+  const ProgramRun run = prompt("held{Enter}exit{Enter}");
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_NE(run.standard_output.find("HELD.COM"), std::string::npos) << run.standard_output;
+  EXPECT_EQ(run.standard_output.find("transcript.txt"), std::string::npos) << run.standard_output;
+}
+
 TEST_F(PromptTest, ARestartFromThePermanentPromptStartsTheMachineAgain) {
   std::filesystem::copy_file(built_program("warmboot"), machine_.path("c/WARMBOOT.COM"));
   machine_.write_file("c/AUTOEXEC.BAT", "@echo started\r\n");
