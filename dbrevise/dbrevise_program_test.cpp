@@ -426,15 +426,13 @@ TEST(DbreviseKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
     }
     return span;
   };
-  rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
-                          std::chrono::microseconds span) {
-    SCOPED_TRACE("rows doubled " + std::to_string(first_doublings + doublings) + " times, " +
-                 dos::test_support::kill_moment_text(moment, span));
+  rounds.killed_run = [&](const dos::test_support::Kill& kill) {
+    SCOPED_TRACE(kill.text());
     const TemporaryMachine machine = quorvane_machine();
     std::filesystem::copy_file(quorvane_file(before), quorvane_file(machine));
     const ProgramRun killed =
         run_host_program(built_program("dbrevise"), {},
-                         ProgramEnvironment::only(quorvane_environment(machine)), {}, moment);
+                         ProgramEnvironment::only(quorvane_environment(machine)), {}, kill.moment);
     EXPECT_EQ(half_revised(quorvane_file(before), quorvane_file(after), quorvane_file(machine)),
               "");
     EXPECT_EQ(select_texts(quorvane_file(machine), "pragma integrity_check"),

@@ -22,9 +22,9 @@ std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds sp
   return moments;
 }
 
-std::string kill_moment_text(std::chrono::microseconds moment, std::chrono::microseconds span) {
-  return "killed after " + std::to_string(moment.count()) + " us of " +
-         std::to_string(span.count());
+std::string Kill::text() const {
+  return "work doubled " + std::to_string(doublings) + " times, killed after " +
+         std::to_string(moment.count()) + " us of " + std::to_string(span.count());
 }
 
 std::string random_bytes(std::size_t bytes, unsigned seed) {
@@ -51,7 +51,7 @@ int kill_in_rounds(const KillRounds& rounds) {
     const std::chrono::microseconds span = rounds.span_of(doublings);
     for (const std::chrono::microseconds moment :
          kill_moments(span, rounds.seed + static_cast<unsigned>(doublings), rounds.kills)) {
-      if (rounds.killed_run(doublings, moment, span)) ++killed_runs;
+      if (rounds.killed_run(Kill{doublings, moment, span})) ++killed_runs;
     }
   }
   return killed_runs;

@@ -18,8 +18,15 @@ namespace dos::test_support {
 std::vector<std::chrono::microseconds> kill_moments(std::chrono::microseconds span, unsigned seed,
                                                     int count);
 
-// "killed after 1234 us of 5678": a kill's MOMENT in a run of about SPAN, for a test's trace.
-std::string kill_moment_text(std::chrono::microseconds moment, std::chrono::microseconds span);
+// One kill of a kill test in rounds (see KillRounds).
+struct Kill {
+  int doublings = 0;  // of the work, in this round
+  std::chrono::microseconds moment{};
+  std::chrono::microseconds span{};  // of a whole run of this round's work
+
+  // "work doubled 1 times, killed after 1234 us of 5678", for a test's trace.
+  std::string text() const;
+};
 
 // BYTES bytes drawn from SEED, which do not compress: files that take a while to write.
 std::string random_bytes(std::size_t bytes, unsigned seed);
@@ -39,11 +46,9 @@ struct KillRounds {
   // Readies work of the size that DOUBLINGS gives and returns how long a whole run of it takes
   // (see quickest_time_of).
   std::function<std::chrono::microseconds(int doublings)> span_of;
-  // Runs the work of that size killed after MOMENT of SPAN, checks what the run left, and
+  // Runs the work of the KILL's size killed after its moment, checks what the run left, and
   // returns whether the kill landed: the run was ended by SIGKILL.
-  std::function<bool(int doublings, std::chrono::microseconds moment,
-                     std::chrono::microseconds span)>
-      killed_run;
+  std::function<bool(const Kill& kill)> killed_run;
 };
 
 // Runs ROUNDS as described there and returns how many runs the last round killed: 0 only when

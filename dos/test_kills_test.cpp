@@ -31,11 +31,11 @@ Recorded run_rounds(int lands) {
     recorded.spans.push_back(doublings);
     return microseconds(1000);
   };
-  rounds.killed_run = [&](int doublings, microseconds moment, microseconds span) {
-    EXPECT_EQ(span, microseconds(1000));
-    EXPECT_LE(moment, span);
-    recorded.kills.emplace_back(doublings, moment.count());
-    return doublings >= lands;
+  rounds.killed_run = [&](const dos::test_support::Kill& kill) {
+    EXPECT_EQ(kill.span, microseconds(1000));
+    EXPECT_LE(kill.moment, kill.span);
+    recorded.kills.emplace_back(kill.doublings, kill.moment.count());
+    return kill.doublings >= lands;
   };
   recorded.killed = dos::test_support::kill_in_rounds(rounds);
   return recorded;

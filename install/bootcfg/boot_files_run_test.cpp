@@ -477,12 +477,10 @@ TEST_F(BootFilesRun, AKillAtAnyMomentLeavesEachFileAsItWasOrComplete) {
     twice = dos::test_support::host_files(machine_.path("c"));
     return span;
   };
-  rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
-                          std::chrono::microseconds span) {
-    SCOPED_TRACE("work doubled " + std::to_string(doublings) + " times, " +
-                 dos::test_support::kill_moment_text(moment, span));
+  rounds.killed_run = [&](const dos::test_support::Kill& kill) {
+    SCOPED_TRACE(kill.text());
     set_up();
-    const bool killed = run_editor(modify_keys, {"C"}, moment).signal == SIGKILL;
+    const bool killed = run_editor(modify_keys, {"C"}, kill.moment).signal == SIGKILL;
     EXPECT_EQ(dos::test_support::torn_files(before, after,
                                             dos::test_support::host_files(machine_.path("c")),
                                             replacement_or_backup),

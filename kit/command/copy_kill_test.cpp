@@ -78,13 +78,11 @@ TEST(CopyKilled, EveryFileIsAsItWasOrCompleteAndARepeatedCopyCompletes) {
       after = drive_files(machine);
       return span;
     };
-    rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
-                            std::chrono::microseconds span) {
-      SCOPED_TRACE("work doubled " + std::to_string(doublings) + " times, " +
-                   dos::test_support::kill_moment_text(moment, span));
+    rounds.killed_run = [&](const dos::test_support::Kill& kill) {
+      SCOPED_TRACE(kill.text());
       const TemporaryMachine machine(machine_ini);
       set_up(machine, *sources);
-      const bool killed = copy(machine, tail, moment).signal == SIGKILL;
+      const bool killed = copy(machine, tail, kill.moment).signal == SIGKILL;
       EXPECT_EQ(torn_files(before, after, drive_files(machine), is_replacement), "");
       const ProgramRun repeated = copy(machine, tail);
       EXPECT_EQ(repeated.status(), 0) << repeated.standard_output;

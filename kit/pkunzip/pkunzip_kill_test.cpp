@@ -71,14 +71,12 @@ TEST(PkunzipKilled, EveryFileIsAsItWasOrCompleteAndARepeatedRunCompletes) {
     after = host_files(machine.path("c"));
     return span;
   };
-  rounds.killed_run = [&](int doublings, std::chrono::microseconds moment,
-                          std::chrono::microseconds span) {
-    SCOPED_TRACE("work doubled " + std::to_string(doublings) + " times, " +
-                 dos::test_support::kill_moment_text(moment, span));
+  rounds.killed_run = [&](const dos::test_support::Kill& kill) {
+    SCOPED_TRACE(kill.text());
     const TemporaryMachine machine(machine_ini);
     set_up(machine);
     const ProgramRun killed =
-        run_on_machine(built_program("pkunzip"), tail, machine.directory(), {}, {}, moment);
+        run_on_machine(built_program("pkunzip"), tail, machine.directory(), {}, {}, kill.moment);
     EXPECT_EQ(torn_files(before, after, host_files(machine.path("c")), is_temporary), "");
 
     const ProgramRun repeated = run_on_machine(built_program("pkunzip"), tail, machine.directory());
