@@ -103,8 +103,9 @@ TEST_F(RunningPcTest, ControlBytesOfAProgramAreDosTextOnTheScreen) {
   EXPECT_EQ(last.row_with("a       b\u2190]2;x\u2190[2Jz", 1), last.row_with("C:\\>raw", 1) + 1);
 }
 
-// An interpreter run for one command has no console of its own: its CLS clears the session's
-// screen, not the terminal, while a redirected CLS writes the clear sequence to its file.
+// An interpreter run for one command has no console of its own: in a running PC its CLS clears
+// the session's screen, while a redirected CLS, or one outside a running PC, writes the clear
+// sequence.
 TEST_F(RunningPcTest, ClsOfAnInterpreterForOneCommandClearsTheSessionsScreen) {
   const ProgramRun run =
       power_on("quiet{Enter}command /c cls{Enter}command /c cls > CLS.TXT{Enter}exit{Enter}");
@@ -116,6 +117,12 @@ TEST_F(RunningPcTest, ClsOfAnInterpreterForOneCommandClearsTheSessionsScreen) {
   EXPECT_FALSE(last.shows("\u2190"));
   EXPECT_EQ(last.row_with("C:\\>command /c cls > CLS.TXT", 1), 2);
   EXPECT_EQ(machine_.read_file("c/CLS.TXT"), "\x1b[2J\x1b[H");
+  // Outside a running PC its output is the host's, a terminal or a pipe: it gets the sequence.
+  const ProgramRun alone = test_support::run_on_machine(built_program("command"), "/ccls",
+                                                        machine_.directory(),
+                                                        {{"DOS_SESSION", std::nullopt}});
+  EXPECT_EQ(alone.status(), 0);
+  EXPECT_EQ(alone.standard_output, "\x1b[2J\x1b[H");
 }
 
 TEST_F(RunningPcTest, TheRebootUtilityRestartsThePcInPlace) {
