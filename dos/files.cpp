@@ -327,6 +327,14 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path) {
   return emptied;
 }
 
+Result<File> create_new_file(const Machine& machine, const ResolvedPath& missing) {
+  if (missing.device != Device::none) return FileOpener::device(missing.device);
+  if (missing.exists) return Failure{error::file_exists};
+  Result<File> created = FileOpener::host(machine, missing, O_RDWR | O_CREAT | O_EXCL);
+  if (!created && created.error() == error_from_errno(EEXIST)) return Failure{error::file_exists};
+  return created;
+}
+
 Status delete_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   DOS_TRY(resolved);
@@ -377,11 +385,28 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
     }
   }
   if (std::rename(source->host.c_str(), target->host.c_str()) != 0) return host_status_of(false);
-  machine.host_index().entry_removed(source->host);
-  machine.host_index().entry_added(target->host);
+  machine.host_index().entry_renamed(source->host, target->host);
   if (replaced_bytes > 0) {
     if (auto use = drive_use_of(machine, target->drive)) use->shrank(replaced_bytes);
   }
+  return {};
+}
+
+Status rename_to_new(const Machine& machine, const ResolvedPath& from, const ResolvedPath& to) {
+  if (from.drive != to.drive) return Failure{error::not_same_device};
+  if (from.device != Device::none || to.device != Device::none || to.exists) {
+    return Failure{error::access_denied};
+  }
+  // The host refuses a taken name in the rename itself; a file system that cannot is asked
+  // first.
+  if (renameat2(AT_FDCWD, from.host.c_str(), AT_FDCWD, to.host.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return Failure{error::access_denied};
+    if (errno != EINVAL && errno != ENOSYS) return host_status_of(false);
+    struct stat taken {};
+    if (lstat(to.host.c_str(), &taken) == 0) return Failure{error::access_denied};
+    if (std::rename(from.host.c_str(), to.host.c_str()) != 0) return host_status_of(false);
+  }
+  machine.host_index().entry_renamed(from.host, to.host);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dos/machine.h"
+#include "dos/path.h"
 #include "dos/result.h"
 
 namespace dos {
@@ -55,6 +56,11 @@ Result<File> open_file(const Machine& machine, std::string_view dos_path, Access
 // Creates a file (upper-case name), or empties an existing one unless it is read-only.
 Result<File> create_file(const Machine& machine, std::string_view dos_path);
 
+// The same for a name that resolve_path found missing, without resolving it again: for a
+// program that writes many files into one directory it has resolved. A name taken since is
+// refused (error 80), never emptied.
+Result<File> create_new_file(const Machine& machine, const ResolvedPath& missing);
+
 Status delete_file(const Machine& machine, std::string_view dos_path);
 // What a rename does with a file already in its target's place.
 enum class ExistingTarget { refuse, replace };
@@ -64,6 +70,10 @@ enum class ExistingTarget { refuse, replace };
 // so that a kill leaves the old file or the new one there.
 Status rename_file(const Machine& machine, std::string_view from, std::string_view to,
                    ExistingTarget existing = ExistingTarget::refuse);
+// Renames the file FROM to the name TO of the same directory, both as resolve_path found them
+// (TO missing), without resolving them again. A name taken since is refused (error 5), in the
+// one step of the host that renames.
+Status rename_to_new(const Machine& machine, const ResolvedPath& from, const ResolvedPath& to);
 Status make_directory(const Machine& machine, std::string_view dos_path);
 Status remove_directory(const Machine& machine, std::string_view dos_path);
 // Changes the current directory of the path's drive; a drive letter also makes that drive current.

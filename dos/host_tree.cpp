@@ -75,28 +75,48 @@ HostIndex::Names* HostIndex::read_names(const std::filesystem::path& directory) 
   return &(directories_[directory.native()] = std::move(names));
 }
 
-std::optional<std::string> HostIndex::find_host_name(const std::filesystem::path& directory,
-                                                     std::string_view name) {
+std::optional<HostIndex::Found> HostIndex::find_host_entry(const std::filesystem::path& directory,
+                                                          std::string_view name) {
   if (name.empty() || name.front() == '.') return std::nullopt;
   const std::lock_guard lock(mutex_);
   Names* names = indexed(directory);
-  struct stat status {};
-  if (lstat((directory / std::string(name)).c_str(), &status) == 0) return std::string(name);
+  Found found;
+  if (lstat((directory / std::string(name)).c_str(), &found.status) == 0) {
+    found.name = std::string(name);
+    return found;
+  }
   // A name that the index holds but the disk no longer has tells a change that the times did
   // not show (two in the same tick of the clock): the directory is read again, once.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (names == nullptr) names = read_names(directory);
     if (names == nullptr) return std::nullopt;
-    const auto found = names->by_name.find(upper_case(name));
-    if (found == names->by_name.end()) return std::nullopt;
+    const auto entry = names->by_name.find(upper_case(name));
+    if (entry == names->by_name.end()) return std::nullopt;
     // Several host names may differ only in case; the least of them is taken on every run.
-    for (const std::string& host_name : found->second) {
-      if (lstat((directory / host_name).c_str(), &status) == 0) return host_name;
+    for (const std::string& host_name : entry->second) {
+      if (lstat((directory / host_name).c_str(), &found.status) == 0) {
+        found.name = host_name;
+        return found;
+      }
     }
     directories_.erase(directory.native());
     names = nullptr;
   }
   return std::nullopt;
+}
+
+void HostIndex::note(Names& names, const Stamp& now, const std::filesystem::path& path,
+                     bool added) {
+  names.stamp = now;
+  std::string host_name = path.filename().string();
+  if (host_name.empty() || host_name.front() == '.') return;
+  const std::string key = upper_case(host_name);
+  if (added) {
+    names.by_name[key].insert(std::move(host_name));
+  } else if (const auto entry = names.by_name.find(key); entry != names.by_name.end()) {
+    entry->second.erase(host_name);
+    if (entry->second.empty()) names.by_name.erase(entry);
+  }
 }
 
 void HostIndex::changed(const std::filesystem::path& path, bool added) {
@@ -109,17 +129,27 @@ void HostIndex::changed(const std::filesystem::path& path, bool added) {
     directories_.erase(found);
     return;
   }
-  Names& names = found->second;
-  names.stamp = *now;
-  std::string host_name = path.filename().string();
-  if (host_name.empty() || host_name.front() == '.') return;
-  const std::string key = upper_case(host_name);
-  if (added) {
-    names.by_name[key].insert(std::move(host_name));
-  } else if (const auto entry = names.by_name.find(key); entry != names.by_name.end()) {
-    entry->second.erase(host_name);
-    if (entry->second.empty()) names.by_name.erase(entry);
+  note(found->second, *now, path, added);
+}
+
+void HostIndex::entry_renamed(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const std::filesystem::path directory = to.parent_path();
+  if (from.parent_path() != directory) {
+    changed(from, false);
+    changed(to, true);
+    return;
   }
+  // Within one directory the rename is one change of its times: looked at once.
+  const std::lock_guard lock(mutex_);
+  const auto found = directories_.find(directory.native());
+  if (found == directories_.end()) return;
+  const std::optional<Stamp> now = stamp_of(directory);
+  if (!now) {
+    directories_.erase(found);
+    return;
+  }
+  note(found->second, *now, from, false);
+  note(found->second, *now, to, true);
 }
 
 void HostIndex::entry_added(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -47,15 +48,22 @@ class DriveUse {
 // to a Machine and its copies.
 class HostIndex {
  public:
-  // The host name in DIRECTORY that stands for the DOS name NAME: the exact name if it is there,
-  // else the least entry equal to it without regard to case. Names beginning with "." are
-  // never found.
-  std::optional<std::string> find_host_name(const std::filesystem::path& directory,
-                                            std::string_view name);
+  // A host entry found for a DOS name, with what lstat(2) told of it when it was found.
+  struct Found {
+    std::string name;
+    struct stat status {};
+  };
+  // The host entry in DIRECTORY that stands for the DOS name NAME: the exact name if it is
+  // there, else the least entry equal to it without regard to case. Names beginning with "."
+  // are never found.
+  std::optional<Found> find_host_entry(const std::filesystem::path& directory,
+                                       std::string_view name);
   // The process has made, or removed, the host entry PATH (a hidden name too: the directory's
   // times still change).
   void entry_added(const std::filesystem::path& path);
   void entry_removed(const std::filesystem::path& path);
+  // The process has renamed the host entry FROM to TO.
+  void entry_renamed(const std::filesystem::path& from, const std::filesystem::path& to);
 
   // The canonical form of a disk's host directory, worked out once.
   std::optional<std::filesystem::path> canonical_root(const std::filesystem::path& root);
@@ -87,6 +95,8 @@ class HostIndex {
   Names* indexed(const std::filesystem::path& directory);
   Names* read_names(const std::filesystem::path& directory);
   void changed(const std::filesystem::path& path, bool added);
+  // Writes the change into the index of the directory FOUND, whose times are NOW.
+  static void note(Names& names, const Stamp& now, const std::filesystem::path& path, bool added);
 
   std::mutex mutex_;
   std::unordered_map<std::string, Names> directories_;

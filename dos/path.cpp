@@ -31,13 +31,12 @@ struct HostEntry {
   bool is_directory = false;
 };
 
-// The entry NAME of the canonical directory REAL, which lies inside ROOT. Only a link costs
-// more than a look at the entry itself; one that leads out of ROOT is error 5.
+// The entry FOUND of the canonical directory REAL, which lies inside ROOT. Only a link costs
+// more than the look at the entry that found it; one that leads out of ROOT is error 5.
 Result<HostEntry> host_entry(const std::filesystem::path& root, const std::filesystem::path& real,
-                             const std::string& name) {
-  HostEntry entry{real / name};
-  struct stat status {};
-  if (lstat(entry.real.c_str(), &status) != 0) return entry;
+                             const HostIndex::Found& found) {
+  HostEntry entry{real / found.name};
+  struct stat status = found.status;
   if (S_ISLNK(status.st_mode)) {
     std::error_code failure;
     entry.real = std::filesystem::weakly_canonical(entry.real, failure);
@@ -103,12 +102,12 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
   // looks at one entry, whatever the depth already behind it.
   std::filesystem::path real = *root;
   for (const std::string& directory : directories) {
-    const std::optional<std::string> host_name =
+    const std::optional<HostIndex::Found> found =
         has_wildcards(directory) ? std::nullopt
-                                 : machine.host_index().find_host_name(real, directory);
-    if (!host_name) return Failure{error::path_not_found};
-    resolved.host /= *host_name;
-    Result<HostEntry> entry = host_entry(*root, real, *host_name);
+                                 : machine.host_index().find_host_entry(real, directory);
+    if (!found) return Failure{error::path_not_found};
+    resolved.host /= found->name;
+    Result<HostEntry> entry = host_entry(*root, real, *found);
     DOS_TRY(entry);
     if (!entry->is_directory) return Failure{error::path_not_found};
     real = std::move(entry->real);
@@ -131,14 +130,14 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     return resolved;
   }
   if (has_wildcards(last)) return Failure{error::file_not_found};
-  const std::optional<std::string> host_name = machine.host_index().find_host_name(real, last);
-  if (!host_name) {
+  const std::optional<HostIndex::Found> found = machine.host_index().find_host_entry(real, last);
+  if (!found) {
     resolved.host /= upper_case(last);
     resolved.exists = false;
     return resolved;
   }
-  resolved.host /= *host_name;
-  Result<HostEntry> entry = host_entry(*root, real, *host_name);
+  resolved.host /= found->name;
+  Result<HostEntry> entry = host_entry(*root, real, *found);
   DOS_TRY(entry);
   resolved.exists = entry->exists;
   return resolved;

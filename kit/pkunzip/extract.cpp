@@ -254,16 +254,16 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive, const Argu
     }
     // The file's path is resolved once; what follows judges and writes that host file. Only this
     // run's own writes change what the resolution before them found.
+    // The resolution before anything was written has been judged already.
+    const bool judged = item.resolved && !written.contains(item.resolved->host);
     const dos::Result<dos::ResolvedPath> resolved =
-        item.resolved && !written.contains(item.resolved->host)
-            ? dos::Result<dos::ResolvedPath>(*item.resolved)
-            : dos::resolve_path(machine, file);
+        judged ? dos::Result<dos::ResolvedPath>(*item.resolved) : dos::resolve_path(machine, file);
     if (!resolved) {
       report("  Cannot create " + shown(machine, file) + ": " + dos_message(resolved.error()));
       code = std::max(code, exit_code::warning);
       continue;
     }
-    if (file_leaves_target(target_root, *resolved)) {
+    if (!judged && file_leaves_target(target_root, *resolved)) {
       report_outside(machine, file, report);
       code = std::max(code, exit_code::damaged_entry);
       continue;

@@ -31,13 +31,6 @@ std::string temporary_name(unsigned number) {
   return "~PK" + digits + ".TMP";
 }
 
-// Whether anything, even a dangling host link, has the host name of PATH.
-bool name_taken(const dos::ResolvedPath& resolved) {
-  std::error_code failure;
-  return resolved.exists ||
-         std::filesystem::exists(std::filesystem::symlink_status(resolved.host, failure));
-}
-
 bool is_temporary_name(std::string_view name) {
   if (name.size() != 12 || !name.starts_with("~PK") || !name.ends_with(".TMP")) return false;
   return std::all_of(name.begin() + 3, name.begin() + 8,
@@ -152,9 +145,11 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
     temporary = dos::join_dos_path(directory, temporary_name(seed + attempt));
     const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, temporary);
     if (!resolved) return ReplaceOutcome{ReplaceResult::no_temporary, resolved.error()};
-    if (name_taken(*resolved)) continue;
+    if (resolved->exists) continue;
     temporary_resolved = *resolved;
-    file = dos::create_file(machine, temporary);
+    // Created only where nothing has the name, not even a host link that leads nowhere.
+    file = dos::create_new_file(machine, temporary_resolved);
+    if (!file && file.error() == dos::error::file_exists) continue;
     if (!file) return ReplaceOutcome{ReplaceResult::no_temporary, file.error()};
     // Another run that cleans the directory may take the new file for a stale one before it is
     // locked; it is given up then, and another name tried.
@@ -177,7 +172,7 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
   }
   // A new file is named through the machine, which keeps what it knows of the directory true.
   if (!path.exists) {
-    const dos::Status renamed = dos::rename_file(machine, temporary, path.dos);
+    const dos::Status renamed = dos::rename_to_new(machine, temporary_resolved, path);
     if (!renamed) {
       static_cast<void>(dos::delete_file(machine, temporary));
       return ReplaceOutcome{ReplaceResult::not_replaced, renamed.error()};

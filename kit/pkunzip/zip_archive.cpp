@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 #include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,14 +22,34 @@ namespace unzip {
 // The archive's file as libzip reads it: only the bytes from the archive's start to its end,
 // whatever the file holds around them.
 struct ZipArchive::Source {
+  static constexpr std::size_t ahead_bytes = 65536;
+
   explicit Source(dos::File file_) : file(std::move(file_)) { zip_error_init(&error); }
   ~Source() { zip_error_fini(&error); }
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
   // Fills BUFFER from the file's offset AT as far as the file goes; the bytes read, none on a
-  // read fault.
+  // read fault. Small reads are served from one block read ahead: the headers and data of small
+  // entries lie one after another, and each would otherwise cost a seek and a read.
   std::optional<std::size_t> read_at(std::uint64_t at, std::span<std::byte> buffer) {
+    if (buffer.size() >= ahead.size()) return read_from_file(at, buffer);
+    const auto holds = [&] {
+      return at >= ahead_start && at + buffer.size() <= ahead_start + ahead_filled;
+    };
+    if (!holds()) {
+      const std::optional<std::size_t> filled = read_from_file(at, ahead);
+      if (!filled) return std::nullopt;
+      ahead_start = at;
+      ahead_filled = *filled;
+    }
+    const std::size_t count = holds() ? buffer.size() : ahead_filled;  // short at the file's end
+    std::copy_n(ahead.begin() + static_cast<std::ptrdiff_t>(at - ahead_start), count,
+                buffer.begin());
+    return count;
+  }
+
+  std::optional<std::size_t> read_from_file(std::uint64_t at, std::span<std::byte> buffer) {
     if (at != file_position) {
       if (!file.seek(static_cast<std::int64_t>(at), dos::File::Origin::start)) return std::nullopt;
       file_position = at;
@@ -44,6 +65,9 @@ struct ZipArchive::Source {
     return filled;
   }
 
+  std::vector<std::byte> ahead = std::vector<std::byte>(ahead_bytes);
+  std::uint64_t ahead_start = 0;
+  std::size_t ahead_filled = 0;
   dos::File file;
   std::uint64_t file_position = 0;
   std::uint64_t start = 0;     // of the archive in the file
