@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "dos/errors.h"
 #include "dos/path.h"
 #include "dos/program.h"
 #include "dos/search.h"
@@ -279,6 +280,36 @@ TEST_F(FilesTest, ARenameThatReplacesLeavesBothFilesWhenItIsRefused) {
   Result<File> created = create_file(machine_, "D:\\MORE.DAT");
   ASSERT_TRUE(created);
   EXPECT_EQ(created->write(bytes_of(std::string(100, 'm'))).value_or(0), 100u - 3 - 6);
+}
+
+// A program that writes many files into one directory creates and names them through the
+// resolutions it already has; a name that another program took in between is never written
+// over, and the machine's index of the directory sees the names it gave.
+TEST_F(FilesTest, NamesTakenSinceTheirResolutionAreRefusedAndNeverWrittenOver) {
+  std::filesystem::create_directories(temporary_.path("c/out"));
+  const Result<ResolvedPath> work = resolve_path(machine_, "C:\\OUT\\WORK.TMP");
+  const Result<ResolvedPath> first = resolve_path(machine_, "C:\\OUT\\FIRST.TXT");
+  const Result<ResolvedPath> second = resolve_path(machine_, "C:\\OUT\\SECOND.TXT");
+  ASSERT_TRUE(work && first && second);
+  ASSERT_FALSE(work->exists || first->exists || second->exists);
+
+  Result<File> created = create_new_file(machine_, *work);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(*created->write(bytes_of("made")), 4u);
+  ASSERT_TRUE(created->close());
+  EXPECT_EQ(create_new_file(machine_, *work).error(), error::file_exists);
+  EXPECT_EQ(temporary_.read_file("c/out/WORK.TMP"), "made");
+
+  temporary_.write_file("c/out/FIRST.TXT", "another program's");
+  EXPECT_EQ(rename_to_new(machine_, *work, *first).error(), error::access_denied);
+  EXPECT_EQ(temporary_.read_file("c/out/FIRST.TXT"), "another program's");
+  EXPECT_EQ(temporary_.read_file("c/out/WORK.TMP"), "made");
+
+  ASSERT_TRUE(rename_to_new(machine_, *work, *second));
+  EXPECT_EQ(temporary_.read_file("c/out/SECOND.TXT"), "made");
+  EXPECT_FALSE(temporary_.exists("c/out/WORK.TMP"));
+  EXPECT_FALSE(resolve_path(machine_, "C:\\OUT\\work.tmp")->exists);
+  EXPECT_TRUE(resolve_path(machine_, "C:\\OUT\\second.txt")->exists);
 }
 
 TEST_F(FilesTest, Directories) {
