@@ -161,6 +161,40 @@ struct FileOpener {
     return file;
   }
 
+  static Result<File> unnamed(const Machine& machine, const ResolvedPath& missing) {
+    const int descriptor = ::open(missing.host.parent_path().c_str(),
+                                  O_TMPFILE | O_RDWR | O_CLOEXEC, creation_mode(missing.dos));
+    if (descriptor < 0) {
+      // A host or file system without such files: EISDIR from a kernel that does not know the
+      // flag, EOPNOTSUPP from a file system that does not.
+      if (errno == EISDIR || errno == EOPNOTSUPP || errno == EINVAL) {
+        return Failure{error::invalid_function};
+      }
+      return Failure{error_from_errno(errno)};
+    }
+    File file;
+    file.descriptor_ = descriptor;
+    file.kind_ = File::Kind::host;
+    file.capacity_bytes_ = machine.drive(missing.drive)->capacity_bytes;
+    file.drive_use_ = drive_use_of(machine, missing.drive);
+    file.host_index_ = machine.shared_host_index();
+    file.unnamed_ = true;
+    return file;
+  }
+
+  static Status name(File& file, const ResolvedPath& missing) {
+    if (file.kind_ != File::Kind::host || !file.unnamed_) return Failure{error::invalid_handle};
+    const std::string descriptor_path = "/proc/self/fd/" + std::to_string(file.descriptor_);
+    // The link fails on a taken name, where a rename would replace it.
+    if (linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, missing.host.c_str(),
+               AT_SYMLINK_FOLLOW) != 0) {
+      return Failure{errno == EEXIST ? error::access_denied : error_from_errno(errno)};
+    }
+    file.unnamed_ = false;
+    file.host_index_->entry_added(missing.host);
+    return {};
+  }
+
   static DriveUse* drive_use(const File& file) { return file.drive_use_.get(); }
   static HostIndex* host_index(const File& file) { return file.host_index_.get(); }
 
@@ -198,7 +232,8 @@ File::File(File&& other) noexcept
       kind_(std::exchange(other.kind_, Kind::closed)),
       capacity_bytes_(std::move(other.capacity_bytes_)),
       drive_use_(std::move(other.drive_use_)),
-      host_index_(std::move(other.host_index_)) {}
+      host_index_(std::move(other.host_index_)),
+      unnamed_(std::exchange(other.unnamed_, false)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -208,6 +243,7 @@ File& File::operator=(File&& other) noexcept {
     capacity_bytes_ = std::move(other.capacity_bytes_);
     drive_use_ = std::move(other.drive_use_);
     host_index_ = std::move(other.host_index_);
+    unnamed_ = std::exchange(other.unnamed_, false);
   }
   return *this;
 }
@@ -296,6 +332,11 @@ Status File::close() {
   const int descriptor = std::exchange(descriptor_, -1);
   give_back_file_handle();
   if (kind != Kind::host) return {};
+  // A file that was never named is gone with its descriptor, and so are its bytes.
+  struct stat status {};
+  if (std::exchange(unnamed_, false) && drive_use_ && fstat(descriptor, &status) == 0) {
+    drive_use_->shrank(static_cast<std::uint64_t>(status.st_size));
+  }
   // The descriptor is gone after close() whatever it reports, so it is never retried.
   return host_status_of(::close(descriptor) == 0);
 }
@@ -333,6 +374,18 @@ Result<File> create_new_file(const Machine& machine, const ResolvedPath& missing
   Result<File> created = FileOpener::host(machine, missing, O_RDWR | O_CREAT | O_EXCL);
   if (!created && created.error() == error_from_errno(EEXIST)) return Failure{error::file_exists};
   return created;
+}
+
+Result<File> create_unnamed_file(const Machine& machine, const ResolvedPath& missing) {
+  if (missing.device != Device::none || missing.exists) return Failure{error::access_denied};
+  // The file is named through the descriptor's entry under /proc; without it, none is made.
+  static const bool can_name = access("/proc/self/fd", X_OK) == 0;
+  if (!can_name) return Failure{error::invalid_function};
+  return FileOpener::unnamed(machine, missing);
+}
+
+Status name_unnamed_file(File& file, const ResolvedPath& missing) {
+  return FileOpener::name(file, missing);
 }
 
 Status delete_file(const Machine& machine, std::string_view dos_path) {

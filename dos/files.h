@@ -48,6 +48,7 @@ class File {
   std::optional<std::uint64_t> capacity_bytes_;  // the drive's capacity, if any
   std::shared_ptr<DriveUse> drive_use_;          // with a capacity: what the drive holds
   std::shared_ptr<HostIndex> host_index_;        // told of the names that the file's end changes
+  bool unnamed_ = false;  // no name on the host yet: its bytes go when it is closed
 };
 
 // Opens an existing file. A file without the owner write bit refuses write access (error 5),
@@ -60,6 +61,15 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path);
 // program that writes many files into one directory it has resolved. A name taken since is
 // refused (error 80), never emptied.
 Result<File> create_new_file(const Machine& machine, const ResolvedPath& missing);
+
+// A new file for the name MISSING (as resolve_path found it) that has no name on the host
+// until name_unnamed_file gives it that one: a failure or a kill while it is written leaves
+// nothing behind, and nobody sees it half written. Error 1 where the host cannot make such a
+// file; the caller then writes under a temporary name.
+Result<File> create_unnamed_file(const Machine& machine, const ResolvedPath& missing);
+// Gives the open unnamed FILE the name MISSING it was made for, in one step of the host; a
+// name taken since is refused (error 5) and left as it is.
+Status name_unnamed_file(File& file, const ResolvedPath& missing);
 
 Status delete_file(const Machine& machine, std::string_view dos_path);
 // What a rename does with a file already in its target's place.

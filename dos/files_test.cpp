@@ -312,6 +312,37 @@ TEST_F(FilesTest, NamesTakenSinceTheirResolutionAreRefusedAndNeverWrittenOver) {
   EXPECT_TRUE(resolve_path(machine_, "C:\\OUT\\second.txt")->exists);
 }
 
+// A file written without a name is seen only once it is named; one given up leaves nothing,
+// and gives its bytes back to a drive with a capacity.
+TEST_F(FilesTest, AnUnnamedFileIsSeenOnlyOnceNamedAndLeavesNothingWhenGivenUp) {
+  const Result<ResolvedPath> kept = resolve_path(machine_, "D:\\KEPT.DAT");
+  const Result<ResolvedPath> dropped = resolve_path(machine_, "D:\\DROPPED.DAT");
+  ASSERT_TRUE(kept && dropped);
+  Result<File> given_up = create_unnamed_file(machine_, *dropped);
+  if (!given_up && given_up.error() == error::invalid_function) {
+    GTEST_SKIP() << "the host's file system makes no unnamed files";
+  }
+  ASSERT_TRUE(given_up);
+  EXPECT_EQ(*given_up->write(bytes_of(std::string(60, 'x'))), 60u);
+  ASSERT_TRUE(given_up->close());
+  EXPECT_TRUE(std::filesystem::is_empty(temporary_.path("d")));
+
+  Result<File> named = create_unnamed_file(machine_, *kept);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(*named->write(bytes_of(std::string(70, 'k'))), 70u);  // the 60 given up are free
+  EXPECT_FALSE(resolve_path(machine_, "D:\\KEPT.DAT")->exists);
+  ASSERT_TRUE(name_unnamed_file(*named, *kept));
+  ASSERT_TRUE(named->close());
+  EXPECT_EQ(temporary_.read_file("d/KEPT.DAT"), std::string(70, 'k'));
+  EXPECT_TRUE(resolve_path(machine_, "D:\\kept.dat")->exists);
+
+  temporary_.write_file("d/DROPPED.DAT", "another program's");
+  Result<File> late = create_unnamed_file(machine_, *dropped);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(name_unnamed_file(*late, *dropped).error(), error::access_denied);
+  EXPECT_EQ(temporary_.read_file("d/DROPPED.DAT"), "another program's");
+}
+
 TEST_F(FilesTest, Directories) {
   EXPECT_EQ(make_directory(machine_, "c:\\qv").error(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(temporary_.path("c/QV")));

@@ -88,6 +88,22 @@ class HostFileLock {
   int descriptor_ = -1;
 };
 
+// Fills the unnamed FILE and gives it the name PATH once it is whole.
+ReplaceOutcome fill_and_name(const dos::Machine& machine, dos::File& file,
+                             const dos::ResolvedPath& path, const FileFiller& fill) {
+  const ReplaceResult filled = fill(file);
+  if (filled != ReplaceResult::done) return ReplaceOutcome{filled, dos::error::none};
+  const dos::Status named = dos::name_unnamed_file(file, path);
+  const dos::Status closed = file.close();
+  if (!named) return ReplaceOutcome{ReplaceResult::not_replaced, named.error()};
+  if (!closed) {
+    // A file that may not be whole is not left under its name.
+    static_cast<void>(dos::delete_file(machine, path.dos));
+    return ReplaceOutcome{ReplaceResult::disk_full, dos::error::none};
+  }
+  return ReplaceOutcome{ReplaceResult::done, dos::error::none};
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> canonical_target(const dos::Machine& machine,
@@ -134,6 +150,14 @@ ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& dire
     const dos::Result<std::uint8_t> attributes = dos::file_attributes(machine, path.dos);
     if (attributes && (*attributes & dos::attribute::read_only) != 0) {
       return ReplaceOutcome{ReplaceResult::not_replaced, dos::error::access_denied};
+    }
+  }
+  // A new file is written without a name and named once it is whole, where the host can.
+  if (!path.exists) {
+    dos::Result<dos::File> unnamed = dos::create_unnamed_file(machine, path);
+    if (unnamed) return fill_and_name(machine, *unnamed, path, fill);
+    if (unnamed.error() != dos::error::invalid_function) {
+      return ReplaceOutcome{ReplaceResult::no_temporary, unnamed.error()};
     }
   }
   dos::ResolvedPath temporary_resolved;
