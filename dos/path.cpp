@@ -137,6 +137,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     return resolved;
   }
   resolved.host /= found->name;
+  resolved.is_link = S_ISLNK(found->status.st_mode);
   Result<HostEntry> entry = host_entry(*root, real, *found);
   DOS_TRY(entry);
   resolved.exists = entry->exists;

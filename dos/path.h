@@ -27,6 +27,7 @@ struct ResolvedPath {
   std::string dos;             // full DOS path in upper case: "C:\QV\BIN\WARMBOOT.EXE"
   std::filesystem::path host;  // the host file or directory it names (may not exist yet)
   bool exists = false;
+  bool is_link = false;  // the last name's host entry is a link (it may lead nowhere)
   Device device = Device::none;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/dos_names.h"
@@ -229,7 +230,7 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive, const Argu
   int code = exit_code::success;
   std::set<std::string> cleaned;            // the directories rid of a killed run's temporary files
   std::set<std::string> ready;              // the directories judged or made
-  std::set<std::filesystem::path> written;  // the host files this run has put in place
+  std::unordered_set<std::string> written;  // the host files this run has put in place
   for (const Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     if (path.is_directory && arguments.directories == Directories::flatten) continue;
@@ -255,7 +256,7 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive, const Argu
     // The file's path is resolved once; what follows judges and writes that host file. Only this
     // run's own writes change what the resolution before them found.
     // The resolution before anything was written has been judged already.
-    const bool judged = item.resolved && !written.contains(item.resolved->host);
+    const bool judged = item.resolved && !written.contains(item.resolved->host.native());
     const dos::Result<dos::ResolvedPath> resolved =
         judged ? dos::Result<dos::ResolvedPath>(*item.resolved) : dos::resolve_path(machine, file);
     if (!resolved) {
@@ -289,7 +290,7 @@ int extract_entries(const dos::Machine& machine, ZipArchive& archive, const Argu
         write_entry(machine, archive, *item.entry, *directory, *resolved, message);
     switch (outcome.result) {
       case ReplaceResult::done:
-        written.insert(resolved->host);
+        written.insert(resolved->host.native());
         if (item.entry->is_program) keep_program_mode(resolved->host);
         break;
       case ReplaceResult::no_temporary:

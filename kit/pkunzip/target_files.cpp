@@ -137,10 +137,7 @@ bool leaves_target(const std::filesystem::path& target_root, const dos::Resolved
 
 bool file_leaves_target(const std::filesystem::path& target_root,
                         const dos::ResolvedPath& resolved) {
-  std::error_code failure;
-  const std::filesystem::file_status status =
-      std::filesystem::symlink_status(resolved.host, failure);
-  return std::filesystem::is_symlink(status) && leaves_target(target_root, resolved);
+  return resolved.is_link && leaves_target(target_root, resolved);
 }
 
 ReplaceOutcome replace_file(const dos::Machine& machine, const std::string& directory,
