@@ -81,8 +81,16 @@ std::optional<HostIndex::Found> HostIndex::find_host_entry(const std::filesystem
   const std::lock_guard lock(mutex_);
   Names* names = indexed(directory);
   Found found;
-  if (lstat((directory / std::string(name)).c_str(), &found.status) == 0) {
-    found.name = std::string(name);
+  // The exact name is looked at first, unless a fresh index knows the name only in other
+  // cases: then the look goes to those at once.
+  const std::string exact(name);
+  bool only_other_cases = false;
+  if (names != nullptr) {
+    const auto held = names->by_name.find(upper_case(name));
+    only_other_cases = held != names->by_name.end() && !held->second.contains(exact);
+  }
+  if (!only_other_cases && lstat((directory / exact).c_str(), &found.status) == 0) {
+    found.name = exact;
     return found;
   }
   // A name that the index holds but the disk no longer has tells a change that the times did
@@ -92,6 +100,10 @@ std::optional<HostIndex::Found> HostIndex::find_host_entry(const std::filesystem
     if (names == nullptr) return std::nullopt;
     const auto entry = names->by_name.find(upper_case(name));
     if (entry == names->by_name.end()) return std::nullopt;
+    if (entry->second.contains(exact) && lstat((directory / exact).c_str(), &found.status) == 0) {
+      found.name = exact;
+      return found;
+    }
     // Several host names may differ only in case; the least of them is taken on every run.
     for (const std::string& host_name : entry->second) {
       if (lstat((directory / host_name).c_str(), &found.status) == 0) {

@@ -390,15 +390,26 @@ int run_archive_tool(const dos::Machine& machine, const Arguments& arguments,
   // Nor is one whose place is reached through a host link that leads outside the target: each
   // directory is judged once, each file then only by a link of its own name.
   std::set<std::string> judged;
+  std::set<std::string> absent;  // directories not there yet: nothing below them to resolve
   for (Wanted& item : wanted) {
     const EntryPath& path = *item.checked.path;
     std::optional<std::string> outside;
+    bool missing = false;
     for (const std::string& directory : entry_directories(target, path, arguments)) {
-      if (!judged.insert(dos::upper_case(directory)).second) continue;
-      if (leaves_target(machine, *target_root, directory)) outside = directory;
+      const std::string key = dos::upper_case(directory);
+      missing = absent.contains(key);
+      if (missing) break;
+      if (!judged.insert(key).second) continue;
+      const dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, directory);
+      if (resolved && leaves_target(*target_root, *resolved)) outside = directory;
       if (outside) break;
+      missing = !resolved || !resolved->exists;
+      if (missing) {
+        absent.insert(key);
+        break;
+      }
     }
-    if (!outside && !path.is_directory) {
+    if (!outside && !missing && !path.is_directory) {
       const std::vector<std::string> paths = written_paths(target, path, arguments);
       dos::Result<dos::ResolvedPath> resolved = dos::resolve_path(machine, paths.back());
       if (resolved && file_leaves_target(*target_root, *resolved)) outside = paths.back();
