@@ -68,6 +68,19 @@ TEST_F(HostIndexTest, OwnChangesKeepTheIndexWithoutReadingTheDirectoryAgain) {
   ASSERT_TRUE(replacement);
   ASSERT_TRUE(commit_replacement(replacement->file, replacement->names));
   ASSERT_TRUE(rename_file(machine_, "C:\\QV\\LOWER.DAT", "C:\\QV\\UPPER.DAT"));
+  // A file named only once written, and a rename through resolutions the program has.
+  const Result<ResolvedPath> unnamed_name = resolve_path(machine_, "C:\\QV\\UNNAMED.DAT");
+  ASSERT_TRUE(unnamed_name);
+  if (Result<File> unnamed = create_unnamed_file(machine_, *unnamed_name)) {
+    ASSERT_TRUE(name_unnamed_file(*unnamed, *unnamed_name));
+    ASSERT_TRUE(unnamed->close());
+  } else {
+    ASSERT_TRUE(create_file(machine_, unnamed_name->dos));
+  }
+  const Result<ResolvedPath> from = resolve_path(machine_, "C:\\QV\\F3.DAT");
+  const Result<ResolvedPath> to = resolve_path(machine_, "C:\\QV\\RENAMED.DAT");
+  ASSERT_TRUE(from && to);
+  ASSERT_TRUE(rename_to_new(machine_, *from, *to));
 
   EXPECT_EQ(found_name(machine_, "c:\\qv\\f1.dat"), "-");
   EXPECT_EQ(found_name(machine_, "c:\\qv\\moved.dat"), "MOVED.DAT");
@@ -76,7 +89,30 @@ TEST_F(HostIndexTest, OwnChangesKeepTheIndexWithoutReadingTheDirectoryAgain) {
   EXPECT_EQ(found_name(machine_, "c:\\qv\\new.dat"), "NEW.DAT");
   EXPECT_EQ(found_name(machine_, "c:\\qv\\lower.dat"), "-");
   EXPECT_EQ(found_name(machine_, "c:\\qv\\upper.dat"), "UPPER.DAT");
+  EXPECT_EQ(found_name(machine_, "c:\\qv\\unnamed.dat"), "UNNAMED.DAT");
+  EXPECT_EQ(found_name(machine_, "c:\\qv\\f3.dat"), "-");
+  EXPECT_EQ(found_name(machine_, "c:\\qv\\renamed.dat"), "RENAMED.DAT");
   EXPECT_EQ(machine_.host_index().directory_reads(), reads);
+}
+
+// Of host names that differ only in case, a lookup finds the one it names exactly, else the
+// least; the same with the directory read into the index as before it.
+TEST_F(HostIndexTest, AnExactNameIsFoundBeforeOtherCases) {
+  temporary_.write_file("c/qv/Read.Me", "1");
+  temporary_.write_file("c/qv/read.me", "2");
+  const struct {
+    const char* dos_path;
+    const char* host_name;
+  } cases[] = {{"C:\\QV\\read.me", "read.me"},
+               {"C:\\QV\\READ.ME", "Read.Me"},
+               {"C:\\QV\\Read.Me", "Read.Me"},
+               {"C:\\QV\\rEAD.mE", "Read.Me"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& test : cases) {
+      EXPECT_EQ(found_name(machine_, test.dos_path), test.host_name)
+          << test.dos_path << " round " << round;
+    }
+  }
 }
 
 }  // namespace
