@@ -151,33 +151,37 @@ struct FileOpener {
       give_back_file_handle();
       return Failure{error_from_errno(host_errno)};
     }
-    File file;
-    file.descriptor_ = descriptor;
-    file.kind_ = File::Kind::host;
-    file.capacity_bytes_ = machine.drive(resolved.drive)->capacity_bytes;
-    file.drive_use_ = drive_use_of(machine, resolved.drive);
-    file.host_index_ = machine.shared_host_index();
+    File file = opened(machine, resolved.drive, descriptor);
     if ((flags & O_CREAT) != 0) file.host_index_->entry_added(resolved.host);
     return file;
   }
 
-  static Result<File> unnamed(const Machine& machine, const ResolvedPath& missing) {
-    const int descriptor = ::open(missing.host.parent_path().c_str(),
-                                  O_TMPFILE | O_RDWR | O_CLOEXEC, creation_mode(missing.dos));
-    if (descriptor < 0) {
-      // A host or file system without such files: EISDIR from a kernel that does not know the
-      // flag, EOPNOTSUPP from a file system that does not.
-      if (errno == EISDIR || errno == EOPNOTSUPP || errno == EINVAL) {
-        return Failure{error::invalid_function};
-      }
-      return Failure{error_from_errno(errno)};
-    }
+  // The open host file DESCRIPTOR of DRIVE, keeping to the drive's capacity.
+  static File opened(const Machine& machine, char drive, int descriptor) {
     File file;
     file.descriptor_ = descriptor;
     file.kind_ = File::Kind::host;
-    file.capacity_bytes_ = machine.drive(missing.drive)->capacity_bytes;
-    file.drive_use_ = drive_use_of(machine, missing.drive);
+    file.capacity_bytes_ = machine.drive(drive)->capacity_bytes;
+    file.drive_use_ = drive_use_of(machine, drive);
     file.host_index_ = machine.shared_host_index();
+    return file;
+  }
+
+  static Result<File> unnamed(const Machine& machine, const ResolvedPath& missing) {
+    DOS_TRY(take_file_handle(machine));
+    const int descriptor = ::open(missing.host.parent_path().c_str(),
+                                  O_TMPFILE | O_RDWR | O_CLOEXEC, creation_mode(missing.dos));
+    if (descriptor < 0) {
+      const int host_errno = errno;
+      give_back_file_handle();
+      // A host or file system without such files: EISDIR from a kernel that does not know the
+      // flag, EOPNOTSUPP from a file system that does not.
+      if (host_errno == EISDIR || host_errno == EOPNOTSUPP || host_errno == EINVAL) {
+        return Failure{error::invalid_function};
+      }
+      return Failure{error_from_errno(host_errno)};
+    }
+    File file = opened(machine, missing.drive, descriptor);
     file.unnamed_ = true;
     return file;
   }
@@ -369,7 +373,7 @@ Result<File> create_file(const Machine& machine, std::string_view dos_path) {
 }
 
 Result<File> create_new_file(const Machine& machine, const ResolvedPath& missing) {
-  if (missing.device != Device::none) return FileOpener::device(missing.device);
+  if (missing.device != Device::none) return FileOpener::device(machine, missing.device);
   if (missing.exists) return Failure{error::file_exists};
   Result<File> created = FileOpener::host(machine, missing, O_RDWR | O_CREAT | O_EXCL);
   if (!created && created.error() == error_from_errno(EEXIST)) return Failure{error::file_exists};

@@ -117,9 +117,7 @@ std::optional<HostIndex::Found> HostIndex::find_host_entry(const std::filesystem
   return std::nullopt;
 }
 
-void HostIndex::note(Names& names, const Stamp& now, const std::filesystem::path& path,
-                     bool added) {
-  names.stamp = now;
+void HostIndex::note(Names& names, const std::filesystem::path& path, bool added) {
   std::string host_name = path.filename().string();
   if (host_name.empty() || host_name.front() == '.') return;
   const std::string key = upper_case(host_name);
@@ -131,37 +129,35 @@ void HostIndex::note(Names& names, const Stamp& now, const std::filesystem::path
   }
 }
 
-void HostIndex::changed(const std::filesystem::path& path, bool added) {
-  const std::filesystem::path directory = path.parent_path();
-  const std::lock_guard lock(mutex_);
+HostIndex::Names* HostIndex::restamped(const std::filesystem::path& directory) {
   const auto found = directories_.find(directory.native());
-  if (found == directories_.end()) return;
+  if (found == directories_.end()) return nullptr;
   const std::optional<Stamp> now = stamp_of(directory);
   if (!now) {
     directories_.erase(found);
-    return;
+    return nullptr;
   }
-  note(found->second, *now, path, added);
+  found->second.stamp = *now;
+  return &found->second;
+}
+
+void HostIndex::changed(const std::filesystem::path& path, bool added) {
+  const std::lock_guard lock(mutex_);
+  if (Names* names = restamped(path.parent_path())) note(*names, path, added);
 }
 
 void HostIndex::entry_renamed(const std::filesystem::path& from, const std::filesystem::path& to) {
-  const std::filesystem::path directory = to.parent_path();
-  if (from.parent_path() != directory) {
+  if (from.parent_path() != to.parent_path()) {
     changed(from, false);
     changed(to, true);
     return;
   }
   // Within one directory the rename is one change of its times: looked at once.
   const std::lock_guard lock(mutex_);
-  const auto found = directories_.find(directory.native());
-  if (found == directories_.end()) return;
-  const std::optional<Stamp> now = stamp_of(directory);
-  if (!now) {
-    directories_.erase(found);
-    return;
+  if (Names* names = restamped(to.parent_path())) {
+    note(*names, from, false);
+    note(*names, to, true);
   }
-  note(found->second, *now, from, false);
-  note(found->second, *now, to, true);
 }
 
 void HostIndex::entry_added(const std::filesystem::path& path) {

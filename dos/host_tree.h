@@ -95,8 +95,11 @@ class HostIndex {
   Names* indexed(const std::filesystem::path& directory);
   Names* read_names(const std::filesystem::path& directory);
   void changed(const std::filesystem::path& path, bool added);
-  // Writes the change into the index of the directory FOUND, whose times are NOW.
-  static void note(Names& names, const Stamp& now, const std::filesystem::path& path, bool added);
+  // The index of DIRECTORY with its times taken anew after the process's own change; none
+  // when it has no index (or is gone).
+  Names* restamped(const std::filesystem::path& directory);
+  // Writes the process's own change of the entry PATH into the index NAMES of its directory.
+  static void note(Names& names, const std::filesystem::path& path, bool added);
 
   std::mutex mutex_;
   std::unordered_map<std::string, Names> directories_;
