@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "dos/console/cp437.h"
@@ -528,6 +529,26 @@ Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view do
   if (S_ISDIR(status->st_mode)) return attribute::directory;
   return static_cast<std::uint8_t>(attribute::archive |
                                    (is_read_only(*status) ? attribute::read_only : 0));
+}
+
+namespace {
+
+// Which host file an existing DOS file name leads to; none for a missing file, a directory or
+// a device.
+std::optional<std::pair<dev_t, ino_t>> file_identity(const Machine& machine,
+                                                     std::string_view dos_path) {
+  Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
+  if (!resolved || resolved->device != Device::none || !resolved->exists) return std::nullopt;
+  struct stat status {};
+  if (stat(resolved->host.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return std::pair{status.st_dev, status.st_ino};
+}
+
+}  // namespace
+
+bool same_file(const Machine& machine, std::string_view first, std::string_view second) {
+  const auto first_identity = file_identity(machine, first);
+  return first_identity && first_identity == file_identity(machine, second);
 }
 
 Result<std::int32_t> free_space(const Machine& machine, int drive_number) {

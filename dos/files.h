@@ -92,6 +92,9 @@ Status set_current_drive(const Machine& machine, char drive);
 
 // DOS attributes of a file or directory (see search.h); error as for open.
 Result<std::uint8_t> file_attributes(const Machine& machine, std::string_view dos_path);
+// Whether two DOS names lead to one existing plain file (links followed, names compared by the
+// host file they reach); false for a missing file, a directory or a device.
+bool same_file(const Machine& machine, std::string_view first, std::string_view second);
 
 // Free bytes on drive NUMBER (0 = the current drive, 1 = A, 3 = C), clamped to 2147483647.
 // Errors: 15 invalid drive, 152 an empty floppy drive.

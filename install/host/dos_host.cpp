@@ -1,7 +1,5 @@
 #include "install/host/dos_host.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -35,17 +33,6 @@ class BudgetStorage final : public HeapBlock::Storage {
   HeapPlacement& placement_;
   std::uint32_t address_;
 };
-
-// Which host file an existing DOS file name leads to, links followed; none for a missing
-// file, a directory or a device.
-std::optional<std::pair<dev_t, ino_t>> file_identity(const dos::Machine& machine,
-                                                     std::string_view name) {
-  auto resolved = dos::resolve_path(machine, name);
-  if (!resolved || resolved->device != dos::Device::none || !resolved->exists) return std::nullopt;
-  struct stat status {};
-  if (stat(resolved->host.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return std::pair{status.st_dev, status.st_ino};
-}
 
 DosHost::StartResult refused(std::string message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -269,8 +256,7 @@ bool DosHost::file_present(std::string_view name) {
 }
 
 bool DosHost::same_file(std::string_view first, std::string_view second) {
-  const auto first_identity = file_identity(machine_, first);
-  return first_identity && first_identity == file_identity(machine_, second);
+  return dos::same_file(machine_, first, second);
 }
 
 OpenedFile DosHost::create_replacement(std::string_view target) {

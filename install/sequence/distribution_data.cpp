@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "formats/scramble.h"
 #include "install/control/halt.h"
-#include "install/sequence/scramble.h"
 
 namespace install {
+
+namespace scramble = formats::scramble;
 
 namespace {
 

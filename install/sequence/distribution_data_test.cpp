@@ -5,10 +5,12 @@
 #include <bit>
 #include <string>
 
-#include "install/sequence/scramble.h"
+#include "formats/scramble.h"
 #include "install/sequence/testing/sequence_test_host.h"
 
 namespace install {
+
+namespace scramble = formats::scramble;
 namespace {
 
 using test_support::MachineHost;

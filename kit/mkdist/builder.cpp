@@ -14,16 +14,16 @@
 #include <system_error>
 
 #include "dbservices/database_search.h"
-#include "install/sequence/scramble.h"
+#include "formats/scramble.h"
+#include "formats/zip_unix_mode.h"
 #include "kit/dbsql/dbsql.h"
 #include "kit/mkdist/disk_medium.h"
 #include "kit/mkdist/dos_name_rules.h"
-#include "kit/pkunzip/zip_unix_mode.h"
 
 namespace mkdist {
 
 namespace fs = std::filesystem;
-using unzip::set_unix_mode;
+using formats::set_unix_mode;
 
 extern "C" char** environ;
 
@@ -372,7 +372,7 @@ std::string dos_text(std::string_view host_text) {
 }
 
 std::string scrambled(std::string_view line) {
-  return install::scramble::scramble_line(line);
+  return formats::scramble::scramble_line(line);
 }
 
 std::optional<DescriptionError> build_distribution(const Description& description,

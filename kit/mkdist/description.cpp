@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "install/sequence/scramble.h"
+#include "formats/scramble.h"
 #include "kit/mkdist/dos_name_rules.h"
 
 namespace mkdist {
@@ -74,7 +74,7 @@ struct Parser {
       return;
     }
     for (char character : *value) {
-      if (install::scramble::scrambles_to_line_end(static_cast<std::uint8_t>(character))) {
+      if (formats::scramble::scrambles_to_line_end(static_cast<std::uint8_t>(character))) {
         return fail(line_number, "the " + keyword + " holds a character (code " +
                                      std::to_string(static_cast<unsigned char>(character)) +
                                      ") that would scramble into a line end or Ctrl-Z");

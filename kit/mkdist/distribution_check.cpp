@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dos/dos_names.h"
-#include "install/sequence/scramble.h"
+#include "formats/scramble.h"
 #include "kit/mkdist/description.h"
 #include "kit/mkdist/dos_name_rules.h"
 #include "kit/mkdist/script_chains.h"
@@ -67,7 +67,7 @@ void check_scrambled_file(const DistributionImage& image, const ScrambledFile& f
     const std::size_t bad =
         stored.find_first_of(std::string{carriage_return, line_feed, end_of_file});
     if (bad == std::string_view::npos) continue;
-    const auto plain = install::scramble::unscramble_byte(static_cast<std::uint8_t>(stored[bad]));
+    const auto plain = formats::scramble::unscramble_byte(static_cast<std::uint8_t>(stored[bad]));
     problems.insert(Problem{first_disk, std::string(file.name), line,
                             "character " + std::to_string(bad + 1) + " of the text (code " +
                                 std::to_string(plain) + ") scrambles into " +

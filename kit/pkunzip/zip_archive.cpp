@@ -13,9 +13,9 @@
 #include <string_view>
 #include <variant>
 
+#include "formats/zip_unix_mode.h"
 #include "kit/pkunzip/central_directory.h"
 #include "kit/pkunzip/legacy_methods.h"
-#include "kit/pkunzip/zip_unix_mode.h"
 
 namespace unzip {
 
@@ -77,6 +77,8 @@ struct ZipArchive::Source {
 };
 
 namespace {
+
+using formats::unix_mode;
 
 constexpr std::size_t block_bytes = 32768;
 constexpr std::string_view local_header_signature = "PK\x03\x04";

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-#include "kit/pkunzip/zip_unix_mode.h"
+#include "formats/zip_unix_mode.h"
 
 namespace unzip::test_support {
+
+using formats::set_unix_mode;
 
 bool write_test_zip(const std::filesystem::path& archive, const std::vector<TestEntry>& entries) {
   int error = 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/pkunzip/zip_unix_mode.h"
+#include "formats/zip_unix_mode.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ bool add_entry(zip_t* archive, std::string_view name, const std::string& file) {
     std::fprintf(stderr, "make_archive: %s: %s\n", file.c_str(), zip_strerror(archive));
     return false;
   }
-  return unzip::set_unix_mode(archive, static_cast<zip_uint64_t>(index),
-                              S_IFREG | (status.st_mode & 0777));
+  return formats::set_unix_mode(archive, static_cast<zip_uint64_t>(index),
+                                S_IFREG | (status.st_mode & 0777));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "install/sequence/scramble.h"
+#include "formats/scramble.h"
 #include "kit/pkunzip/zip_test_writer.h"
 
 namespace install::program_test {
+
+namespace scramble = formats::scramble;
 
 namespace fs = std::filesystem;
 using dos::test_support::built_program;

@@ -5,9 +5,8 @@
 #include <string_view>
 
 // The rotation that scrambles the lines of DVN.DAT and CUST.DAT on the distribution disks. The
-// distribution builder scrambles with it and the installer unscrambles with it, so both include
-// this header and nothing else of the installer.
-namespace install::scramble {
+// distribution builder scrambles with it and the installer unscrambles with it.
+namespace formats::scramble {
 
 // Each byte of a scrambled line is its plain byte with its eight bits turned left by this many
 // places. One place keeps every printable character (32 to 126) clear of CR, LF and Ctrl-Z, so
@@ -44,4 +43,4 @@ constexpr bool scrambles_to_line_end(std::uint8_t plain) {
   return stored == 10 || stored == 13 || stored == 26;
 }
 
-}  // namespace install::scramble
+}  // namespace formats::scramble

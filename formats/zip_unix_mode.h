@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace unzip {
+namespace formats {
 
 // An entry's Unix mode travels in its external attributes: the entry marked as made on Unix,
 // the mode (type and permissions) in their high 16 bits. The archive tool looks there to tell
@@ -29,4 +29,4 @@ inline std::optional<mode_t> unix_mode(zip_t* archive, zip_uint64_t index) {
   return static_cast<mode_t>(attributes >> 16);
 }
 
-}  // namespace unzip
+}  // namespace formats

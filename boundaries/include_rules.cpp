@@ -1,0 +1,157 @@
+#include "boundaries/include_rules.h"
+
+#include <array>
+#include <utility>
+
+namespace boundaries {
+namespace {
+
+bool starts_with_folder(std::string_view path, std::string_view folder) {
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// The folder of PATH: everything before its last slash.
+std::string_view folder_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+}
+
+bool in_folder_tree(std::string_view path, std::string_view folder) {
+  return starts_with_folder(path, folder);
+}
+
+enum class Reach { host, terminal, database, archive, image, machine };
+
+struct ReachRule {
+  std::string_view folder;
+  bool subfolders;  // whether the rule holds for the folders below it too
+  Reach reach;
+  std::string_view why;
+};
+
+// Who may not reach what. The system's three programs reach the host only through the machine
+// (dos/) and the database services; the installer's editors reach the machine only through the
+// host services, so that they run the same on any host.
+constexpr std::array reach_rules{
+    ReachRule{"install", true, Reach::host, "the installer reaches the host only through dos/"},
+    ReachRule{"dbrevise", true, Reach::host, "dbrevise reaches the host only through dos/"},
+    ReachRule{"tblscan", false, Reach::host, "tblscan reaches the host only through dos/"},
+    ReachRule{"install/script", true, Reach::machine,
+              "the script interpreter reaches the machine only through install/host"},
+    ReachRule{"install/bootcfg", true, Reach::machine,
+              "the boot file editor reaches the machine only through install/host"},
+    ReachRule{"install/upgrade", true, Reach::machine,
+              "the upgrade reaches the machine only through install/host"},
+    ReachRule{"install", true, Reach::archive, "the installer unpacks through the kit's program"},
+};
+
+std::optional<Reach> reach_of(const Include& include) {
+  if (!include.angled) {
+    if (include.header.starts_with("dos/")) return Reach::machine;
+    return std::nullopt;
+  }
+  const std::optional<std::string_view> library = outside_library_of(include.header);
+  if (library == "PkgConfig::NCURSESW") return Reach::terminal;
+  if (library == "PkgConfig::SQLITE3") return Reach::database;
+  if (library == "PkgConfig::LIBZIP") return Reach::archive;
+  if (library == "PkgConfig::LIBPNG") return Reach::image;
+  if (is_host_header(include.header)) return Reach::host;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Include> includes_in(std::string_view text) {
+  std::vector<Include> includes;
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string_view::npos || line[hash] != '#') continue;
+    line.remove_prefix(hash + 1);
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (!line.starts_with("include")) continue;
+    line.remove_prefix(7);
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (line.empty() || (line[0] != '"' && line[0] != '<')) continue;
+    const char closing = line[0] == '"' ? '"' : '>';
+    const std::size_t close = line.find(closing, 1);
+    if (close == std::string_view::npos) continue;
+    includes.push_back({line_number, std::string(line.substr(1, close - 1)), closing == '>'});
+  }
+  return includes;
+}
+
+std::optional<std::string_view> outside_library_of(std::string_view header) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> libraries{{
+      {"sqlite3.h", "PkgConfig::SQLITE3"},
+      {"ncurses.h", "PkgConfig::NCURSESW"},
+      {"curses.h", "PkgConfig::NCURSESW"},
+      {"ncursesw/", "PkgConfig::NCURSESW"},
+      {"zip.h", "PkgConfig::LIBZIP"},
+      {"zipconf.h", "PkgConfig::LIBZIP"},
+      {"png.h", "PkgConfig::LIBPNG"},
+      {"ini.h", "PkgConfig::INIH"},
+      {"gtest/", "GTest::gtest"},
+      {"gmock/", "GTest::gmock"},
+  }};
+  for (const auto& [name, library] : libraries) {
+    if (name.ends_with('/') ? header.starts_with(name) : header == name) return library;
+  }
+  return std::nullopt;
+}
+
+bool is_host_header(std::string_view header) {
+  static constexpr std::array<std::string_view, 14> host_headers{
+      "unistd.h", "fcntl.h", "dirent.h", "termios.h", "poll.h",   "spawn.h", "pwd.h",
+      "signal.h", "dlfcn.h", "grp.h",    "sched.h",   "syslog.h", "glob.h",  "fnmatch.h"};
+  if (header.starts_with("sys/") || header.starts_with("arpa/") || header.starts_with("netinet/")) {
+    return true;
+  }
+  for (std::string_view name : host_headers) {
+    if (header == name) return true;
+  }
+  return false;
+}
+
+FileRole role_of(std::string_view path) {
+  if (path.ends_with("_test.cpp") || path.starts_with("fuzz/") || path.starts_with("bench/") ||
+      path.find("/bench/") != std::string_view::npos) {
+    return FileRole::test;
+  }
+  if (path.starts_with("testing/") || path.find("/testing/") != std::string_view::npos) {
+    return FileRole::test_support;
+  }
+  return FileRole::product;
+}
+
+std::optional<std::string> layer_breach(std::string_view path, FileRole role,
+                                        const Include& include, FileRole included_role) {
+  if (role != FileRole::product) return std::nullopt;
+  if (!include.angled && included_role != FileRole::product) {
+    return "product code never includes test support";
+  }
+  if (include.angled && outside_library_of(include.header) == "GTest::gtest") {
+    return "test support belongs in a testing/ folder";
+  }
+  const std::optional<Reach> reach = reach_of(include);
+  if (!reach) return std::nullopt;
+  if (*reach == Reach::terminal && !in_folder_tree(path, "dos/console")) {
+    return "only dos/console draws on the terminal";
+  }
+  if (*reach == Reach::database && !in_folder_tree(path, "dbservices")) {
+    return "only dbservices speaks to the database engine";
+  }
+  for (const ReachRule& rule : reach_rules) {
+    if (rule.reach != *reach) continue;
+    const bool applies =
+        rule.subfolders ? in_folder_tree(path, rule.folder) : folder_of(path) == rule.folder;
+    if (applies) return std::string(rule.why);
+  }
+  return std::nullopt;
+}
+
+}  // namespace boundaries
