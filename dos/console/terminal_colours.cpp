@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "formats/text_attribute.h"
+
 namespace dos {
 
 namespace {
@@ -13,8 +15,7 @@ constexpr int bright = 8;
 }  // namespace
 
 TerminalColours terminal_colours(std::uint8_t attribute, int colour_count) {
-  const int foreground = attribute & 0x0F;
-  const int background = attribute >> 4;
+  const auto [foreground, background] = formats::attribute_colours(attribute);
   TerminalColours shown;
   if (colour_count >= 16) {
     shown.foreground = terminal_order[foreground & 7] + (foreground & bright);

@@ -16,8 +16,8 @@ struct TerminalColours {
 };
 
 // With 16 colours or more the bright PC colours are the terminal's bright colours; with 8
-// they become bold, and bright backgrounds their dark forms. The attribute's top bit is a
-// bright background, not blinking.
+// they become bold, and bright backgrounds their dark forms (the attribute is read as
+// formats::attribute_colours reads it: its top bit is a bright background).
 TerminalColours terminal_colours(std::uint8_t attribute, int colour_count);
 
 }  // namespace dos

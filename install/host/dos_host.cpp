@@ -14,6 +14,20 @@
 
 namespace install {
 
+// The installer names the DOS codes it deals in without seeing the machine; this host, which
+// hands the machine's codes on, holds each name to the machine's number.
+static_assert(dos_error::file_not_found == dos::error::file_not_found);
+static_assert(dos_error::path_not_found == dos::error::path_not_found);
+static_assert(dos_error::too_many_open_files == dos::error::too_many_open_files);
+static_assert(dos_error::access_denied == dos::error::access_denied);
+static_assert(dos_error::invalid_handle == dos::error::invalid_handle);
+static_assert(dos_error::invalid_drive == dos::error::invalid_drive);
+static_assert(dos_error::no_more_files == dos::error::no_more_files);
+static_assert(dos_error::drive_not_ready == dos::error::drive_not_ready);
+static_assert(io_error::disk_read == dos::error::disk_read);
+static_assert(io_error::disk_write == dos::error::disk_write);
+static_assert(io_error::file_not_open == dos::error::file_not_open);
+
 namespace {
 
 // The first handle that DOS gives a program's own files; 0 to 4 are the standard devices.

@@ -9,6 +9,7 @@
 #include "dos/files.h"
 #include "dos/path.h"
 #include "dos/search.h"
+#include "formats/line_limits.h"
 #include "kit/command/clock_text.h"
 #include "kit/command/command_arguments.h"
 #include "kit/command/command_table.h"
@@ -20,8 +21,8 @@
 namespace shell {
 namespace {
 
-// Batch lines are cut at the length of a DOS command line.
-constexpr std::size_t batch_line_length = 127;
+// Batch lines are cut where DOS stops running them.
+constexpr std::size_t batch_line_length = formats::batch_line_characters;
 // CALL within CALL gives up here, as DOS does when its memory runs out.
 constexpr std::size_t max_batch_depth = 32;
 // A batch line is read in blocks of this size until its line end shows.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/line_limits.h"
+
 namespace shell {
 
 // A key as the BIOS gives it: a character code, or 0 and the scan code of an extended key.
@@ -29,7 +31,7 @@ inline constexpr std::uint8_t del = 0x53;
 // Enter ends it.
 class LineEditor {
  public:
-  static constexpr std::size_t max_length = 127;
+  static constexpr std::size_t max_length = formats::typed_line_characters;
 
   // START_COLUMN is where the line begins on the screen, so that Esc can start anew below it.
   LineEditor(std::string template_line, int start_column);

@@ -59,7 +59,6 @@ std::string style_sheet() {
       ".row,.screen span{display:contents}"
       ".screen i{display:block;position:relative;font-style:normal;white-space:pre;"
       "text-align:center;background-color:inherit}"
-      ".blink i{animation:blink 1s steps(1,end) infinite}"
       "@keyframes blink{50%{color:transparent}}"
       ".screen i.cursor::after{content:\"\";position:absolute;left:0;right:0;bottom:2px;"
       "height:3px;background:currentColor;animation:blink .5s steps(1,end) infinite}";
@@ -68,7 +67,9 @@ std::string style_sheet() {
     css += ".fg";
     css += hex_digits[static_cast<std::size_t>(number)];
     css += "{color:" + colour + "}";
-    if (number < 8) css += ".bg" + std::to_string(number) + "{background-color:" + colour + "}";
+    css += ".bg";
+    css += hex_digits[static_cast<std::size_t>(number)];
+    css += "{background-color:" + colour + "}";
   }
   return css;
 }
@@ -120,8 +121,8 @@ void append_row(std::string& html, const std::array<Cell, dos::screen_columns>& 
     const AttributeColours colours = attribute_colours(attribute);
     html += "<span class=\"fg";
     html += hex_digits[static_cast<std::size_t>(colours.foreground)];
-    html += " bg" + std::to_string(colours.background);
-    if (colours.blinking) html += " blink";
+    html += " bg";
+    html += hex_digits[static_cast<std::size_t>(colours.background)];
     html += "\" data-attribute=\"" + attribute_hex(attribute) + "\">";
     for (; column < row.size() && row[column].attribute == attribute; ++column) {
       html += static_cast<int>(column) + 1 == cursor_column ? "<i class=\"cursor\">" : "<i>";

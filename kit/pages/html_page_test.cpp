@@ -40,14 +40,9 @@ TEST(TextColours, PaletteAndAttributeParts) {
   EXPECT_EQ(css_colour(text_colour(8)), "#555555");
   EXPECT_EQ(css_colour(text_colour(14)), "#FFFF55");
   EXPECT_EQ(css_colour(text_colour(15)), "#FFFFFF");
-  const AttributeColours blinking = attribute_colours(0xCE);
-  EXPECT_EQ(blinking.foreground, 14);
-  EXPECT_EQ(blinking.background, 4);
-  EXPECT_TRUE(blinking.blinking);
-  const AttributeColours plain = attribute_colours(0x1F);
-  EXPECT_EQ(plain.foreground, 15);
-  EXPECT_EQ(plain.background, 1);
-  EXPECT_FALSE(plain.blinking);
+  // The top bit is the background's bright half, as the terminal shows it: light red here.
+  EXPECT_EQ(attribute_colours(0xCE), (AttributeColours{14, 12}));
+  EXPECT_EQ(attribute_colours(0x1F), (AttributeColours{15, 1}));
 }
 
 RecordedTranscript small_transcript() {
@@ -73,7 +68,7 @@ TEST(RenderPage, CellsInRunsOfTheirAttributeWithTheCursor) {
   EXPECT_EQ(count_of(page, "<div class=\"row\">"), 50u);
   EXPECT_EQ(count_of(page, "<i"), 4000u);
   EXPECT_NE(page.find("<div class=\"row\"><span class=\"fgE bg1\" data-attribute=\"1E\"><i>&lt;</i>"
-                      "<i>&amp;</i></span><span class=\"fgE bg4 blink\" data-attribute=\"CE\">"
+                      "<i>&amp;</i></span><span class=\"fgE bgC\" data-attribute=\"CE\">"
                       "<i class=\"cursor\">&quot;</i></span><span class=\"fg7 bg0\" "
                       "data-attribute=\"07\"><i> </i>"),
             std::string::npos)
@@ -81,6 +76,7 @@ TEST(RenderPage, CellsInRunsOfTheirAttributeWithTheCursor) {
   EXPECT_EQ(count_of(page, "class=\"cursor\""), 2u);  // one on each screen
   EXPECT_NE(page.find(".fgE{color:#FFFF55}"), std::string::npos);
   EXPECT_NE(page.find(".bg4{background-color:#AA0000}"), std::string::npos);
+  EXPECT_NE(page.find(".bgC{background-color:#FF5555}"), std::string::npos);
   EXPECT_NE(page.find("<title>run &lt;1&gt;</title>"), std::string::npos);
 }
 

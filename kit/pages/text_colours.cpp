@@ -30,8 +30,4 @@ std::string css_colour(Rgb colour) {
   return text.data();
 }
 
-AttributeColours attribute_colours(std::uint8_t attribute) {
-  return {attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
-}
-
 }  // namespace pages

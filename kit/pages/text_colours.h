@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/text_attribute.h"
+
 namespace pages {
 
 // A colour of the picture: red, green and blue from 0 to 255.
@@ -20,13 +22,8 @@ Rgb text_colour(int number);
 // "#RRGGBB".
 std::string css_colour(Rgb colour);
 
-// What a text attribute says: the low nibble is the foreground, bits 4 to 6 the background,
-// bit 7 makes the foreground blink.
-struct AttributeColours {
-  int foreground = 7;
-  int background = 0;
-  bool blinking = false;
-};
-AttributeColours attribute_colours(std::uint8_t attribute);
+// What a text attribute says, read as the terminal reads it.
+using formats::attribute_colours;
+using formats::AttributeColours;
 
 }  // namespace pages
