@@ -1,8 +1,14 @@
 // The built dbrevise on real databases in temporary machines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -269,6 +275,88 @@ TEST(DbreviseOnARefusingDisk, StopsAtTheFirstWriteAndChangesNothing) {
               std::string::npos)
         << test.name << ": " << run.standard_output;
     EXPECT_EQ(everything_in(quorvane_file(machine)), before) << test.name;
+  }
+}
+
+// What dbrevise writes to a terminal of ROWS rows (a pseudo-terminal whose TERM is TERM), on
+// MACHINE: the bytes as the terminal receives them, and the exit status.
+std::pair<std::string, int> run_dbrevise_in_terminal(const TemporaryMachine& machine,
+                                                     unsigned short rows, const char* term) {
+  const int controller = posix_openpt(O_RDWR | O_NOCTTY);
+  if (controller < 0 || grantpt(controller) != 0 || unlockpt(controller) != 0) return {"", -1};
+  const std::string terminal_name = ptsname(controller);
+  std::vector<std::string> variables{"TERM=" + std::string(term)};
+  for (const auto& [name, value] : quorvane_environment(machine)) {
+    if (value) variables.push_back(name + "=" + *value);
+  }
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) variables.push_back(name + std::string("=") + value);
+  }
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  const std::string program = built_program("dbrevise").string();
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int terminal = open(terminal_name.c_str(), O_RDWR);
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = 80;
+    ioctl(terminal, TIOCSWINSZ, &size);
+    dup2(terminal, STDOUT_FILENO);
+    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(program.c_str(), arguments, environment.data());
+    _exit(127);
+  }
+  // This side holds the terminal open too, so that what the child wrote stays readable after
+  // it has ended; reading stops once it has ended and nothing is left.
+  const int held = open(terminal_name.c_str(), O_RDWR | O_NOCTTY);
+  fcntl(controller, F_SETFL, O_NONBLOCK);
+  std::string output;
+  int status = 0;
+  for (bool ended = false;;) {
+    pollfd readable{controller, POLLIN, 0};
+    poll(&readable, 1, 100);
+    char block[4096];
+    for (ssize_t count; (count = read(controller, block, sizeof block)) > 0;) {
+      output.append(block, static_cast<std::size_t>(count));
+    }
+    if (ended) break;
+    ended = waitpid(child, &status, WNOHANG) == child;
+  }
+  close(held);
+  close(controller);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// On a terminal the screen is cleared first and the lines scroll up from its bottom row, where
+// the cursor is left at the end; a terminal that cannot place the cursor gets the lines alone.
+TEST(DbreviseInATerminal, ClearsTheScreenAndWritesFromTheBottomRow) {
+  struct Case {
+    unsigned short rows;
+    const char* term;
+    std::string before_lines;  // what comes before the first line
+    std::string after_lines;   // and after the last
+  };
+  const Case cases[] = {
+      {30, "xterm", "\x1b[H\x1b[2J\x1b[30;1H", "\x1b[30;1H"},
+      {25, "vt100", "\x1b[H\x1b[2J\x1b[25;1H", "\x1b[25;1H"},
+      {20, "xterm", "\x1b[H\x1b[2J\x1b[20;1H", "\x1b[20;1H"},  // the last row it has
+      {30, "dumb", "", ""},
+  };
+  for (const Case& test : cases) {
+    const TemporaryMachine machine = quorvane_machine();
+    ASSERT_EQ(testing::make_old_database(quorvane_file(machine)), "");
+    const auto [output, exit_status] = run_dbrevise_in_terminal(machine, test.rows, test.term);
+    EXPECT_EQ(exit_status, 0) << test.term << " " << test.rows;
+    // The terminal turns each line end into CR LF.
+    std::string lines = output_of(adding_messages);
+    for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += 2) {
+      lines.insert(at, "\r");
+    }
+    EXPECT_EQ(output, test.before_lines + lines + test.after_lines)
+        << test.term << " " << test.rows;
   }
 }
 
