@@ -425,6 +425,36 @@ std::optional<ColumnDefinition> column_definition(const std::vector<Token>& toke
   return definition;
 }
 
+std::optional<ConstantFill> constant_fill(std::string_view statement) {
+  const std::optional<Tokens> tokens = tokenize(statement, Quotes::informix);
+  if (!tokens || tokens->size() < 6 || !is_keyword((*tokens)[0], "update") ||
+      (*tokens)[1].kind != TokenKind::word || (*tokens)[1].quoted ||
+      !is_keyword((*tokens)[2], "set")) {
+    return std::nullopt;
+  }
+  const Tokens& words = *tokens;
+  ConstantFill fill{words[1].text, {}};
+  std::size_t index = 3;
+  while (true) {
+    if (index + 2 >= words.size() || words[index].kind != TokenKind::word || words[index].quoted ||
+        !is_symbol(words[index + 1], "=")) {
+      return std::nullopt;
+    }
+    std::string column = words[index].text;
+    index += 2;
+    std::string sign;
+    if (is_symbol(words[index], "-") || is_symbol(words[index], "+")) {
+      sign = words[index].text;
+      if (++index >= words.size()) return std::nullopt;
+    }
+    if (words[index].kind != TokenKind::number) return std::nullopt;
+    fill.values.emplace_back(std::move(column), sign + words[index].text);
+    if (++index == words.size()) return fill;
+    if (!is_symbol(words[index], ",")) return std::nullopt;
+    ++index;
+  }
+}
+
 TranslationResult translate_statement(std::string_view statement, const ColumnLookup& columns) {
   const std::optional<Tokens> tokens = tokenize(statement, Quotes::informix);
   if (!tokens) return syntax_error("a text or comment is not closed");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -63,6 +64,16 @@ using TranslationResult = std::variant<Translation, StatusReport>;
 // column (found through COLUMNS) is read as a date by the SQL function informix_date, and one
 // going into a CHAR(n) column is cut to n characters.
 TranslationResult translate_statement(std::string_view statement, const ColumnLookup& columns);
+
+// "update T set c = N [, c = N]...": an update of every row that sets columns to numbers.
+struct ConstantFill {
+  std::string table;
+  std::vector<std::pair<std::string, std::string>> values;  // a column and its number as SQL
+};
+
+// What an update of STATEMENT fills, when it is one of that form (no WHERE, only number
+// constants, optionally signed); none for any other statement.
+std::optional<ConstantFill> constant_fill(std::string_view statement);
 
 // The first COUNT characters of the UTF-8 TEXT.
 std::string first_characters(std::string_view text, std::size_t count);

@@ -169,5 +169,27 @@ TEST(TranslateStatement, RefusesMalformedStatementsAsSyntaxErrors) {
   }
 }
 
+// Only an update of every row to plain numbers can stand in a copy's values.
+TEST(ConstantFill, ReadsAnUpdateOfEveryRowToNumbersAndNothingElse) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const std::optional<ConstantFill> fill =
+      constant_fill("update app_def set avg_compression = 1.5 , app_writes = - 2");
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->table, "app_def");
+  EXPECT_EQ(fill->values, (Values{{"avg_compression", "1.5"}, {"app_writes", "-2"}}));
+  for (const char* other : {
+           "update app_def set ncols = 1 where app_name = \"notes\"",
+           "update app_def set app_name = \"notes\"",
+           "update app_def set ncols = ncols + 1",
+           "update app_def set ncols = ?",
+           "update app_def set ncols = 1 ,",
+           "update app_def set ncols",
+           "delete from app_def",
+           "update \"app_def\" set ncols = 1",
+       }) {
+    EXPECT_FALSE(constant_fill(other)) << other;
+  }
+}
+
 }  // namespace
 }  // namespace dbservices

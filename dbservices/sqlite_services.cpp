@@ -75,7 +75,15 @@ StatusReport SqliteServices::step_failure() {
 
 void SqliteServices::close_database() {
   for (auto& [name, cursor] : cursors_) cursor.prepared.reset();
+  held_.reset();  // its transaction goes with the connection
   connection_.reset();
+}
+
+bool SqliteServices::carry_out_held() {
+  if (!held_) return true;
+  const StatusReport report = carry_out(connection_->handle(), held_, setup_.rebuild_observer);
+  if (failed(report)) finish(report);
+  return !failed(report);
 }
 
 void SqliteServices::open_database(std::string_view name) {
@@ -113,10 +121,20 @@ void SqliteServices::open_database_file(const std::filesystem::path& file,
 void SqliteServices::execute_statement(std::string_view statement, const InputValues& inputs) {
   begin_call();
   sqlite3* database = connection_ ? connection_->handle() : nullptr;
-  const TranslationResult translation =
-      translate_statement(statement, [database](std::string_view table) {
-        return database == nullptr ? std::vector<ColumnInfo>{} : table_columns(database, table);
-      });
+  const auto translated = [&] {
+    return translate_statement(statement, [database](std::string_view table) {
+      return database == nullptr ? std::vector<ColumnInfo>{} : table_columns(database, table);
+    });
+  };
+  TranslationResult translation = translated();
+  const auto* held_request = std::get_if<Translation>(&translation);
+  if (held_ && !(held_request && std::holds_alternative<AlterRequest>(*held_request))) {
+    const std::optional<ConstantFill> fill = constant_fill(statement);
+    if (inputs.empty() && fill && hold_fill(database, *held_, *fill)) return;
+    // The statement is translated again against the table as the rebuild leaves it.
+    if (!carry_out_held()) return;
+    translation = translated();
+  }
   if (const auto* failure = std::get_if<StatusReport>(&translation)) return finish(*failure);
   const Translation& request = std::get<Translation>(translation);
   if (const auto* database_request = std::get_if<DatabaseRequest>(&request)) {
@@ -127,6 +145,9 @@ void SqliteServices::execute_statement(std::string_view statement, const InputVa
   if (const auto* alter = std::get_if<AlterRequest>(&request)) {
     if (!inputs.empty()) {
       return finish({status::host_variable_count, "ALTER TABLE takes no inputs"});
+    }
+    if (sqlite3_get_autocommit(database) == 0) {
+      return finish(hold_alteration(database, held_, *alter, setup_.rebuild_observer));
     }
     return finish(alter_table(database, *alter, setup_.rebuild_observer));
   }
@@ -150,6 +171,7 @@ std::optional<PreparedStatement> SqliteServices::prepared_query(std::string_view
     finish({status::no_current_database, ""});
     return std::nullopt;
   }
+  if (!carry_out_held()) return std::nullopt;
   sqlite3* database = connection_->handle();
   const TranslationResult translation = translate_statement(
       statement, [database](std::string_view table) { return table_columns(database, table); });

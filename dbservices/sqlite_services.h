@@ -36,7 +36,9 @@ struct SelectedRows {
 };
 
 // The database services over SQLite: the current database is an SQLite file, statements of the
-// Informix dialect are translated (informix_sql.h), every statement is one transaction.
+// Informix dialect are translated (informix_sql.h), every statement is one transaction. Inside
+// a transaction that the program opens, a rebuild waits for the statements after it
+// (HeldRebuild); any statement that could tell the difference carries it out first.
 class SqliteServices final : public DatabaseServices {
  public:
   explicit SqliteServices(RunTimeSetup setup);
@@ -87,6 +89,9 @@ class SqliteServices final : public DatabaseServices {
   StatusReport step_failure();
   void close_database();
   Cursor* cursor_named(std::string_view cursor);
+  // Carries out a held rebuild before a statement that would see the table; false, with the
+  // status set, when it fails.
+  bool carry_out_held();
 
   RunTimeSetup setup_;
   std::ostream& out_;
@@ -94,6 +99,8 @@ class SqliteServices final : public DatabaseServices {
   DateReader date_reader_;
   std::optional<Connection> connection_;
   std::map<std::string, Cursor, std::less<>> cursors_;
+  // The rebuild that the open transaction holds back (see hold_alteration).
+  std::optional<HeldRebuild> held_;
   int status_ = status::done;
   std::string detail_;
   std::string reason_;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,8 @@ std::string create_table_text(std::string_view table_name, const TableDefinition
 struct RebuildPlan {
   TableDefinition definition;
   std::vector<std::string> kept_columns;
+  // Added columns that the copy fills with a constant (SQL text such as "1") instead of NULL.
+  std::vector<std::pair<std::string, std::string>> filled_columns;
 };
 
 // Places the added columns (each in front of its BEFORE column, in the order asked, else

@@ -1,5 +1,6 @@
 #include "dbservices/table_rebuild.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -175,11 +176,16 @@ StatusReport rebuild_in_transaction(sqlite3* database, const StoredTable& table,
           ? text_rows(database, "SELECT seq FROM sqlite_sequence WHERE name = ?", table.name)
           : std::vector<std::string>{};
   const std::string new_name = unused_table_name(database, table.name);
-  const std::string columns = column_list(copied_columns(database, table, plan.kept_columns));
+  std::vector<std::string> targets = copied_columns(database, table, plan.kept_columns);
+  std::string values = column_list(targets);
+  for (const auto& [column, constant] : plan.filled_columns) {
+    targets.push_back(column);
+    values += (values.empty() ? "" : ", ") + constant;
+  }
   const std::vector<std::string> steps{
       create_table_text(new_name, plan.definition),
-      "INSERT INTO " + sqlite_identifier(new_name) + "(" + columns + ") SELECT " + columns +
-          " FROM " + sqlite_identifier(table.name),
+      "INSERT INTO " + sqlite_identifier(new_name) + "(" + column_list(targets) + ") SELECT " +
+          values + " FROM " + sqlite_identifier(table.name),
       "DROP TABLE " + sqlite_identifier(table.name),
       "ALTER TABLE " + sqlite_identifier(new_name) + " RENAME TO " + sqlite_identifier(table.name)};
   for (const std::string& step : steps) {
@@ -237,6 +243,103 @@ StatusReport alter_table(sqlite3* database, const AlterRequest& request,
   if (auto* failure = std::get_if<StatusReport>(&plan)) return *failure;
   if (adds_only_at_end(request)) return add_columns_natively(database, *table, request);
   return rebuild_table(database, *table, std::get<RebuildPlan>(plan), observer);
+}
+
+namespace {
+
+// Whether COLUMN of DEFINITION is of a number type, which stores a number constant as it is
+// given: a CHAR column cuts it to its width and a DATE column reads it as a date, as an update
+// does and a copy would not.
+bool holds_numbers_as_given(const TableDefinition& definition, std::string_view column) {
+  static constexpr std::string_view number_types[] = {
+      "INTEGER", "INT",        "SMALLINT", "DECIMAL", "DEC",  "NUMERIC",
+      "FLOAT",   "SMALLFLOAT", "REAL",     "DOUBLE",  "MONEY"};
+  for (const TableItem& item : definition.items) {
+    if (!item.column_name || !same_name(*item.column_name, column)) continue;
+    const std::optional<std::vector<Token>> tokens = tokenize(item.sqlite_text, Quotes::sqlite);
+    if (!tokens || tokens->size() < 2) return false;
+    for (std::string_view type : number_types) {
+      if (is_keyword((*tokens)[1], type)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+StatusReport hold_alteration(sqlite3* database, std::optional<HeldRebuild>& held,
+                             const AlterRequest& request, const RebuildObserver& observer) {
+  if (held && !same_name(held->table, request.table)) {
+    if (StatusReport report = carry_out(database, held, observer); failed(report)) return report;
+  }
+  if (!held && adds_only_at_end(request)) return alter_table(database, request, observer);
+  const std::optional<StoredTable> table = stored_table(database, request.table);
+  if (!table) return {status::no_such_table, request.table};
+  // The held alterations are checked against the table as they leave it.
+  std::optional<TableDefinition> definition;
+  if (held) {
+    definition = held->plan.definition;
+  } else {
+    definition = parse_table_definition(table->sql);
+  }
+  if (!definition)
+    return {status::operation_failed, "the table " + table->name + " cannot be altered"};
+  auto planned = plan_rebuild(*definition, request);
+  if (auto* failure = std::get_if<StatusReport>(&planned)) return *failure;
+  RebuildPlan& plan = std::get<RebuildPlan>(planned);
+  if (held) {
+    // Only the stored columns are copied: the ones that earlier held alterations add are new.
+    plan.kept_columns = held->plan.kept_columns;
+    plan.filled_columns = std::move(held->plan.filled_columns);
+  } else {
+    held = HeldRebuild{table->name, {}, {}};
+  }
+  held->plan = std::move(plan);
+  for (const AddedColumn& added : request.added) {
+    held->added_columns.push_back(added.definition.name);
+  }
+  return {status::done, ""};
+}
+
+bool hold_fill(sqlite3* database, HeldRebuild& held, const ConstantFill& fill) {
+  if (!same_name(held.table, fill.table) || fill.values.empty()) return false;
+  const auto added = [&](const std::string& column) {
+    return std::any_of(held.added_columns.begin(), held.added_columns.end(),
+                       [&](const std::string& name) { return same_name(name, column); });
+  };
+  for (const auto& [column, constant] : fill.values) {
+    if (!added(column) || !holds_numbers_as_given(held.plan.definition, column)) return false;
+  }
+  if (!text_rows(database,
+                 "SELECT name FROM main.sqlite_schema WHERE type = 'trigger' AND tbl_name = ? "
+                 "COLLATE NOCASE",
+                 held.table)
+           .empty()) {
+    return false;
+  }
+  for (const auto& [column, constant] : fill.values) {
+    std::vector<std::pair<std::string, std::string>>& filled = held.plan.filled_columns;
+    const auto earlier = std::find_if(filled.begin(), filled.end(), [&](const auto& entry) {
+      return same_name(entry.first, column);
+    });
+    if (earlier != filled.end()) {
+      earlier->second = constant;  // the later update of a column wins, as it would
+    } else {
+      filled.emplace_back(column, constant);
+    }
+  }
+  return true;
+}
+
+StatusReport carry_out(sqlite3* database, std::optional<HeldRebuild>& held,
+                       const RebuildObserver& observer) {
+  if (!held) return {status::done, ""};
+  const HeldRebuild rebuild = std::move(*held);
+  held.reset();
+  const std::optional<StoredTable> table = stored_table(database, rebuild.table);
+  if (!table) return {status::no_such_table, rebuild.table};
+  return rebuild_table(database, *table, rebuild.plan, observer);
 }
 
 }  // namespace dbservices

@@ -139,6 +139,133 @@ TEST_F(AlterTable, TheAutoincrementCounterCarriesOver) {
 }
 
 // The child rebuilds the table and is killed inside the rebuild's transaction.
+// Inside a transaction a rebuild waits: alterations of one table in a row and an update that
+// fills what they add with numbers come to one copy of the table, which holds the values.
+class HeldRebuild : public ::testing::Test {
+ protected:
+  HeldRebuild() {
+    services_.open_database_file(file_, Connection::Creation::create_if_missing);
+    execute(
+        "create table app_def ( app_name char ( 12 ) , post_load_cmd char ( 50 ) , ncols "
+        "smallint )");
+    execute("create unique index app_def_name on app_def ( app_name )");
+    execute("insert into app_def values ( \"notes\" , \"post\" , 12 )");
+    execute("insert into app_def values ( \"mail\" , null , 3 )");
+  }
+
+  void execute(std::string_view statement) {
+    services_.execute_statement(statement);
+    ASSERT_EQ(services_.status_code(), 0) << statement << ": " << services_.status_detail();
+  }
+
+  std::vector<std::string> rows(std::string_view statement) {
+    return select_texts(file_, statement);
+  }
+
+  void add_two_columns() {
+    execute("begin work");
+    execute("alter table app_def add ( pre_load char ( 50 ) before post_load_cmd )");
+    execute(
+        "alter table app_def add ( avg_compression decimal ( 4 , 2 ) before ncols , "
+        "app_writes integer before ncols )");
+  }
+
+  TemporaryDirectory directory_;
+  std::filesystem::path file_ = directory_.path() / "test.dbs";
+  std::ostringstream out_;
+  int rebuilds_ = 0;
+  SqliteServices services_{quiet_setup(out_, [this](std::string_view) { ++rebuilds_; })};
+};
+
+TEST_F(HeldRebuild, AlterationsAndAFillingUpdateInOneTransactionCopyTheTableOnce) {
+  add_two_columns();
+  execute("update app_def set avg_compression = 1 , app_writes = -2");
+  EXPECT_EQ(rebuilds_, 0);  // nothing is written before the commit
+  execute("commit work");
+  EXPECT_EQ(rebuilds_, 1);
+  EXPECT_EQ(table_schema(file_, "app_def"),
+            "CREATE TABLE \"app_def\"(app_name CHAR(12), pre_load CHAR(50), post_load_cmd "
+            "CHAR(50), avg_compression DECIMAL(4,2), app_writes INTEGER, ncols SMALLINT)");
+  EXPECT_EQ(rows("select app_name, pre_load is null, avg_compression, app_writes, ncols from "
+                 "app_def order by app_name"),
+            (std::vector<std::string>{"mail        |1|1.00|-2|3", "notes       |1|1.00|-2|12"}));
+  EXPECT_EQ(rows("select name from sqlite_schema where type = 'index'"),
+            (std::vector<std::string>{"app_def_name"}));
+}
+
+// Whatever could tell that the table has not been copied yet has it copied first, and an
+// update that a copy could not stand in for runs as an update.
+TEST_F(HeldRebuild, AStatementThatWouldSeeTheTableHasTheCopyMadeFirst) {
+  const struct {
+    const char* name;
+    std::vector<std::string> statements;
+    const char* query;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"a select",
+       {"select count ( * ) from app_def where avg_compression is null"},
+       "select count(*) from app_def where app_writes is null",
+       {"2"}},
+      {"an update of an old column",
+       {"update app_def set ncols = 7"},
+       "select ncols from app_def",
+       {"7", "7"}},
+      {"an update with a condition",
+       {"update app_def set app_writes = 4 where ncols = 3"},
+       "select ifnull(app_writes, '-') from app_def order by app_name",
+       {"4", "-"}},
+      {"an update of a CHAR column",
+       {"update app_def set pre_load = 123456"},
+       "select trim(pre_load) from app_def",
+       {"123456", "123456"}},
+      {"an insert",
+       {"insert into app_def ( app_name , avg_compression ) values ( \"x\" , 2 )"},
+       "select count(*) from app_def where avg_compression = 2",
+       {"1"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    add_two_columns();
+    for (const std::string& statement : test.statements) execute(statement);
+    EXPECT_EQ(rebuilds_, 1);
+    execute("commit work");
+    EXPECT_EQ(rows(test.query), test.expected);
+    execute("alter table app_def drop column pre_load");  // back to the starting layout
+    execute("alter table app_def drop column avg_compression");
+    execute("alter table app_def drop column app_writes");
+    execute("delete from app_def where app_name = \"x\"");
+    execute("update app_def set ncols = 12 where app_name = \"notes\"");
+    execute("update app_def set ncols = 3 where app_name = \"mail\"");
+    rebuilds_ = 0;
+  }
+}
+
+TEST_F(HeldRebuild, AnUpdateThatATriggerWatchesRunsAsAnUpdate) {
+  execute("create table changes ( app_name char ( 12 ) )");
+  execute(
+      "create trigger app_def_changed after update on app_def begin insert into changes "
+      "values ( new.app_name ) ; end");
+  add_two_columns();
+  execute("update app_def set app_writes = 0");
+  execute("commit work");
+  EXPECT_EQ(rows("select count(*) from changes"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(rows("select app_writes from app_def"), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(HeldRebuild, AnAlterationIsCheckedAtOnceAndARollbackDropsTheCopy) {
+  execute("begin work");
+  services_.execute_statement("alter table app_def add ( x smallint before no_such_column )");
+  EXPECT_EQ(services_.status_code(), status::no_such_column);
+  execute("alter table app_def add ( pre_load char ( 50 ) before post_load_cmd )");
+  services_.execute_statement("alter table app_def add ( pre_load smallint before ncols )");
+  EXPECT_EQ(services_.status_code(), status::column_exists);  // added by the held alteration
+  execute("rollback work");
+  EXPECT_EQ(table_schema(file_, "app_def"),
+            "CREATE TABLE app_def(app_name CHAR(12), post_load_cmd CHAR(50), ncols SMALLINT)");
+  execute("select count ( * ) from app_def");
+  EXPECT_EQ(rows("select count(*) from app_def"), (std::vector<std::string>{"2"}));
+}
+
 TEST(AlterTableKilled, AProcessKilledInARebuildLeavesTheTableAsItWas) {
   TemporaryDirectory directory;
   const std::filesystem::path file = directory.path() / "test.dbs";

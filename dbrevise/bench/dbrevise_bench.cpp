@@ -1,14 +1,18 @@
 // Times dbrevise on an old Quorvane database with many app_def rows against the same changes
-// written by hand in SQLite (SQLite's own ADD COLUMN where it serves, one rebuild per table
-// where it does not), and prints both times and their ratio. Not a test: run it by hand on a
-// Release build, as  bin/dbrevise_bench [app_def rows, default 1000000].
+// written by hand in SQLite with the fewest copies (SQLite's own ADD COLUMN where it serves, one
+// rebuild per table where it does not, the new columns' values set in the copy). Each round
+// revises a fresh copy of the old database both ways, the two taking turns to go first; the
+// minimum and the median of each, and their ratios, are printed. Not a test: run it by hand on
+// a Release build, as  bin/dbrevise_bench [app_def rows, default 1000000] [rounds, default 5].
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dbrevise/testing/quorvane_fixture.h"
 #include "dbservices/testing/test_support.h"
@@ -131,11 +135,26 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+struct Spread {
+  double minimum = 0;
+  double median = 0;
+};
+
+Spread spread_of(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  const std::size_t middle = seconds.size() / 2;
+  const double median =
+      seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+  return {seconds.front(), median};
+}
+
 }  // namespace
 
 int main(int argument_count, char** arguments) {
   const long rows = argument_count > 1 ? std::atol(arguments[1]) : 1000000;
+  const int rounds = argument_count > 2 ? std::atoi(arguments[2]) : 5;
   if (rows < 1) fail("the row count must be a positive number");
+  if (rounds < 1) fail("the round count must be a positive number");
   const std::filesystem::path program =
       std::filesystem::absolute(arguments[0]).parent_path() / "dbrevise";
   const dos::test_support::TemporaryMachine machine = dbservices::testing::quorvane_machine();
@@ -145,24 +164,50 @@ int main(int argument_count, char** arguments) {
   std::printf("making an old database with %ld app_def rows...\n", rows);
   std::fflush(stdout);
   add_app_def_rows(quorvane, rows);
+  const std::filesystem::path old_database = machine.directory() / "old.dbs";
   const std::filesystem::path by_hand = machine.directory() / "by_hand.dbs";
-  std::filesystem::copy_file(quorvane, by_hand);
+  std::filesystem::copy_file(quorvane, old_database);
 
-  const Clock::time_point dbrevise_start = Clock::now();
-  const dos::test_support::ProgramRun run =
-      dos::test_support::run_host_program(program, {},
-                                          dos::test_support::ProgramEnvironment::only(
-                                              dbservices::testing::quorvane_environment(machine)));
-  const double dbrevise_seconds = seconds_since(dbrevise_start);
-  if (run.exit_status != 0) fail("dbrevise failed:\n" + run.standard_output + run.standard_error);
-
-  const Clock::time_point hand_start = Clock::now();
-  revise_by_hand(by_hand);
-  const double hand_seconds = seconds_since(hand_start);
-
-  std::printf("dbrevise:        %8.3f s\n", dbrevise_seconds);
-  std::printf("by hand, SQLite: %8.3f s\n", hand_seconds);
-  std::printf("ratio:           %8.2f\n", dbrevise_seconds / hand_seconds);
+  const auto time_dbrevise = [&] {
+    std::filesystem::copy_file(old_database, quorvane,
+                               std::filesystem::copy_options::overwrite_existing);
+    const Clock::time_point start = Clock::now();
+    const dos::test_support::ProgramRun run = dos::test_support::run_host_program(
+        program, {},
+        dos::test_support::ProgramEnvironment::only(
+            dbservices::testing::quorvane_environment(machine)));
+    const double seconds = seconds_since(start);
+    if (run.exit_status != 0) fail("dbrevise failed:\n" + run.standard_output + run.standard_error);
+    return seconds;
+  };
+  const auto time_by_hand = [&] {
+    std::filesystem::copy_file(old_database, by_hand,
+                               std::filesystem::copy_options::overwrite_existing);
+    const Clock::time_point start = Clock::now();
+    revise_by_hand(by_hand);
+    return seconds_since(start);
+  };
+  std::vector<double> dbrevise_seconds;
+  std::vector<double> hand_seconds;
+  for (int round = 0; round < rounds; ++round) {
+    if (round % 2 == 0) {
+      dbrevise_seconds.push_back(time_dbrevise());
+      hand_seconds.push_back(time_by_hand());
+    } else {
+      hand_seconds.push_back(time_by_hand());
+      dbrevise_seconds.push_back(time_dbrevise());
+    }
+    std::printf("round %d: dbrevise %.3f s, by hand %.3f s\n", round + 1, dbrevise_seconds.back(),
+                hand_seconds.back());
+    std::fflush(stdout);
+  }
+  const Spread dbrevise = spread_of(dbrevise_seconds);
+  const Spread hand = spread_of(hand_seconds);
+  std::printf("                 minimum   median\n");
+  std::printf("dbrevise:        %7.3f s %7.3f s\n", dbrevise.minimum, dbrevise.median);
+  std::printf("by hand, SQLite: %7.3f s %7.3f s\n", hand.minimum, hand.median);
+  std::printf("ratio:           %7.2f   %7.2f   (goal: at most 1.2)\n",
+              dbrevise.minimum / hand.minimum, dbrevise.median / hand.median);
   const bool same = table_layouts(quorvane) == table_layouts(by_hand);
   std::printf("same tables and columns: %s\n", same ? "yes" : "no");
   if (!same) return 1;
