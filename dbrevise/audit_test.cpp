@@ -118,7 +118,7 @@ TEST_F(AuditWriter, AFailedInsertIsReportedAndTheCallerGoesOn) {
   EXPECT_TRUE(services_.texts_of("error_stop").empty());
 }
 
-TEST(StripBlanks, RemovesTrailingThenLeadingBlanksOnly) {
+TEST(AuditStripBlanks, RemovesTrailingThenLeadingBlanksOnly) {
   struct Case {
     std::string_view text;
     std::string_view stripped;

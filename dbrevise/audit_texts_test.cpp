@@ -9,7 +9,7 @@
 namespace dbrevise {
 namespace {
 
-TEST(AuditTimeText, IsTheTwelveHourClockInSevenCharacters) {
+TEST(AuditTextsTime, IsTheTwelveHourClockInSevenCharacters) {
   struct Case {
     int hour;
     int minute;
@@ -22,7 +22,7 @@ TEST(AuditTimeText, IsTheTwelveHourClockInSevenCharacters) {
   }
 }
 
-TEST(AuditDateText, IsMonthDayAndYearsSince1900ThenTheFullYearFrom2000) {
+TEST(AuditTextsDate, IsMonthDayAndYearsSince1900ThenTheFullYearFrom2000) {
   struct Case {
     LocalDateTime moment;
     std::string_view text;
@@ -36,7 +36,7 @@ TEST(AuditDateText, IsMonthDayAndYearsSince1900ThenTheFullYearFrom2000) {
   }
 }
 
-TEST(AuditDateText, IsReadAsMonthDayYearUnderTheDefaultAndTheInstalledDbdate) {
+TEST(AuditTextsDate, IsReadAsMonthDayYearUnderTheDefaultAndTheInstalledDbdate) {
   const std::vector<LocalDateTime> moments{{1995, 3, 7, 0, 0},  {1999, 12, 31, 0, 0},
                                            {2000, 1, 15, 0, 0}, {2003, 11, 30, 0, 0},
                                            {2024, 2, 29, 0, 0}, {1900, 1, 1, 0, 0}};

@@ -8,7 +8,7 @@ namespace dbrevise {
 namespace {
 
 // The program tests the low 16 bits of the status only: this is kept on purpose.
-TEST(IsFailure, LooksAtTheLow16BitsOnly) {
+TEST(CheckedCallIsFailure, LooksAtTheLow16BitsOnly) {
   struct Case {
     int status;
     bool failure;
@@ -19,7 +19,7 @@ TEST(IsFailure, LooksAtTheLow16BitsOnly) {
   }
 }
 
-TEST(Check, SendsAFailureToErrorStopWithTheStatementNumber) {
+TEST(CheckedCall, SendsAFailureToErrorStopWithTheStatementNumber) {
   dbservices::testing::RecordingServices services;
   services.answer = [](const auto&) { return dbservices::testing::Answer{-206, {}}; };
   services.execute_statement("drop table audit_trail");

@@ -90,7 +90,7 @@ std::vector<std::string> everything_in(const std::filesystem::path& file) {
   return all;
 }
 
-class Dbrevise : public ::testing::Test {
+class DbreviseProgram : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(testing::make_old_database(quorvane_file(machine_)), ""); }
 
@@ -111,7 +111,7 @@ class Dbrevise : public ::testing::Test {
   TemporaryMachine machine_ = quorvane_machine();
 };
 
-TEST_F(Dbrevise, AnOldDatabaseGetsEveryChangeWithItsRowsKeptAndFilled) {
+TEST_F(DbreviseProgram, AnOldDatabaseGetsEveryChangeWithItsRowsKeptAndFilled) {
   const std::vector<std::string> indexes_before =
       rows("select name, tbl_name from sqlite_schema where type = 'index' order by name");
   const ProgramRun run = this->run();
@@ -152,7 +152,7 @@ TEST_F(Dbrevise, AnOldDatabaseGetsEveryChangeWithItsRowsKeptAndFilled) {
   EXPECT_EQ(rows("pragma integrity_check"), (std::vector<std::string>{"ok"}));
 }
 
-TEST_F(Dbrevise, ARevisedDatabaseShowsThePresentMessagesAndIsNotChanged) {
+TEST_F(DbreviseProgram, ARevisedDatabaseShowsThePresentMessagesAndIsNotChanged) {
   ASSERT_EQ(run().exit_status, 0);
   const std::vector<std::string> before = everything();
   const ProgramRun second = run();
@@ -161,13 +161,13 @@ TEST_F(Dbrevise, ARevisedDatabaseShowsThePresentMessagesAndIsNotChanged) {
   EXPECT_EQ(everything(), before);
 }
 
-TEST_F(Dbrevise, ArgumentsChangeNothing) {
+TEST_F(DbreviseProgram, ArgumentsChangeNothing) {
   const ProgramRun run = this->run({"/U", "other"});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.standard_output, output_of(adding_messages));
 }
 
-TEST_F(Dbrevise, ARunStoppedAfterStep3CarriesOnFromStep4WhenRepeated) {
+TEST_F(DbreviseProgram, ARunStoppedAfterStep3CarriesOnFromStep4WhenRepeated) {
   ASSERT_EQ(run_script(quorvane_file(machine_), "drop table users_def"), "");
   const ProgramRun stopped = run();
   EXPECT_EQ(stopped.exit_status, 1);
@@ -188,7 +188,7 @@ TEST_F(Dbrevise, ARunStoppedAfterStep3CarriesOnFromStep4WhenRepeated) {
 
 // The update of a step that adds columns is refused (by a trigger); the repeated run adds and
 // fills them, where a run that kept the added columns would take the step for done.
-TEST(DbreviseStopped, AStepStoppedAfterItsFirstStatementIsDoneWholeByTheRepeatedRun) {
+TEST(DbreviseProgramStopped, AStepStoppedAfterItsFirstStatementIsDoneWholeByTheRepeatedRun) {
   for (const auto& [table, statement] :
        {std::pair<std::string, int>{"app_def", 91}, std::pair<std::string, int>{"user_app", 146}}) {
     TemporaryMachine machine = quorvane_machine();
@@ -216,7 +216,7 @@ TEST(DbreviseStopped, AStepStoppedAfterItsFirstStatementIsDoneWholeByTheRepeated
   }
 }
 
-TEST_F(Dbrevise, AMissingTableStopsTheRunAtItsFirstStatement) {
+TEST_F(DbreviseProgram, AMissingTableStopsTheRunAtItsFirstStatement) {
   ASSERT_EQ(run_script(quorvane_file(machine_), "drop table app_def"), "");
   const ProgramRun run = this->run();
   EXPECT_EQ(run.exit_status, 1);
@@ -227,7 +227,7 @@ TEST_F(Dbrevise, AMissingTableStopsTheRunAtItsFirstStatement) {
   EXPECT_EQ(columns("note_tail"), (std::vector<std::string>{"note_seq", "line_no", "note"}));
 }
 
-TEST_F(Dbrevise, AnAuditTrailWithAkeyKeepsItsRows) {
+TEST_F(DbreviseProgram, AnAuditTrailWithAkeyKeepsItsRows) {
   ASSERT_EQ(run().exit_status, 0);
   ASSERT_EQ(run_script(quorvane_file(machine_),
                        "insert into audit_trail values ( 1 , \"01/15/2000\" , \"09:15am\" , "
@@ -239,7 +239,7 @@ TEST_F(Dbrevise, AnAuditTrailWithAkeyKeepsItsRows) {
             (std::vector<std::string>{"2000-01-15|Enter"}));
 }
 
-TEST_F(Dbrevise, AMissingAuditTrailIsMadeWithoutADrop) {
+TEST_F(DbreviseProgram, AMissingAuditTrailIsMadeWithoutADrop) {
   ASSERT_EQ(run_script(quorvane_file(machine_), "drop table audit_trail"), "");
   const ProgramRun run = this->run();
   EXPECT_EQ(run.exit_status, 0);
@@ -247,7 +247,7 @@ TEST_F(Dbrevise, AMissingAuditTrailIsMadeWithoutADrop) {
   EXPECT_EQ(columns("audit_trail").size(), 6u);
 }
 
-TEST(DbreviseOnARefusingDisk, StopsAtTheFirstWriteAndChangesNothing) {
+TEST(DbreviseProgramOnARefusingDisk, StopsAtTheFirstWriteAndChangesNothing) {
   struct Case {
     const char* name;
     bool read_only_file;
@@ -332,7 +332,7 @@ std::pair<std::string, int> run_dbrevise_in_terminal(const TemporaryMachine& mac
 
 // On a terminal the screen is cleared first and the lines scroll up from its bottom row, where
 // the cursor is left at the end; a terminal that cannot place the cursor gets the lines alone.
-TEST(DbreviseInATerminal, ClearsTheScreenAndWritesFromTheBottomRow) {
+TEST(DbreviseProgramInATerminal, ClearsTheScreenAndWritesFromTheBottomRow) {
   struct Case {
     unsigned short rows;
     const char* term;
@@ -360,7 +360,7 @@ TEST(DbreviseInATerminal, ClearsTheScreenAndWritesFromTheBottomRow) {
   }
 }
 
-TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
+TEST(DbreviseProgramWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
   const TemporaryMachine machine = quorvane_machine();
   const ProgramRun run = run_dbrevise_on(machine);
   EXPECT_EQ(run.exit_status, 1);
@@ -372,7 +372,7 @@ TEST(DbreviseWithoutDatabase, StopsAtStatement16AndShowsNothingBefore) {
 
 // The operator knows the database as quorvane: the message names it so, never by the host's
 // path of its file, and the engine's reason follows the message.
-TEST(DbreviseOnAFileThatIsNoDatabase, NamesTheDatabaseAndThenTheReason) {
+TEST(DbreviseProgramOnAFileThatIsNoDatabase, NamesTheDatabaseAndThenTheReason) {
   const TemporaryMachine machine = quorvane_machine();
   machine.write_file("c/QV/QUORVANE.DBS", "this is not a database file, it is text");
   const ProgramRun run = run_dbrevise_on(machine);
@@ -385,7 +385,7 @@ TEST(DbreviseOnAFileThatIsNoDatabase, NamesTheDatabaseAndThenTheReason) {
 }
 
 // The revision runs in a child that is killed inside the rebuild of note_tail (step 3).
-TEST_F(Dbrevise, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
+TEST_F(DbreviseProgram, AKillInsideARebuildLosesNothingAndARepeatedRunCompletes) {
   const std::string note_tail_before =
       dbservices::testing::table_schema(quorvane_file(machine_), "note_tail");
   ASSERT_TRUE(dbservices::testing::kill_child_inside([&](const std::function<void()>& stop_here) {
@@ -483,7 +483,7 @@ std::string half_revised(const std::filesystem::path& before, const std::filesys
 // Killed at seeded moments on a database of some thousands of rows, a run leaves each step
 // done or not, with every row kept; the repeated run completes the revision as a run that was
 // never stopped.
-TEST(DbreviseKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
+TEST(DbreviseProgramKilled, EachStepIsDoneOrNotAndARepeatedRunCompletes) {
   // The rows of the old database doubled this many times in the first round, once more in
   // each next one.
   constexpr int first_doublings = 11;

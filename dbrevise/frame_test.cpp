@@ -23,7 +23,7 @@ std::vector<std::string> operations(const RecordingServices& services) {
   return names;
 }
 
-TEST(RunDbrevise, OpensClearsRevisesAndEndsAtTheBottomRowWithoutAnAuditRow) {
+TEST(FrameRunDbrevise, OpensClearsRevisesAndEndsAtTheBottomRowWithoutAnAuditRow) {
   RecordingServices services;
   services.answer = [](const Call&) { return Answer{}; };  // everything is present
   std::ostringstream out;
@@ -45,7 +45,7 @@ TEST(RunDbrevise, OpensClearsRevisesAndEndsAtTheBottomRowWithoutAnAuditRow) {
   EXPECT_EQ(errors.str(), "");
 }
 
-TEST(RunDbrevise, ADatabaseThatCannotBeOpenedStopsAt16BeforeTheScreenIsCleared) {
+TEST(FrameRunDbrevise, ADatabaseThatCannotBeOpenedStopsAt16BeforeTheScreenIsCleared) {
   RecordingServices services;
   services.answer = [](const Call&) { return Answer{-329, {}}; };
   std::ostringstream out;
@@ -56,7 +56,7 @@ TEST(RunDbrevise, ADatabaseThatCannotBeOpenedStopsAt16BeforeTheScreenIsCleared) 
   EXPECT_EQ(services.calls[1].second_number, -329);
 }
 
-TEST(RunDbrevise, AScreenThatCannotBeClearedStopsAt19) {
+TEST(FrameRunDbrevise, AScreenThatCannotBeClearedStopsAt19) {
   RecordingServices services;
   services.answer = [](const Call& call) {
     return Answer{call.operation == "clear_screen" ? -1 : 0, {}};

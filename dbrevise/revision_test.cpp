@@ -38,7 +38,7 @@ const std::vector<std::string> all_present = {
     "app_def.pre_load",     "app_def.avg_compression", "note_tail.suppress", "users_def.fullname",
     "print_def.printlines", "user_app.app_seq",        "user_app.attribs",   "audit_trail.akey"};
 
-TEST(ReviseSchema, AnOldDatabaseGetsEveryAddingMessageAndEveryStatementOnceInStepOrder) {
+TEST(Revision, AnOldDatabaseGetsEveryAddingMessageAndEveryStatementOnceInStepOrder) {
   RecordingServices services;
   answer_from(services, Catalogue{});
   EXPECT_EQ(revise_schema(services), Flow::go_on);
@@ -75,7 +75,7 @@ TEST(ReviseSchema, AnOldDatabaseGetsEveryAddingMessageAndEveryStatementOnceInSte
             "\"pre_load\"");
 }
 
-TEST(ReviseSchema, ARevisedDatabaseGetsThePresentMessagesAndNoStatement) {
+TEST(Revision, ARevisedDatabaseGetsThePresentMessagesAndNoStatement) {
   RecordingServices services;
   answer_from(services, Catalogue{all_present, true});
   EXPECT_EQ(revise_schema(services), Flow::go_on);
@@ -93,7 +93,7 @@ TEST(ReviseSchema, ARevisedDatabaseGetsThePresentMessagesAndNoStatement) {
 }
 
 // In one transaction, so that a stop between the two leaves the old table.
-TEST(ReviseSchema, AnAuditTrailWithoutAkeyIsDroppedBeforeItIsMadeAnew) {
+TEST(Revision, AnAuditTrailWithoutAkeyIsDroppedBeforeItIsMadeAnew) {
   RecordingServices services;
   answer_from(services, Catalogue{{all_present.begin(), all_present.end() - 1}, true});
   revise_schema(services);
@@ -109,9 +109,9 @@ struct NumberingCase {
   std::vector<int> numbers;
 };
 
-class StatementNumbers : public ::testing::TestWithParam<NumberingCase> {};
+class RevisionStatementNumbers : public ::testing::TestWithParam<NumberingCase> {};
 
-TEST_P(StatementNumbers, AFailureOfEachOperationStopsThereWithItsNumber) {
+TEST_P(RevisionStatementNumbers, AFailureOfEachOperationStopsThereWithItsNumber) {
   const NumberingCase& each = GetParam();
   for (std::size_t failing = 0; failing < each.numbers.size(); ++failing) {
     RecordingServices services;
@@ -127,7 +127,7 @@ TEST_P(StatementNumbers, AFailureOfEachOperationStopsThereWithItsNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, StatementNumbers,
+    Runs, RevisionStatementNumbers,
     ::testing::Values(NumberingCase{"old_database",
                                     Catalogue{},
                                     // begin work and commit work carry the
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      156, 161, 169, 186}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReviseSchema, AStepWhoseColumnIsThereIsNotTriedAgain) {
+TEST(Revision, AStepWhoseColumnIsThereIsNotTriedAgain) {
   // A run that stopped after step 3 is repeated: steps 1 to 3 are present, the rest is added.
   RecordingServices services;
   answer_from(

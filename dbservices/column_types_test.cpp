@@ -5,7 +5,7 @@
 namespace dbservices {
 namespace {
 
-TEST(ColumnType, GivesTheEngineCodeLengthAndOutputForm) {
+TEST(ColumnTypes, GivesTheEngineCodeLengthAndOutputForm) {
   struct Case {
     std::string_view declared;
     int code;

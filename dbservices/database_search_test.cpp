@@ -44,7 +44,7 @@ int failure_status(std::string_view name, const EnvironmentLookup& environment) 
   return 0;
 }
 
-TEST(FindDatabase, LooksInTheCurrentDosDirectoryFirst) {
+TEST(DatabaseSearchFind, LooksInTheCurrentDosDirectoryFirst) {
   const TemporaryMachine machine = quorvane_machine();
   touch(machine.path("c") / "QUORVANE.DBS");
   touch(quorvane_file(machine));
@@ -59,7 +59,7 @@ TEST(FindDatabase, LooksInTheCurrentDosDirectoryFirst) {
             quorvane_file(machine));
 }
 
-TEST(FindDatabase, ThenTheFirstDbpathEntryThatHoldsIt) {
+TEST(DatabaseSearchFind, ThenTheFirstDbpathEntryThatHoldsIt) {
   const TemporaryMachine machine = quorvane_machine();
   TemporaryDirectory host;
   touch(machine.path("c") / "OTHER" / "quorvane.dbs");
@@ -80,7 +80,7 @@ TEST(FindDatabase, ThenTheFirstDbpathEntryThatHoldsIt) {
   }
 }
 
-TEST(FindDatabase, AMachineWithoutDrivesHasOnlyHostEntries) {
+TEST(DatabaseSearchFind, AMachineWithoutDrivesHasOnlyHostEntries) {
   TemporaryDirectory machine;
   TemporaryDirectory host;
   touch(machine.path() / "quorvane.dbs");
@@ -93,7 +93,7 @@ TEST(FindDatabase, AMachineWithoutDrivesHasOnlyHostEntries) {
             host.path() / "QUORVANE.DBS");
 }
 
-TEST(FindDatabase, NotFoundIsStatus329NamingTheDatabase) {
+TEST(DatabaseSearchFind, NotFoundIsStatus329NamingTheDatabase) {
   const TemporaryMachine machine = quorvane_machine();
   std::filesystem::create_directories(machine.path("c/QV") / "quorvane.dbs");  // a directory
   auto found = find_database(
@@ -104,7 +104,7 @@ TEST(FindDatabase, NotFoundIsStatus329NamingTheDatabase) {
   EXPECT_EQ(std::get<StatusReport>(found).detail, "quorvane");
 }
 
-TEST(FindDatabase, AMalformedMachineIsNamedInTheFailure) {
+TEST(DatabaseSearchFind, AMalformedMachineIsNamedInTheFailure) {
   TemporaryDirectory machine;
   std::ofstream(machine.path() / "machine.ini") << "[drives]\nc = \n[machine]\nvideo_mode = x\n";
   auto found =
@@ -121,7 +121,7 @@ TEST(FindDatabase, AMalformedMachineIsNamedInTheFailure) {
                 (machine.path() / "machine.ini").string() + ":2: drive C names no directory.");
 }
 
-TEST(FindDatabase, ANameThatCouldLeadElsewhereIsRefused) {
+TEST(DatabaseSearchFind, ANameThatCouldLeadElsewhereIsRefused) {
   const TemporaryMachine machine = quorvane_machine();
   const EnvironmentLookup environment =
       environment_of({{"DOS_MACHINE", machine.directory().string()}, {"DBPATH", "C:\\QV"}});
@@ -131,7 +131,7 @@ TEST(FindDatabase, ANameThatCouldLeadElsewhereIsRefused) {
   }
 }
 
-TEST(LocateDatabase, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
+TEST(DatabaseSearchLocate, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
   struct Case {
     const char* name;
     const char* capacity;  // the [capacity] of drive C, empty for none
@@ -181,7 +181,7 @@ TEST(LocateDatabase, CarriesTheRulesOfTheDiskThatHoldsTheFile) {
   }
 }
 
-TEST(FindDatabase, AMachineWithoutDrivesSaysSo) {
+TEST(DatabaseSearchFind, AMachineWithoutDrivesSaysSo) {
   TemporaryDirectory machine;
   auto found = find_database(
       "quorvane", environment_of({{"DOS_MACHINE", machine.path().string()}, {"DBPATH", "C:\\QV"}}));
@@ -192,13 +192,13 @@ TEST(FindDatabase, AMachineWithoutDrivesSaysSo) {
             "The database quorvane cannot be found or opened. The machine has no drives.");
 }
 
-TEST(DbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
+TEST(DatabaseSearchDbpathEntries, SplitsAtSemicolonsAndDropsBlankEntries) {
   EXPECT_EQ(dbpath_entries("c:\\qv;;  ; /host/dir ;d:\\"),
             (std::vector<std::string>{"c:\\qv", "/host/dir", "d:\\"}));
   EXPECT_TRUE(dbpath_entries("").empty());
 }
 
-TEST(NewDatabasePlace, IsTheCurrentDosDirectory) {
+TEST(DatabaseSearchNewPlace, IsTheCurrentDosDirectory) {
   const TemporaryMachine machine = quorvane_machine();
   auto place =
       new_database_place("sample", environment_of({{"DOS_MACHINE", machine.directory().string()}}));

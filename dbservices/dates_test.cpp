@@ -13,9 +13,9 @@ struct ReadCase {
   std::variant<std::string, int> expected;  // the ISO text, or the status
 };
 
-class ReadDate : public ::testing::TestWithParam<ReadCase> {};
+class DatesRead : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadDate, ReadsTheTextByDbdate) {
+TEST_P(DatesRead, ReadsTheTextByDbdate) {
   const ReadCase& each = GetParam();
   const std::variant<Date, int> date = read_date(each.text, date_format_from_dbdate(each.dbdate));
   if (const auto* iso = std::get_if<std::string>(&each.expected)) {
@@ -28,7 +28,7 @@ TEST_P(ReadDate, ReadsTheTextByDbdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadDate,
+    Texts, DatesRead,
     ::testing::Values(
         // The audit writer's text of the 7th of March 1995: years since 1900 in two digits.
         ReadCase{"", "03/07/95", std::string("1995-03-07")},
@@ -53,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"", "March 7", status::not_a_date}, ReadCase{"", "03/07", status::not_a_date},
         ReadCase{"", "03//07/95", status::not_a_date}, ReadCase{"", "", status::not_a_date}));
 
-TEST(DateFormatFromDbdate, MalformedValuesGiveTheDefault) {
+TEST(DatesFormatFromDbdate, MalformedValuesGiveTheDefault) {
   for (std::string_view value : {"", "MDY", "MDY3/", "MMY4/", "MDY4//", "XYZ"}) {
     const DateFormat format = date_format_from_dbdate(value);
     EXPECT_EQ(formatted_date(Date{1995, 3, 7}, format), "03/07/1995") << value;
   }
 }
 
-TEST(FormattedDate, WritesTheDateAsDbdateSays) {
+TEST(DatesFormatted, WritesTheDateAsDbdateSays) {
   const Date date{2001, 12, 4};
   EXPECT_EQ(formatted_date(date, date_format_from_dbdate("MDY4/")), "12/04/2001");
   EXPECT_EQ(formatted_date(date, date_format_from_dbdate("MDY2/")), "12/04/01");
@@ -68,7 +68,7 @@ TEST(FormattedDate, WritesTheDateAsDbdateSays) {
   EXPECT_EQ(formatted_date(date, date_format_from_dbdate("DMY40")), "04122001");
 }
 
-TEST(DateFromDayNumber, CountsFromTheLastDayOf1899) {
+TEST(DatesFromDayNumber, CountsFromTheLastDayOf1899) {
   EXPECT_EQ(iso_date_text(date_from_day_number(0)), "1899-12-31");
   EXPECT_EQ(iso_date_text(date_from_day_number(1)), "1900-01-01");
   EXPECT_EQ(iso_date_text(date_from_day_number(34764)), "1995-03-07");

@@ -28,14 +28,14 @@ struct TextCase {
   std::string_view sqlite;
 };
 
-class SqliteText : public ::testing::TestWithParam<TextCase> {};
+class InformixSqlSqliteText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(SqliteText, IsTheStatementInSqlitesDialect) {
+TEST_P(InformixSqlSqliteText, IsTheStatementInSqlitesDialect) {
   EXPECT_EQ(sqlite_text(GetParam().informix), GetParam().sqlite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statements, SqliteText,
+    Statements, InformixSqlSqliteText,
     ::testing::Values(
         TextCase{
             R"(select tabname , colname from systables , syscolumns where systables.tabname = "app_def" and syscolumns.tabid = systables.tabid and syscolumns.colname = "pre_load")",
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"begin work", "BEGIN IMMEDIATE"}, TextCase{"COMMIT WORK", "COMMIT"},
         TextCase{"rollback work", "ROLLBACK"}));
 
-TEST(TranslateStatement, ParametersForCharColumnsCarryTheirWidths) {
+TEST(InformixSqlTranslate, ParametersForCharColumnsCarryTheirWidths) {
   struct WidthCase {
     std::string_view statement;
     ParameterWidths widths;
@@ -92,20 +92,20 @@ TEST(TranslateStatement, ParametersForCharColumnsCarryTheirWidths) {
   }
 }
 
-TEST(FirstCharacters, CountsCharactersNotBytes) {
+TEST(InformixSqlFirstCharacters, CountsCharactersNotBytes) {
   EXPECT_EQ(first_characters("abcdef", 4), "abcd");
   EXPECT_EQ(first_characters("ab", 4), "ab");
   EXPECT_EQ(first_characters("\u00e9t\u00e9s", 2), "\u00e9t");
   EXPECT_EQ(first_characters("abc", 0), "");
 }
 
-TEST(TranslateStatement, DatabaseStatementNamesTheDatabase) {
+TEST(InformixSqlTranslate, DatabaseStatementNamesTheDatabase) {
   Translation translation = translated("database quorvane");
   ASSERT_TRUE(std::holds_alternative<DatabaseRequest>(translation));
   EXPECT_EQ(std::get<DatabaseRequest>(translation).name, "quorvane");
 }
 
-TEST(TranslateStatement, AlterTableAddsInTheOrderAskedWithTheirBeforeColumns) {
+TEST(InformixSqlTranslate, AlterTableAddsInTheOrderAskedWithTheirBeforeColumns) {
   Translation translation = translated(
       "alter table app_def add ( avg_compression decimal ( 4 , 2 ) before ncols , app_writes "
       "integer before ncols )");
@@ -121,7 +121,7 @@ TEST(TranslateStatement, AlterTableAddsInTheOrderAskedWithTheirBeforeColumns) {
   EXPECT_TRUE(request.modified.empty());
 }
 
-TEST(TranslateStatement, AlterTableTakesAddAndModifyTogether) {
+TEST(InformixSqlTranslate, AlterTableTakesAddAndModifyTogether) {
   const AlterRequest request = std::get<AlterRequest>(translated(
       "alter table note_tail add ( suppress char ( 1 ) ) , modify ( note char ( 512 ) )"));
   ASSERT_EQ(request.added.size(), 1u);
@@ -134,7 +134,7 @@ TEST(TranslateStatement, AlterTableTakesAddAndModifyTogether) {
 
 // Found by fuzzing: the type's parentheses were copied without the quotes of a text in them,
 // so that the text's own content came out as SQL.
-TEST(TranslateStatement, TextsInATypeKeepTheirQuotes) {
+TEST(InformixSqlTranslate, TextsInATypeKeepTheirQuotes) {
   EXPECT_EQ(sqlite_text(R"(create table t ( a char ( '1)); drop table x; --' ) ))"),
             "create table t(a CHAR('1)); drop table x; --'))");
   const AlterRequest request =
@@ -142,7 +142,7 @@ TEST(TranslateStatement, TextsInATypeKeepTheirQuotes) {
   EXPECT_EQ(request.added.at(0).definition.sqlite_text, "a CHAR('it''s')");
 }
 
-TEST(TranslateStatement, OnlyPlainDefinitionsCanBeAddedBySqliteItself) {
+TEST(InformixSqlTranslate, OnlyPlainDefinitionsCanBeAddedBySqliteItself) {
   struct Case {
     std::string_view statement;
     bool plain;
@@ -157,7 +157,7 @@ TEST(TranslateStatement, OnlyPlainDefinitionsCanBeAddedBySqliteItself) {
   }
 }
 
-TEST(TranslateStatement, RefusesMalformedStatementsAsSyntaxErrors) {
+TEST(InformixSqlTranslate, RefusesMalformedStatementsAsSyntaxErrors) {
   for (std::string_view statement :
        {"", "select \"open", "database", "database a b", "alter table t add ( )",
         "alter table t add ( a int before b ) modify ( c int )",
@@ -170,7 +170,7 @@ TEST(TranslateStatement, RefusesMalformedStatementsAsSyntaxErrors) {
 }
 
 // Only an update of every row to plain numbers can stand in a copy's values.
-TEST(ConstantFill, ReadsAnUpdateOfEveryRowToNumbersAndNothingElse) {
+TEST(InformixSqlConstantFill, ReadsAnUpdateOfEveryRowToNumbersAndNothingElse) {
   using Values = std::vector<std::pair<std::string, std::string>>;
   const std::optional<ConstantFill> fill =
       constant_fill("update app_def set avg_compression = 1.5 , app_writes = - 2");

@@ -15,9 +15,11 @@ using testing::select_texts;
 using testing::TemporaryDirectory;
 
 // Services on a fresh database file, with their output, environment and end kept by the test.
-class ServicesOnFile : public ::testing::Test {
+class SqliteServicesOnFile : public ::testing::Test {
  protected:
-  ServicesOnFile() { services_.open_database_file(file_, Connection::Creation::create_if_missing); }
+  SqliteServicesOnFile() {
+    services_.open_database_file(file_, Connection::Creation::create_if_missing);
+  }
 
   void execute(std::string_view statement, const InputValues& inputs = {}) {
     services_.execute_statement(statement, inputs);
@@ -47,7 +49,7 @@ class ServicesOnFile : public ::testing::Test {
                    {}}};
 };
 
-TEST_F(ServicesOnFile, CatalogueIsDerivedFromTheSchemaWithUserTablesFrom100) {
+TEST_F(SqliteServicesOnFile, CatalogueIsDerivedFromTheSchemaWithUserTablesFrom100) {
   execute(
       "create table app_def ( app_name char ( 12 ) , ncols smallint , rate decimal ( 4 , 2 ) )");
   execute("create table user_app ( user_seq integer )");
@@ -63,7 +65,7 @@ TEST_F(ServicesOnFile, CatalogueIsDerivedFromTheSchemaWithUserTablesFrom100) {
             (std::vector<std::string>{"0"}));
 }
 
-TEST_F(ServicesOnFile, CatalogueTestFindsAColumnOrNoRow) {
+TEST_F(SqliteServicesOnFile, CatalogueTestFindsAColumnOrNoRow) {
   execute("create table app_def ( app_name char ( 12 ) , pre_load char ( 50 ) )");
   const auto test_for = [&](std::string_view table, std::string_view column) {
     services_.select_one_row(
@@ -82,7 +84,7 @@ TEST_F(ServicesOnFile, CatalogueTestFindsAColumnOrNoRow) {
   EXPECT_EQ(test_for("app_def", "ncols"), 0);
 }
 
-TEST_F(ServicesOnFile, AViewWhoseColumnsCannotBeReadIsLeftOutOfTheCatalogue) {
+TEST_F(SqliteServicesOnFile, AViewWhoseColumnsCannotBeReadIsLeftOutOfTheCatalogue) {
   execute("create table audit_trail ( user_id integer , detail char ( 25 ) )");
   execute("create view audit_report as select user_id , detail from audit_trail");
   execute("create table abd12 ( x integer )");
@@ -115,7 +117,7 @@ TEST_F(ServicesOnFile, AViewWhoseColumnsCannotBeReadIsLeftOutOfTheCatalogue) {
             (std::vector<std::string>{"audit_report", "abd12", "audit_trail"}));
 }
 
-TEST_F(ServicesOnFile, TextOutputsArePaddedToTheirWidth) {
+TEST_F(SqliteServicesOnFile, TextOutputsArePaddedToTheirWidth) {
   execute("create table t ( name char ( 8 ) , rate decimal ( 4 , 2 ) )");
   execute("insert into t values ( ? , ? )", {std::string("ab"), 1});
   TextVariable name(18);
@@ -127,7 +129,7 @@ TEST_F(ServicesOnFile, TextOutputsArePaddedToTheirWidth) {
   EXPECT_EQ(services_.select_rows("select name from t").rows.at(0).at(0), "ab      ");
 }
 
-TEST_F(ServicesOnFile, CharValuesAreCutToTheirWidth) {
+TEST_F(SqliteServicesOnFile, CharValuesAreCutToTheirWidth) {
   execute("create table t ( k integer , name char ( 4 ) , note char ( 3 ) )");
   execute("insert into t values ( ? , ? , ? )", {1, std::string("abcdefgh"), std::string("xy")});
   execute("insert into t ( k , name , note ) values ( 2 , \"lmnopq\" , \"rs\" || \"tuv\" )");
@@ -136,7 +138,7 @@ TEST_F(ServicesOnFile, CharValuesAreCutToTheirWidth) {
             (std::vector<std::string>{"1|abcd|123", "2|lmno|rst"}));
 }
 
-TEST_F(ServicesOnFile, DateTextsAreReadByDbdateAndStoredAsIso) {
+TEST_F(SqliteServicesOnFile, DateTextsAreReadByDbdateAndStoredAsIso) {
   execute("create table audit_trail ( user_id integer , adate date )");
   execute("insert into audit_trail values ( ? , ? )", {1, std::string("03/07/95")});
   execute("insert into audit_trail values ( ? , ? )", {2, std::string("01/15/2000")});
@@ -155,7 +157,7 @@ TEST_F(ServicesOnFile, DateTextsAreReadByDbdateAndStoredAsIso) {
             (std::vector<std::string>{"1"}));
 }
 
-TEST_F(ServicesOnFile, SelectOneRowLeavesOutputsAloneWithoutExactlyOneRow) {
+TEST_F(SqliteServicesOnFile, SelectOneRowLeavesOutputsAloneWithoutExactlyOneRow) {
   execute("create table t ( n integer )");
   std::int32_t number = 42;
   services_.select_one_row("select n from t", {}, {&number});
@@ -177,7 +179,7 @@ TEST_F(ServicesOnFile, SelectOneRowLeavesOutputsAloneWithoutExactlyOneRow) {
   EXPECT_EQ(number, 2);
 }
 
-TEST_F(ServicesOnFile, IntegerOutputsRefuseWhatDoesNotFit) {
+TEST_F(SqliteServicesOnFile, IntegerOutputsRefuseWhatDoesNotFit) {
   std::int32_t number = 0;
   services_.select_one_row("select 4294967296", {}, {&number});
   EXPECT_EQ(services_.status_code(), status::integer_overflow);
@@ -186,7 +188,7 @@ TEST_F(ServicesOnFile, IntegerOutputsRefuseWhatDoesNotFit) {
   EXPECT_EQ(number, 0);
 }
 
-TEST_F(ServicesOnFile, CursorsFetchEveryRowThenNoRow) {
+TEST_F(SqliteServicesOnFile, CursorsFetchEveryRowThenNoRow) {
   execute("create table t ( name char ( 4 ) )");
   execute("insert into t values ( \"a\" )");
   execute("insert into t values ( \"b\" )");
@@ -209,13 +211,13 @@ TEST_F(ServicesOnFile, CursorsFetchEveryRowThenNoRow) {
   EXPECT_EQ(services_.close_cursor("missing"), status::cursor_not_declared);
 }
 
-TEST_F(ServicesOnFile, ACursorDeclaredButNeverOpenedClosesWithZero) {
+TEST_F(SqliteServicesOnFile, ACursorDeclaredButNeverOpenedClosesWithZero) {
   TextVariable name(18);
   services_.declare_cursor("acurs", "select tabname from systables", {&name});
   EXPECT_EQ(services_.close_cursor("acurs"), 0);
 }
 
-TEST_F(ServicesOnFile, EngineRefusalsGiveTheEngineNumbers) {
+TEST_F(SqliteServicesOnFile, EngineRefusalsGiveTheEngineNumbers) {
   execute("create table t ( a integer )");
   struct Case {
     std::string_view statement;
@@ -235,7 +237,7 @@ TEST_F(ServicesOnFile, EngineRefusalsGiveTheEngineNumbers) {
   }
 }
 
-TEST_F(ServicesOnFile, AStatementTakesFullEffectOrNone) {
+TEST_F(SqliteServicesOnFile, AStatementTakesFullEffectOrNone) {
   execute("create table t ( a integer unique )");
   services_.execute_statement("insert into t values ( 1 ) , ( 2 ) , ( 1 )");
   EXPECT_EQ(services_.status_code(), status::duplicate_in_unique_index);
@@ -250,7 +252,7 @@ TEST_F(ServicesOnFile, AStatementTakesFullEffectOrNone) {
   EXPECT_EQ(rows("select * from n"), (std::vector<std::string>{"1|1", "2|2", "3|"}));
 }
 
-TEST_F(ServicesOnFile, StatementsNeedACurrentDatabase) {
+TEST_F(SqliteServicesOnFile, StatementsNeedACurrentDatabase) {
   SqliteServices without{RunTimeSetup{&out_,
                                       ScreenKind::plain,
                                       25,
@@ -265,7 +267,7 @@ TEST_F(ServicesOnFile, StatementsNeedACurrentDatabase) {
   EXPECT_EQ(without.status_code(), status::no_current_database);
 }
 
-TEST_F(ServicesOnFile, ErrorStopReportsClosesTheDatabaseAndEndsWithStatusOne) {
+TEST_F(SqliteServicesOnFile, ErrorStopReportsClosesTheDatabaseAndEndsWithStatusOne) {
   services_.execute_statement("drop table app_def");
   services_.error_stop("dbrevise", 76, services_.status_code());
   EXPECT_EQ(out_.str(),
@@ -276,7 +278,7 @@ TEST_F(ServicesOnFile, ErrorStopReportsClosesTheDatabaseAndEndsWithStatusOne) {
   EXPECT_EQ(services_.status_code(), status::no_current_database);
 }
 
-TEST_F(ServicesOnFile, DisplayedLinesGoToThePlainOutput) {
+TEST_F(SqliteServicesOnFile, DisplayedLinesGoToThePlainOutput) {
   services_.clear_screen();
   services_.display_line("Making changes to the Quorvane database.");
   services_.end_screen_mode();
@@ -288,7 +290,7 @@ TEST_F(ServicesOnFile, DisplayedLinesGoToThePlainOutput) {
 // A database on a drive of limited capacity, opened through the machine as the programs open
 // it: room for about half of it again, less than a statement that changes every page needs for
 // its rollback journal.
-TEST(ServicesOnAFullDrive, TheJournalCountsAgainstTheDrive) {
+TEST(SqliteServicesOnAFullDrive, TheJournalCountsAgainstTheDrive) {
   const dos::test_support::TemporaryMachine machine = testing::quorvane_machine();
   const std::filesystem::path file = testing::quorvane_file(machine);
   std::string script = "create table t ( a char(900) );\ninsert into t values ";
@@ -339,7 +341,7 @@ TEST(ServicesOnAFullDrive, TheJournalCountsAgainstTheDrive) {
   EXPECT_LE(std::filesystem::file_size(file), size + size / 2);
 }
 
-TEST(Connection, DoubleQuotesNeverFallBackToTexts) {
+TEST(SqliteServicesConnection, DoubleQuotesNeverFallBackToTexts) {
   TemporaryDirectory directory;
   auto opened =
       Connection::open(directory.path() / "x.dbs", Connection::Creation::create_if_missing);
@@ -349,7 +351,7 @@ TEST(Connection, DoubleQuotesNeverFallBackToTexts) {
   EXPECT_EQ(report.status, status::no_such_column);
 }
 
-TEST(Connection, AFileThatIsNoDatabaseIsNotFound) {
+TEST(SqliteServicesConnection, AFileThatIsNoDatabaseIsNotFound) {
   TemporaryDirectory directory;
   std::ofstream(directory.path() / "x.dbs") << "this is not a database file, it is text";
   auto opened = Connection::open(directory.path() / "x.dbs", Connection::Creation::existing_only);

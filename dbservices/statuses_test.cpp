@@ -6,7 +6,7 @@
 namespace dbservices {
 namespace {
 
-TEST(StatusFromSqlite, GivesTheEngineNumberAndWhatItIsAbout) {
+TEST(StatusesFromSqlite, GivesTheEngineNumberAndWhatItIsAbout) {
   struct Case {
     int code;
     std::string_view message;
@@ -40,14 +40,14 @@ TEST(StatusFromSqlite, GivesTheEngineNumberAndWhatItIsAbout) {
   }
 }
 
-TEST(EngineMessage, PutsTheDetailInItsPlace) {
+TEST(StatusesEngineMessage, PutsTheDetailInItsPlace) {
   EXPECT_EQ(engine_message(status::no_such_table, "app_def"),
             "The table app_def is not in the database.");
   EXPECT_EQ(engine_message(status::no_such_table, ""), "The table is not in the database.");
   EXPECT_EQ(engine_message(-9999, ""), "The engine failed with status -9999.");
 }
 
-TEST(EngineMessage, PutsTheReasonAfterTheSentence) {
+TEST(StatusesEngineMessage, PutsTheReasonAfterTheSentence) {
   EXPECT_EQ(engine_message(status::database_not_found, "quorvane", "file is not a database"),
             "The database quorvane cannot be found or opened. File is not a database.");
   EXPECT_EQ(engine_message(status::database_not_found, "", "unable to open database file"),
@@ -58,7 +58,7 @@ TEST(EngineMessage, PutsTheReasonAfterTheSentence) {
             "The database quorvane cannot be found or opened.");
 }
 
-TEST(ErrorStopReport, NamesModuleAndStatementThenTheMessage) {
+TEST(StatusesErrorStopReport, NamesModuleAndStatementThenTheMessage) {
   EXPECT_EQ(error_stop_report("dbrevise", 76, status::no_such_table, "app_def"),
             "Program dbrevise stopped at statement 76.\n"
             "Status -206: The table app_def is not in the database.\n");

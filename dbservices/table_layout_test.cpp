@@ -11,7 +11,7 @@ std::vector<std::string> item_texts(const TableDefinition& definition) {
   return texts;
 }
 
-TEST(ParseTableDefinition, TakesColumnsConstraintsAndTailApart) {
+TEST(TableLayoutParse, TakesColumnsConstraintsAndTailApart) {
   const TableDefinition definition =
       parse_table_definition(
           "CREATE TABLE \"odd table\"(a CHAR(5) DEFAULT 'x,y', \"b c\" DECIMAL(4,2), "
@@ -29,7 +29,7 @@ TEST(ParseTableDefinition, TakesColumnsConstraintsAndTailApart) {
             "\"b c\"), CHECK (a <> '')) WITHOUT ROWID");
 }
 
-TEST(ParseTableDefinition, RefusesWhatIsNoTableDefinition) {
+TEST(TableLayoutParse, RefusesWhatIsNoTableDefinition) {
   for (std::string_view text : {"", "CREATE TABLE t AS SELECT 1", "CREATE TABLE t(a, ", "select"}) {
     EXPECT_FALSE(parse_table_definition(text)) << text;
   }
@@ -49,9 +49,9 @@ struct LayoutCase {
   std::vector<std::string> items;
 };
 
-class PlanRebuild : public ::testing::TestWithParam<LayoutCase> {};
+class TableLayoutPlanRebuild : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(PlanRebuild, LeavesTheColumnsInTheOrderAsked) {
+TEST_P(TableLayoutPlanRebuild, LeavesTheColumnsInTheOrderAsked) {
   const TableDefinition table =
       parse_table_definition("CREATE TABLE t(a CHAR(1), b CHAR(1), c CHAR(1), UNIQUE (a))").value();
   auto plan = plan_rebuild(table, GetParam().request);
@@ -61,7 +61,7 @@ TEST_P(PlanRebuild, LeavesTheColumnsInTheOrderAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, PlanRebuild,
+    Layouts, TableLayoutPlanRebuild,
     ::testing::Values(
         LayoutCase{"before_a_column",
                    request_of({added("x", "b")}, {}),
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a CHAR(1)", "b CHAR(512)", "c CHAR(1)", "x INTEGER", "UNIQUE (a)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlanRebuild, RefusesColumnsThatExistAndColumnsThatDoNot) {
+TEST(TableLayoutPlanRebuild, RefusesColumnsThatExistAndColumnsThatDoNot) {
   const TableDefinition table = parse_table_definition("CREATE TABLE t(a, b)").value();
   struct Case {
     AlterRequest request;
@@ -103,7 +103,7 @@ TEST(PlanRebuild, RefusesColumnsThatExistAndColumnsThatDoNot) {
   }
 }
 
-TEST(AddsOnlyAtEnd, OnlyPlainColumnsAtTheEndWithNothingModified) {
+TEST(TableLayoutAddsOnlyAtEnd, OnlyPlainColumnsAtTheEndWithNothingModified) {
   EXPECT_TRUE(adds_only_at_end(request_of({added("x"), added("y")}, {})));
   EXPECT_FALSE(adds_only_at_end(request_of({added("x"), added("y", "a")}, {})));
   EXPECT_FALSE(adds_only_at_end(request_of({added("x")}, {ColumnDefinition{"a", "a INT", true}})));

@@ -25,9 +25,9 @@ RunTimeSetup quiet_setup(std::ostream& out, RebuildObserver observer = {}) {
                       std::move(observer)};
 }
 
-class AlterTable : public ::testing::Test {
+class TableRebuild : public ::testing::Test {
  protected:
-  AlterTable() { services_.open_database_file(file_, Connection::Creation::create_if_missing); }
+  TableRebuild() { services_.open_database_file(file_, Connection::Creation::create_if_missing); }
 
   void execute(std::string_view statement) {
     services_.execute_statement(statement);
@@ -49,7 +49,7 @@ class AlterTable : public ::testing::Test {
   SqliteServices services_{quiet_setup(out_)};
 };
 
-TEST_F(AlterTable, ColumnsAtTheEndAreAddedBySqliteWithoutCopyingTheTable) {
+TEST_F(TableRebuild, ColumnsAtTheEndAreAddedBySqliteWithoutCopyingTheTable) {
   execute("create table user_app ( user_seq integer , app_name char ( 12 ) )");
   execute("insert into user_app values ( 1 , \"notes\" )");
   const std::string page = root_page("user_app");
@@ -62,7 +62,7 @@ TEST_F(AlterTable, ColumnsAtTheEndAreAddedBySqliteWithoutCopyingTheTable) {
             (std::vector<std::string>{"1|notes       ||-              "}));
 }
 
-TEST_F(AlterTable, ARebuildKeepsRowsIndexesTriggersAndViews) {
+TEST_F(TableRebuild, ARebuildKeepsRowsIndexesTriggersAndViews) {
   execute(
       "create table app_def ( app_name char ( 12 ) , post_load_cmd char ( 50 ) , ncols "
       "smallint , unique ( app_name ) )");
@@ -102,7 +102,7 @@ TEST_F(AlterTable, ARebuildKeepsRowsIndexesTriggersAndViews) {
   EXPECT_EQ(rows("pragma integrity_check"), (std::vector<std::string>{"ok"}));
 }
 
-TEST_F(AlterTable, ModifyWidensAColumnInItsPlaceAndKeepsItsValues) {
+TEST_F(TableRebuild, ModifyWidensAColumnInItsPlaceAndKeepsItsValues) {
   execute("create table note_tail ( note_seq integer , note char ( 255 ) )");
   execute("insert into note_tail values ( 1 , \"a note\" )");
   execute("alter table note_tail add ( suppress char ( 1 ) ) , modify ( note char ( 512 ) )");
@@ -112,7 +112,7 @@ TEST_F(AlterTable, ModifyWidensAColumnInItsPlaceAndKeepsItsValues) {
             (std::vector<std::string>{"1|a note|1"}));
 }
 
-TEST_F(AlterTable, ForeignKeysAreSwitchedOffAroundARebuildAndOnAgainAfter) {
+TEST_F(TableRebuild, ForeignKeysAreSwitchedOffAroundARebuildAndOnAgainAfter) {
   execute("pragma foreign_keys = on");
   execute("create table parent ( id integer primary key , name char ( 8 ) )");
   execute("create table child ( parent_id integer references parent ( id ) on delete cascade )");
@@ -128,7 +128,7 @@ TEST_F(AlterTable, ForeignKeysAreSwitchedOffAroundARebuildAndOnAgainAfter) {
   EXPECT_EQ(services_.status_code(), status::foreign_key_failed);
 }
 
-TEST_F(AlterTable, TheAutoincrementCounterCarriesOver) {
+TEST_F(TableRebuild, TheAutoincrementCounterCarriesOver) {
   execute("create table t ( id integer primary key autoincrement , a integer )");
   execute("insert into t ( a ) values ( 1 )");
   execute("insert into t ( a ) values ( 2 )");
@@ -141,9 +141,9 @@ TEST_F(AlterTable, TheAutoincrementCounterCarriesOver) {
 // The child rebuilds the table and is killed inside the rebuild's transaction.
 // Inside a transaction a rebuild waits: alterations of one table in a row and an update that
 // fills what they add with numbers come to one copy of the table, which holds the values.
-class HeldRebuild : public ::testing::Test {
+class TableRebuildHeld : public ::testing::Test {
  protected:
-  HeldRebuild() {
+  TableRebuildHeld() {
     services_.open_database_file(file_, Connection::Creation::create_if_missing);
     execute(
         "create table app_def ( app_name char ( 12 ) , post_load_cmd char ( 50 ) , ncols "
@@ -177,7 +177,7 @@ class HeldRebuild : public ::testing::Test {
   SqliteServices services_{quiet_setup(out_, [this](std::string_view) { ++rebuilds_; })};
 };
 
-TEST_F(HeldRebuild, AlterationsAndAFillingUpdateInOneTransactionCopyTheTableOnce) {
+TEST_F(TableRebuildHeld, AlterationsAndAFillingUpdateInOneTransactionCopyTheTableOnce) {
   add_two_columns();
   execute("update app_def set avg_compression = 1 , app_writes = -2");
   EXPECT_EQ(rebuilds_, 0);  // nothing is written before the commit
@@ -195,7 +195,7 @@ TEST_F(HeldRebuild, AlterationsAndAFillingUpdateInOneTransactionCopyTheTableOnce
 
 // Whatever could tell that the table has not been copied yet has it copied first, and an
 // update that a copy could not stand in for runs as an update.
-TEST_F(HeldRebuild, AStatementThatWouldSeeTheTableHasTheCopyMadeFirst) {
+TEST_F(TableRebuildHeld, AStatementThatWouldSeeTheTableHasTheCopyMadeFirst) {
   const struct {
     const char* name;
     std::vector<std::string> statements;
@@ -240,7 +240,7 @@ TEST_F(HeldRebuild, AStatementThatWouldSeeTheTableHasTheCopyMadeFirst) {
   }
 }
 
-TEST_F(HeldRebuild, AnUpdateThatATriggerWatchesRunsAsAnUpdate) {
+TEST_F(TableRebuildHeld, AnUpdateThatATriggerWatchesRunsAsAnUpdate) {
   execute("create table changes ( app_name char ( 12 ) )");
   execute(
       "create trigger app_def_changed after update on app_def begin insert into changes "
@@ -252,7 +252,7 @@ TEST_F(HeldRebuild, AnUpdateThatATriggerWatchesRunsAsAnUpdate) {
   EXPECT_EQ(rows("select app_writes from app_def"), (std::vector<std::string>{"0", "0"}));
 }
 
-TEST_F(HeldRebuild, AnAlterationIsCheckedAtOnceAndARollbackDropsTheCopy) {
+TEST_F(TableRebuildHeld, AnAlterationIsCheckedAtOnceAndARollbackDropsTheCopy) {
   execute("begin work");
   services_.execute_statement("alter table app_def add ( x smallint before no_such_column )");
   EXPECT_EQ(services_.status_code(), status::no_such_column);
@@ -266,7 +266,7 @@ TEST_F(HeldRebuild, AnAlterationIsCheckedAtOnceAndARollbackDropsTheCopy) {
   EXPECT_EQ(rows("select count(*) from app_def"), (std::vector<std::string>{"2"}));
 }
 
-TEST(AlterTableKilled, AProcessKilledInARebuildLeavesTheTableAsItWas) {
+TEST(TableRebuildKilled, AProcessKilledInARebuildLeavesTheTableAsItWas) {
   TemporaryDirectory directory;
   const std::filesystem::path file = directory.path() / "test.dbs";
   ASSERT_EQ(testing::run_script(file,

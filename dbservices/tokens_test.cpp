@@ -12,7 +12,7 @@ std::vector<std::string> texts(std::string_view statement, Quotes quotes) {
   return result;
 }
 
-TEST(Tokenize, DoubleQuotesAreTextsInTheInformixDialectAndNamesInSqlites) {
+TEST(Tokens, DoubleQuotesAreTextsInTheInformixDialectAndNamesInSqlites) {
   const auto informix = tokenize(R"(tabname = "app_def")", Quotes::informix).value();
   ASSERT_EQ(informix.size(), 3u);
   EXPECT_EQ(informix[2].kind, TokenKind::text);
@@ -22,31 +22,31 @@ TEST(Tokenize, DoubleQuotesAreTextsInTheInformixDialectAndNamesInSqlites) {
   EXPECT_TRUE(sqlite[2].quoted);
 }
 
-TEST(Tokenize, DoubledQuotesStandForOne) {
+TEST(Tokens, DoubledQuotesStandForOne) {
   EXPECT_EQ(texts(R"("say ""hi""" 'it''s')", Quotes::informix),
             (std::vector<std::string>{"say \"hi\"", "it's"}));
 }
 
-TEST(Tokenize, SkipsAllThreeKindsOfComment) {
+TEST(Tokens, SkipsAllThreeKindsOfComment) {
   EXPECT_EQ(texts("select {a comment} 1 -- to the end\n, /* block */ 2", Quotes::informix),
             (std::vector<std::string>{"select", "1", ",", "2"}));
   // Braces are no comment to SQLite.
   EXPECT_EQ(texts("{x}", Quotes::sqlite), (std::vector<std::string>{"{", "x", "}"}));
 }
 
-TEST(Tokenize, RefusesWhatIsNotClosed) {
+TEST(Tokens, RefusesWhatIsNotClosed) {
   for (std::string_view statement : {"select \"open", "select 'open", "{ open", "/* open"}) {
     EXPECT_FALSE(tokenize(statement, Quotes::informix)) << statement;
   }
 }
 
-TEST(Tokenize, KeepsNumbersAndTwoCharacterSymbolsWhole) {
+TEST(Tokens, KeepsNumbersAndTwoCharacterSymbolsWhole) {
   EXPECT_EQ(
       texts("a<=1.5e3 or b<>.5 or c||d", Quotes::informix),
       (std::vector<std::string>{"a", "<=", "1.5e3", "or", "b", "<>", ".5", "or", "c", "||", "d"}));
 }
 
-TEST(RenderSqlite, WritesTextsInSingleQuotesAndSpacesOnlyWhereNeeded) {
+TEST(TokensRenderSqlite, WritesTextsInSingleQuotesAndSpacesOnlyWhereNeeded) {
   const auto tokens =
       tokenize(R"(select count ( * ) from systables where tabname = "it's" and a . b = ?)",
                Quotes::informix)
@@ -55,12 +55,12 @@ TEST(RenderSqlite, WritesTextsInSingleQuotesAndSpacesOnlyWhereNeeded) {
             "select count(*) from systables where tabname = 'it''s' and a.b = ?");
 }
 
-TEST(RenderSqlite, QuotesNamesThatWereQuoted) {
+TEST(TokensRenderSqlite, QuotesNamesThatWereQuoted) {
   EXPECT_EQ(render_sqlite(tokenize(R"(select "odd name" from t)", Quotes::sqlite).value()),
             R"(select "odd name" from t)");
 }
 
-TEST(SplitScript, SplitsAtSemicolonsOutsideTextsAndCommentsAndKeepsLines) {
+TEST(TokensSplitScript, SplitsAtSemicolonsOutsideTextsAndCommentsAndKeepsLines) {
   const auto statements =
       split_script("create table t (a char(5));\n{ ; }\ninsert into t values (\"a;b\");\n\n;")
           .value();
@@ -71,7 +71,7 @@ TEST(SplitScript, SplitsAtSemicolonsOutsideTextsAndCommentsAndKeepsLines) {
   EXPECT_EQ(statements[1].line, 3);
 }
 
-TEST(SplitScript, KeepsATriggerBodyWhole) {
+TEST(TokensSplitScript, KeepsATriggerBodyWhole) {
   const std::string trigger =
       "create trigger tr after insert on u begin update t set b = 0 where a = \"zz\"; "
       "update t set b = case when b > 1 then 2 else 3 end; end";
