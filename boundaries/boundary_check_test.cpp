@@ -43,11 +43,9 @@ void write(const fs::path& file, const std::string& text) {
 }
 
 TEST(BoundaryCheck, FailsOnAWrongIncludeAndPassesOnceItIsGone) {
-  const fs::path root =
-      fs::temp_directory_path() /
-      ("boundary-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       std::to_string(getpid()));
-  fs::remove_all(root);
+  std::string pattern = (fs::temp_directory_path() / "boundary-check-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
   const fs::path targets = root / "targets.txt";
   const std::string r = root.string();
   write(targets,
