@@ -149,7 +149,13 @@ int main(int argc, char** argv) {
       std::printf("%s\n", breach.c_str());
       ++breach_count;
     }
+    if (role_of(graph, file) != boundaries::FileRole::product) continue;
+    for (int line : boundaries::stray_line_limits(file.generic_string(), text)) {
+      std::printf("%s:%d: a DOS line length belongs in formats/line_limits.h\n", file.c_str(),
+                  line);
+      ++breach_count;
+    }
   }
-  if (breach_count > 0) std::printf("%d includes cross a boundary\n", breach_count);
+  if (breach_count > 0) std::printf("%d lines cross a boundary of the house\n", breach_count);
   return breach_count > 0 ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 #include "boundaries/include_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 namespace boundaries {
@@ -57,6 +59,40 @@ std::optional<Reach> reach_of(const Include& include) {
   if (library == "PkgConfig::LIBPNG") return Reach::image;
   if (is_host_header(include.header)) return Reach::host;
   return std::nullopt;
+}
+
+bool is_name_character(char character) {
+  return std::isalnum(static_cast<unsigned char>(character)) != 0 || character == '_';
+}
+
+// Whether LINE declares a constant whose name speaks of a line, a length, a limit or a tail
+// and whose value is 126, 127 or 128, as in a batch_line_length of 127.
+bool names_a_line_limit(std::string_view line) {
+  const std::size_t declared = line.find("constexpr");
+  if (declared == std::string_view::npos) return false;
+  const std::size_t equals = line.find('=', declared);
+  if (equals == std::string_view::npos) return false;
+  std::size_t name_end = equals;
+  while (name_end > declared && line[name_end - 1] == ' ') --name_end;
+  std::size_t name_start = name_end;
+  while (name_start > declared && is_name_character(line[name_start - 1])) --name_start;
+  std::string name(line.substr(name_start, name_end - name_start));
+  for (char& character : name) {
+    character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+  }
+  constexpr std::string_view meanings[] = {"line", "length", "limit", "tail"};
+  if (std::none_of(std::begin(meanings), std::end(meanings), [&](std::string_view meaning) {
+        return name.find(meaning) != std::string::npos;
+      })) {
+    return false;
+  }
+  std::string_view value = line.substr(equals + 1);
+  value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+  const std::size_t digits = std::min(value.find_first_not_of("0123456789"), value.size());
+  const std::string_view number = value.substr(0, digits);
+  value.remove_prefix(digits);
+  value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+  return (number == "126" || number == "127" || number == "128") && value.starts_with(';');
 }
 
 }  // namespace
@@ -152,6 +188,20 @@ std::optional<std::string> layer_breach(std::string_view path, FileRole role,
     if (applies) return std::string(rule.why);
   }
   return std::nullopt;
+}
+
+std::vector<int> stray_line_limits(std::string_view path, std::string_view text) {
+  std::vector<int> lines;
+  if (path == "formats/line_limits.h") return lines;
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (names_a_line_limit(line)) lines.push_back(line_number);
+  }
+  return lines;
 }
 
 }  // namespace boundaries

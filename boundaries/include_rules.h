@@ -37,4 +37,9 @@ FileRole role_of(std::string_view path);
 std::optional<std::string> layer_breach(std::string_view path, FileRole role,
                                         const Include& include, FileRole included_role);
 
+// The lines of TEXT, a product file at PATH, that give a DOS line length (126 to 128) a name of
+// its own: such a limit lives in formats/line_limits.h only, so that no two checks of a line
+// can disagree on it. Line numbers from 1.
+std::vector<int> stray_line_limits(std::string_view path, std::string_view text);
+
 }  // namespace boundaries

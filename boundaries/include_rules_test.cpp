@@ -93,5 +93,17 @@ TEST(IncludeRules, LetsTestsReachWhatTheirTargetLinks) {
   EXPECT_TRUE(layer_breach("dos/program.cpp", FileRole::product, machine, FileRole::test_support));
 }
 
+TEST(IncludeRules, FindsLineLimitsThatLiveOutsideTheirHeader) {
+  const std::string_view text =
+      "constexpr std::size_t batch_line_length = 127;\n"
+      "inline constexpr std::size_t dos_command_line_limit = 128;\n"
+      "constexpr unsigned delete_character = 127;\n"  // a key, not a length
+      "constexpr std::size_t max_tail = 126;  // DOS's own\n"
+      "constexpr std::size_t batch_line_length = formats::batch_line_characters;\n"
+      "constexpr std::size_t line_length = 1270;\n";
+  EXPECT_EQ(stray_line_limits("kit/command/interpreter.cpp", text), (std::vector<int>{1, 2, 4}));
+  EXPECT_TRUE(stray_line_limits("formats/line_limits.h", text).empty());
+}
+
 }  // namespace
 }  // namespace boundaries

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boot_file_fuzzing.h"
+#include "formats/line_limits.h"
 #include "install/bootcfg/autoexec_rewrite.h"
 #include "install/bootcfg/rewrite_output.h"
 
@@ -79,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // it, and what the cut at 255 characters leaves of it need not settle.
   boot_file_fuzzing::check_settles(
       [&](const std::vector<install::Text>& before) { return rewritten(settings, before); }, first,
-      install::batch_line_characters + 1);
+      formats::batch_line_characters + 1);
   return 0;
 }

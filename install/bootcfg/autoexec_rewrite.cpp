@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/line_limits.h"
 #include "install/bootcfg/statement_blanks.h"
 
 namespace install {
@@ -207,7 +208,7 @@ void AutoexecRewrite::rewrite_path_statement(const Text& statement, bool keeps_a
   const Text written = keeps_at_sign ? Text("@") + Text(text) : Text(text);
   if (add) {
     // Judged on the line as DOS will run it, "@" included.
-    if (written.length() > batch_line_characters) {
+    if (written.length() > formats::batch_line_characters) {
       output_.show_warning(Text("Path in ") + settings_.target_name +
                            " Will Be Truncated by DOS... ");
       output_.show_warning(Text("Review path before running ") + settings_.product_title +

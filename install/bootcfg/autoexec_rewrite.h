@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "install/bootcfg/rewrite_output.h"
-#include "install/control/dos_limits.h"
 #include "install/control/text.h"
 
 namespace install {

@@ -1,5 +1,6 @@
 #include "kit/mkdist/autoexec_check.h"
 
+#include "formats/line_limits.h"
 #include "install/bootcfg/autoexec_rewrite.h"
 #include "kit/mkdist/script_chains.h"
 
@@ -10,7 +11,7 @@ namespace {
 std::string too_long(const install::Text& line) {
   return "the installer would write \"" + std::string(line.view()) + "\", " +
          std::to_string(line.length()) + " characters, more than the " +
-         std::to_string(install::batch_line_characters) + " characters DOS runs of a batch line";
+         std::to_string(formats::batch_line_characters) + " characters DOS runs of a batch line";
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ void check_installed_autoexec(const std::vector<std::string>& lines, const std::
     for (std::size_t made = before; made < written.lines.size(); ++made) {
       const install::Text& line = written.lines[made];
       // The operator's own lines pass unchanged: only what the installation changes counts.
-      if (line != source && line.length() > install::batch_line_characters) {
+      if (line != source && line.length() > formats::batch_line_characters) {
         problems.insert(
             Problem{Problem::no_disk, file, static_cast<int>(index + 1), too_long(line)});
       }
@@ -39,7 +40,7 @@ void check_installed_autoexec(const std::vector<std::string>& lines, const std::
   rewrite.finish();
   for (std::size_t made = before; made < written.lines.size(); ++made) {
     const install::Text& line = written.lines[made];
-    if (line.length() > install::batch_line_characters) {
+    if (line.length() > formats::batch_line_characters) {
       problems.insert(Problem{Problem::no_disk, file, 0, too_long(line)});
     }
   }
