@@ -318,15 +318,15 @@ bool hold_fill(sqlite3* database, HeldRebuild& held, const ConstantFill& fill) {
            .empty()) {
     return false;
   }
-  for (const auto& [column, constant] : fill.values) {
-    std::vector<std::pair<std::string, std::string>>& filled = held.plan.filled_columns;
+  std::vector<std::pair<std::string, std::string>>& filled = held.plan.filled_columns;
+  for (const std::pair<std::string, std::string>& value : fill.values) {
     const auto earlier = std::find_if(filled.begin(), filled.end(), [&](const auto& entry) {
-      return same_name(entry.first, column);
+      return same_name(entry.first, value.first);
     });
     if (earlier != filled.end()) {
-      earlier->second = constant;  // the later update of a column wins, as it would
+      earlier->second = value.second;  // the later update of a column wins, as it would
     } else {
-      filled.emplace_back(column, constant);
+      filled.push_back(value);
     }
   }
   return true;
