@@ -117,4 +117,20 @@ Transcript read_transcript_file(const std::filesystem::path& file) {
   return read_transcript(read_host_file(file));
 }
 
+VariableChanges headless(VariableChanges variables, std::string_view keys,
+                         const std::filesystem::path& transcript) {
+  std::error_code error;
+  std::filesystem::remove(transcript, error);
+  variables["DOS_KEYS"] = std::string(keys);
+  variables["DOS_TRANSCRIPT"] = transcript.string();
+  return variables;
+}
+
+TranscribedRun with_transcript(ProgramRun finished, const std::filesystem::path& transcript) {
+  TranscribedRun run;
+  static_cast<ProgramRun&>(run) = std::move(finished);
+  run.transcript = read_transcript_file(transcript);
+  return run;
+}
+
 }  // namespace dos::test_support

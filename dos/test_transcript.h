@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/test_run.h"
+
 namespace dos::test_support {
 
 // One screen record.
@@ -41,6 +43,19 @@ struct Transcript {
 Transcript read_transcript(std::string_view text);
 // The transcript in FILE; an empty one when there is no such file.
 Transcript read_transcript_file(const std::filesystem::path& file);
+
+// A program run with the transcript that it wrote: the one record of a headless run that the
+// end-to-end tests read.
+struct TranscribedRun : ProgramRun {
+  Transcript transcript;
+};
+
+// VARIABLES for a headless run that reads KEYS and writes its transcript to TRANSCRIPT; the
+// file of an earlier run there is removed, so that the transcript read after is this run's.
+VariableChanges headless(VariableChanges variables, std::string_view keys,
+                         const std::filesystem::path& transcript);
+// FINISHED with the transcript that it wrote to TRANSCRIPT.
+TranscribedRun with_transcript(ProgramRun finished, const std::filesystem::path& transcript);
 
 // Where TEXT starts in a row of UTF-8 text, counted in characters from 1; 0 when absent.
 int column_of(std::string_view row, std::string_view text);

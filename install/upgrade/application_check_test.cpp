@@ -87,7 +87,7 @@ TEST_F(ApplicationCheck, AnOkResultGoesOnWithTheUpgradeScreenByScreen) {
   // One key before each of the five programs shows the screen it ran under.
   const ProbeRun run =
       machine_.run("assess", to_upgrade + "{Space}{Space}{Space}{Space}{Space}", "A C snap");
-  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.outcome, "script_path=A:\\UPGRADE.CMD quit=0");
   EXPECT_EQ(runs(run), runs_of_a_check);
   const Panel running = {"", "   Running Check Applications Utility"};
@@ -110,7 +110,7 @@ TEST_F(ApplicationCheck, OkInAnyCaseWithBlanksAroundPassesWithoutAQuestion) {
   for (const char* result : {"ok\r\n", "  ok  \r\nmore\r\n", "OK"}) {
     machine_.archive_with_result(result);
     const ProbeRun run = machine_.run("assess", to_upgrade);
-    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_EQ(run.outcome, "script_path=A:\\UPGRADE.CMD quit=0") << result;
     EXPECT_EQ(panels_after_question(run), Panels{}) << result;
     EXPECT_EQ(utility_files(machine_), std::vector<std::string>{}) << result;
@@ -132,7 +132,7 @@ TEST_F(ApplicationCheck, AnyOtherFirstLineAsksToQuitOrContinue) {
         Case{"NOT OK\r\n", "{F9}{Esc}", "script_path=INSTALL.CMD quit=1", 2}}) {
     machine_.archive_with_result(each.result);
     const ProbeRun run = machine_.run("assess", to_upgrade + "{Enter}" + each.keys);
-    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_EQ(run.outcome, each.outcome) << each.keys;
     Panels expected{applications_notice};
     expected.insert(expected.end(), each.question_waits, quit_or_continue);
@@ -173,7 +173,7 @@ TEST_F(ApplicationCheck, ABatchThatLeavesNoResultHalts) {
     // An OK left by an earlier run that a halt ended must not pass for this run's result.
     machine.files().write_file("c/QV/TBLSCAN.DAT", "OK\r\n");
     const ProbeRun run = machine.run("assess", to_upgrade + "{Enter}");
-    EXPECT_EQ(run.exit_status, 1) << each.label << run.errors;
+    EXPECT_EQ(run.exit_status, 1) << each.label << run.standard_error;
     EXPECT_EQ(run.outcome, "") << each.label;
     EXPECT_EQ(panels_after_question(run), Panels{halt_panel("Error 2 reading TBLSCAN.DAT")})
         << each.label;
@@ -189,7 +189,7 @@ TEST_F(ApplicationCheck, AResultFileThatCannotBeDeletedHalts) {
   machine_.files().write_file("c/QV/TBLSCAN.DAT", "OK\r\n");
   fs::permissions(machine_.files().path("c/QV/TBLSCAN.DAT"), fs::perms::owner_read);
   const ProbeRun run = machine_.run("assess", to_upgrade + "{Enter}");
-  EXPECT_EQ(run.exit_status, 1) << run.errors;
+  EXPECT_EQ(run.exit_status, 1) << run.standard_error;
   EXPECT_EQ(panels_after_question(run), Panels{halt_panel("Error 5 deleting TBLSCAN.DAT")});
   EXPECT_EQ(runs(run), std::vector<std::string>{runs_of_a_check.front()});
 }
@@ -198,7 +198,7 @@ TEST_F(ApplicationCheck, AnInterpreterThatDoesNotStartHalts) {
   machine_.archive_with_result("OK\r\n");
   machine_.set("COMSPEC", "C:\\NONE.COM");
   const ProbeRun unpack = machine_.run("assess", to_upgrade + "{Enter}");
-  EXPECT_EQ(unpack.exit_status, 1) << unpack.errors;
+  EXPECT_EQ(unpack.exit_status, 1) << unpack.standard_error;
   EXPECT_EQ(panels_after_question(unpack), Panels{halt_panel("Error 2 Uncompressing TBLSCAN")});
   EXPECT_EQ(utility_files(machine_), std::vector<std::string>{});
 
@@ -207,7 +207,7 @@ TEST_F(ApplicationCheck, AnInterpreterThatDoesNotStartHalts) {
   machine_.write_archive(
       {{"TBLSCANB.BAT", "@ECHO OFF\r\nECHO OK>\\QV\\TBLSCAN.DAT\r\nDEL C:\\COMMAND.COM\r\n"}});
   const ProbeRun back = machine_.run("assess", to_upgrade + "{Enter}");
-  EXPECT_EQ(back.exit_status, 1) << back.errors;
+  EXPECT_EQ(back.exit_status, 1) << back.standard_error;
   EXPECT_EQ(panels_after_question(back), Panels{halt_panel("Error 2 Checking Applications")});
 }
 
@@ -223,7 +223,7 @@ TEST_F(ApplicationCheck, TheDriveThatWasCurrentIsCurrentAgain) {
                 .exit_status,
             0);
   const ProbeRun run = machine.run("assess", to_upgrade, "A D");
-  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.outcome, "script_path=A:\\UPGRADE.CMD quit=0");
   EXPECT_EQ(runs(run), (std::vector<std::string>{
                            "@ run C:\\COMMAND.COM /cA:\\pkunzip -o A:\\tblscan.dvn D:\\QV > nul",
@@ -258,7 +258,7 @@ class ApplicationCheckBuiltUtility : public ::testing::Test {
 TEST_F(ApplicationCheckBuiltUtility, ADatabaseWithoutSiteTablesPasses) {
   ASSERT_EQ(dbrevise::testing::make_old_database(quorvane()), "");
   const ProbeRun run = machine_.run("assess", to_upgrade);
-  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.outcome, "script_path=A:\\UPGRADE.CMD quit=0");
   EXPECT_EQ(panels_after_question(run), Panels{});
   EXPECT_EQ(utility_files(machine_), std::vector<std::string>{});
@@ -267,14 +267,14 @@ TEST_F(ApplicationCheckBuiltUtility, ADatabaseWithoutSiteTablesPasses) {
 TEST_F(ApplicationCheckBuiltUtility, ASiteTableOrAMissingDatabaseAsks) {
   // Without a database: the scan alone would pass it.
   const ProbeRun missing = machine_.run("assess", to_upgrade + "{Enter}q");
-  ASSERT_EQ(missing.exit_status, 0) << missing.errors;
+  ASSERT_EQ(missing.exit_status, 0) << missing.standard_error;
   EXPECT_EQ(missing.outcome, "script_path=INSTALL.CMD quit=1");
   EXPECT_EQ(panels_after_question(missing), (Panels{applications_notice, quit_or_continue}));
 
   ASSERT_EQ(dbrevise::testing::make_old_database(quorvane()), "");
   ASSERT_EQ(dbservices::testing::run_script(quorvane(), "create table abC01 ( a integer )"), "");
   const ProbeRun site = machine_.run("assess", to_upgrade + "{Enter}c");
-  ASSERT_EQ(site.exit_status, 0) << site.errors;
+  ASSERT_EQ(site.exit_status, 0) << site.standard_error;
   EXPECT_EQ(site.outcome, "script_path=A:\\UPGRADE.CMD quit=0");
   EXPECT_EQ(panels_after_question(site), (Panels{applications_notice, quit_or_continue}));
   EXPECT_EQ(utility_files(machine_), std::vector<std::string>{});

@@ -89,7 +89,7 @@ TEST_F(PreviousInstallation, FreshInstallationChoosesTheDatabaseContent) {
         Case{"{Esc}{Enter}{Del}xs", "A C", "A:\\INSTALL.CMD", "S", 5},
         Case{"E", "B C", "B:\\EMPTYDB.CMD", "E", 1}, Case{"S", "B C", "B:\\INSTALL.CMD", "S", 1}}) {
     const ProbeRun run = machine_.run("assess", each.keys, each.drives);
-    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_EQ(run.outcome, std::string("script_path=") + each.script_path + " quit=0");
     EXPECT_EQ(panels_at_key_waits(run.transcript), repeated(content_question, each.key_waits))
         << each.keys;
@@ -122,7 +122,7 @@ TEST_F(PreviousInstallation, EscCancelsWithANoticeOfTwoSeconds) {
   machine_.mark_installation();
   // Ins gives 0 and 52h, an R, which must not count.
   const ProbeRun run = machine_.run("assess", to_question + "x{Ins}{Esc}");
-  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.outcome, "script_path=INSTALL.CMD quit=1");
   EXPECT_EQ(panels_at_key_waits(run.transcript),
             joined({previous_version_screens, repeated(upgrade_question, 3)}));
@@ -134,7 +134,7 @@ TEST_F(PreviousInstallation, EscCancelsWithANoticeOfTwoSeconds) {
 TEST_F(PreviousInstallation, ReinstallIsAFreshInstallationOverTheOldOne) {
   machine_.mark_installation();
   const ProbeRun run = machine_.run("assess", to_question + "r{Del}e");
-  ASSERT_EQ(run.exit_status, 0) << run.errors;
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(run.outcome, "script_path=A:\\EMPTYDB.CMD quit=0");
   EXPECT_EQ(panels_at_key_waits(run.transcript),
             joined({previous_version_screens, {upgrade_question}, repeated(content_question, 2)}));
@@ -223,7 +223,7 @@ TEST_F(PreviousInstallation, AnUpgradeNeedsItsDatabaseEnvironment) {
     for (std::size_t index = 0; index < each.refusal.size(); ++index) keys += "{Enter}";
     const ProbeRun run = machine.run("assess", keys, std::string("A ") + each.drive);
     const std::string label = each.dbpath.value_or("(unset)");
-    ASSERT_EQ(run.exit_status, 0) << label << run.errors;
+    ASSERT_EQ(run.exit_status, 0) << label << run.standard_error;
     EXPECT_EQ(run.outcome, "script_path=INSTALL.CMD quit=1") << label;
     EXPECT_EQ(panels_at_key_waits(run.transcript),
               joined({previous_version_screens, {upgrade_question}, each.refusal}))

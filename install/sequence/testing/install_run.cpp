@@ -94,20 +94,16 @@ void InstallMachine::put_program(std::string_view name, std::string_view relativ
 
 InstallRun InstallMachine::run(std::string_view keys, std::string_view tail,
                                const VariableChanges& variables) const {
-  const fs::path transcript = transcript_file();
-  fs::remove(transcript);
-  VariableChanges changes = {
-      {"DOS_KEYS", std::string(keys)}, {"DOS_TRANSCRIPT", transcript.string()},
-      {"COMSPEC", "C:\\COMMAND.COM"},  {"DBPATH", std::nullopt},
-      {"INFORMIXDIR", std::nullopt},   {"DBCOLOR", std::nullopt}};
+  VariableChanges changes = {{"COMSPEC", "C:\\COMMAND.COM"},
+                             {"DBPATH", std::nullopt},
+                             {"INFORMIXDIR", std::nullopt},
+                             {"DBCOLOR", std::nullopt}};
   for (const auto& [name, value] : variables) changes[name] = value;
-  const dos::test_support::HostProgramRun finished = dos::test_support::run_on_machine(
-      built_program("install"), tail, machine_.directory(), changes);
-  InstallRun run;
-  run.exit_status = finished.exit_status;
-  run.standard_error = finished.standard_error;
-  run.transcript = read_transcript(read_host_file(transcript));
-  return run;
+  return dos::test_support::with_transcript(
+      dos::test_support::run_on_machine(
+          built_program("install"), tail, machine_.directory(),
+          dos::test_support::headless(changes, keys, transcript_file())),
+      transcript_file());
 }
 
 }  // namespace install::program_test

@@ -21,11 +21,7 @@ using dos::test_support::Transcript;
 using dos::test_support::TranscriptScreen;
 
 // What a run of install left behind.
-struct InstallRun {
-  int exit_status = -1;
-  std::string standard_error;
-  Transcript transcript;
-};
+using InstallRun = dos::test_support::TranscribedRun;
 
 // The label of the distribution disks and the texts that their data files hold.
 inline constexpr std::string_view first_disk_label = "QVDISK1";

@@ -55,12 +55,9 @@ void UpgradeMachine::archive_with_result(std::string_view result) {
 
 ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
                              std::string_view drives) {
-  const fs::path transcript = transcript_file();
-  fs::remove(transcript);
-  dos::test_support::VariableChanges variables = variables_;
+  dos::test_support::VariableChanges variables =
+      dos::test_support::headless(variables_, keys, transcript_file());
   variables["DOS_MACHINE"] = machine_.directory().string();
-  variables["DOS_KEYS"] = std::string(keys);
-  variables["DOS_TRANSCRIPT"] = transcript.string();
   std::vector<std::string> arguments{std::string(entry)};
   std::istringstream words{std::string(drives)};
   for (std::string word; words >> word;) arguments.push_back(word);
@@ -68,11 +65,10 @@ ProbeRun UpgradeMachine::run(std::string_view entry, std::string_view keys,
       built_program("upgrade_probe"), arguments,
       dos::test_support::ProgramEnvironment::inherited(std::move(variables)));
   ProbeRun run;
-  run.exit_status = finished.exit_status;
-  run.outcome = finished.standard_output;
+  static_cast<dos::test_support::TranscribedRun&>(run) =
+      dos::test_support::with_transcript(finished, transcript_file());
+  run.outcome = run.standard_output;
   if (!run.outcome.empty() && run.outcome.back() == '\n') run.outcome.pop_back();
-  run.errors = finished.standard_error;
-  run.transcript = dos::test_support::read_transcript_file(transcript);
   return run;
 }
 

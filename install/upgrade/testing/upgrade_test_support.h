@@ -23,12 +23,9 @@ std::vector<std::string> upper_panel(const TranscriptScreen& screen);
 // The upper panel at every key wait of the run, in order.
 std::vector<std::vector<std::string>> panels_at_key_waits(const Transcript& transcript);
 
-// What a run of the upgrade probe left.
-struct ProbeRun {
-  int exit_status = -1;
+// What a run of the upgrade probe left, with the outcome line it wrote.
+struct ProbeRun : dos::test_support::TranscribedRun {
   std::string outcome;  // "script_path=A:\UPGRADE.CMD quit=0", or empty after a halt
-  std::string errors;
-  Transcript transcript;
 };
 
 // A machine as an upgrade finds it: floppy A with the archive tool, fixed disks C and D, the
