@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/console/keys.h"
+#include "formats/line_limits.h"
 
 namespace dos::session {
 
@@ -13,7 +14,7 @@ namespace dos::session {
 // edits it: characters echoed, Backspace taking the last one back, Enter ending the line.
 class LineInput {
  public:
-  static constexpr std::size_t longest_line = 127;
+  static constexpr std::size_t longest_line = formats::typed_line_characters;
 
   struct Step {
     std::string echo;                 // what the screen shows for the key
