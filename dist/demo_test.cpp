@@ -23,8 +23,8 @@ using dos::test_support::built_program;
 using dos::test_support::ProgramEnvironment;
 using dos::test_support::ProgramRun;
 using dos::test_support::read_host_file;
-using dos::test_support::read_transcript_file;
 using dos::test_support::TemporaryDirectory;
+using dos::test_support::TranscribedRun;
 using dos::test_support::Transcript;
 using sample_distribution::testing::source_folder;
 
@@ -42,11 +42,6 @@ const std::string machine_autoexec =
     "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS\r\nSET TEMP=C:\\DOS\r\nECHO.\r\n"
     "ECHO The Quorvane distribution is in drive A. Type A:\\INSTALL to install it.\r\n";
 
-struct DemoRun {
-  ProgramRun program;
-  Transcript transcript;
-};
-
 class DemoTest : public ::testing::Test {
  protected:
   fs::path machine_folder() const { return folder_.path() / "demo-machine"; }
@@ -56,17 +51,14 @@ class DemoTest : public ::testing::Test {
   unsigned restarts() const { return dos::parse_state_text(machine_file(".state")).restarts; }
 
   // KEYS: everything typed in the session.
-  DemoRun run_demo(const std::string& keys) const {
+  TranscribedRun run_demo(const std::string& keys) const {
     const fs::path transcript = folder_.path() / "transcript.txt";
-    fs::remove(transcript);
-    DemoRun run;
-    run.program = dos::test_support::run_host_program(
-        source_folder() / "dist" / "demo",
-        {"--bin", built_program("install").parent_path().string(), machine_folder().string()},
-        ProgramEnvironment::inherited(
-            {{"DOS_KEYS", keys}, {"DOS_TRANSCRIPT", transcript.string()}}));
-    run.transcript = read_transcript_file(transcript);
-    return run;
+    return dos::test_support::with_transcript(
+        dos::test_support::run_host_program(
+            source_folder() / "dist" / "demo",
+            {"--bin", built_program("install").parent_path().string(), machine_folder().string()},
+            ProgramEnvironment::inherited(dos::test_support::headless({}, keys, transcript))),
+        transcript);
   }
 
   TemporaryDirectory folder_{"demo-test"};
@@ -75,8 +67,8 @@ class DemoTest : public ::testing::Test {
 const std::string install_command = "a:\\install{Enter}";
 
 TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
-  const DemoRun run = run_demo(install_command + whole_installation + "exit{Enter}");
-  ASSERT_EQ(run.program.exit_status, 0) << run.program.standard_error;
+  const TranscribedRun run = run_demo(install_command + whole_installation + "exit{Enter}");
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const Transcript& transcript = run.transcript;
 
   // The machine boots to its prompt and says what to type.
@@ -96,11 +88,11 @@ TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
             (std::vector<std::string>{"admin   ", "clerk   ", "guest   "}));
 
   // The boot file stages' progress, on the screens recorded at their delays.
-  EXPECT_TRUE(std::any_of(transcript.screens.begin(), transcript.screens.end(),
-                          [](const auto& screen) {
-                            return screen.heading.find(" delay ") != std::string::npos &&
-                                   screen.shows("   Done Modifying CONFIG.SYS");
-                          }));
+  EXPECT_TRUE(
+      std::any_of(transcript.screens.begin(), transcript.screens.end(), [](const auto& screen) {
+        return screen.heading.find(" delay ") != std::string::npos &&
+               screen.shows("   Done Modifying CONFIG.SYS");
+      }));
 
   // The boot files: the originals kept as the backups, the new ones with the block.
   EXPECT_EQ(machine_file("c/AUTOEXEC.QV"), machine_autoexec);
@@ -133,24 +125,24 @@ TEST_F(DemoTest, InstallsFromBothDisksAndBootsTheInstalledConfiguration) {
   EXPECT_GT(menu, second_boot);
   // The menu stand-in's output stays on the one screen above the prompt, until the power-off.
   const auto& last = transcript.screens.back();
-  EXPECT_EQ(last.heading.find("=== screen " + std::to_string(transcript.screens.size()) +
-                              " power-off"),
-            0u)
+  EXPECT_EQ(
+      last.heading.find("=== screen " + std::to_string(transcript.screens.size()) + " power-off"),
+      0u)
       << last.heading;
   EXPECT_EQ(last.row_with("PSTARTSQ: here the Quorvane menu qv_menu would start.", 1), 1);
   EXPECT_EQ(last.row_with("  database quorvane in DBPATH=C:\\qv, the engine in "
-                          "INFORMIXDIR=C:\\informix", 1),
+                          "INFORMIXDIR=C:\\informix",
+                          1),
             2);
   EXPECT_TRUE(last.shows("C:\\QV>exit"));
 }
 
 TEST_F(DemoTest, RunsAgainFromAFreshMachineAndWithoutARebootGivesThePlainPrompt) {
-  ASSERT_EQ(run_demo(install_command + whole_installation + "exit{Enter}").program.exit_status,
-            0);
+  ASSERT_EQ(run_demo(install_command + whole_installation + "exit{Enter}").exit_status, 0);
   // Esc at the first question: the earlier installation must be gone, or the installer would
   // have found it; no reboot, so the prompt is the machine's as it was, without a boot.
-  const DemoRun again = run_demo(install_command + "{Esc}ver{Enter}exit{Enter}");
-  ASSERT_EQ(again.program.exit_status, 0) << again.program.standard_error;
+  const TranscribedRun again = run_demo(install_command + "{Esc}ver{Enter}exit{Enter}");
+  ASSERT_EQ(again.exit_status, 0) << again.standard_error;
   EXPECT_FALSE(fs::exists(machine_folder() / "c/QV"));
   EXPECT_EQ(machine_file("c/AUTOEXEC.BAT"), machine_autoexec);
   EXPECT_EQ(restarts(), 0u);
@@ -172,8 +164,8 @@ TEST(DemoMachineTest, ItsDisksPassTheDistributionCheck) {
   const ProgramRun made = make_demo_machine(folder.path() / "machine");
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
   std::vector<std::string> arguments = {"check", (folder.path() / "machine/disks").string(),
-                                       "--autoexec",
-                                       (folder.path() / "machine/c/AUTOEXEC.BAT").string()};
+                                        "--autoexec",
+                                        (folder.path() / "machine/c/AUTOEXEC.BAT").string()};
   for (const std::string& option : sample_distribution::testing::sample_check_options()) {
     arguments.push_back(option);
   }
