@@ -97,14 +97,22 @@ bool names_a_line_limit(std::string_view line) {
 
 }  // namespace
 
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  return lines;
+}
+
 std::vector<Include> includes_in(std::string_view text) {
   std::vector<Include> includes;
-  int line_number = 0;
-  while (!text.empty()) {
-    ++line_number;
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  const std::vector<std::string_view> lines = lines_of(text);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const int line_number = static_cast<int>(index) + 1;
+    std::string_view line = lines[index];
     const std::size_t hash = line.find_first_not_of(" \t");
     if (hash == std::string_view::npos || line[hash] != '#') continue;
     line.remove_prefix(hash + 1);
@@ -193,12 +201,10 @@ std::optional<std::string> layer_breach(std::string_view path, FileRole role,
 std::vector<int> stray_line_limits(std::string_view path, std::string_view text) {
   std::vector<int> lines;
   if (path == "formats/line_limits.h") return lines;
-  int line_number = 0;
-  while (!text.empty()) {
-    ++line_number;
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  const std::vector<std::string_view> text_lines = lines_of(text);
+  for (std::size_t index = 0; index < text_lines.size(); ++index) {
+    const int line_number = static_cast<int>(index) + 1;
+    const std::string_view line = text_lines[index];
     if (names_a_line_limit(line)) lines.push_back(line_number);
   }
   return lines;

@@ -16,6 +16,9 @@ struct Include {
   bool angled = false;
 };
 
+// The lines of TEXT without their line ends: line N at index N - 1.
+std::vector<std::string_view> lines_of(std::string_view text);
+
 // The #include lines of a source text.
 std::vector<Include> includes_in(std::string_view text);
 

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "boundaries/include_rules.h"
+
 namespace boundaries {
 namespace {
 
@@ -20,12 +22,10 @@ std::vector<std::string> fields_of(std::string_view line) {
 std::variant<TargetGraph, std::string> TargetGraph::parse(std::string_view text,
                                                           const std::filesystem::path& root) {
   TargetGraph graph;
-  int line_number = 0;
-  while (!text.empty()) {
-    ++line_number;
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  const std::vector<std::string_view> lines = lines_of(text);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const int line_number = static_cast<int>(index) + 1;
+    const std::string_view line = lines[index];
     if (line.empty()) continue;
     const std::vector<std::string> fields = fields_of(line);
     const auto wrong = [&](std::string_view why) {
