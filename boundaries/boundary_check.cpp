@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
   }
   const TargetGraph& graph = std::get<TargetGraph>(parsed);
   int breach_count = 0;
+  for (const fs::path& file : graph.test_support_outside_testing()) {
+    std::printf("%s: test support belongs in a testing/ folder\n", file.c_str());
+    ++breach_count;
+  }
   for (const fs::path& file : source_files(root)) {
     if (!read_text(root / file, text)) {
       std::fprintf(stderr, "boundary_check: %s cannot be read\n", file.c_str());

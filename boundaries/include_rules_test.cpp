@@ -83,7 +83,7 @@ TEST(IncludeRules, KeepsEachLayerToWhatItMayReach) {
 }
 
 TEST(IncludeRules, LetsTestsReachWhatTheirTargetLinks) {
-  const Include machine{1, "dos/test_machine.h", false};
+  const Include machine{1, "dos/testing/test_machine.h", false};
   const Include host{1, "unistd.h", true};
   EXPECT_FALSE(layer_breach("install/script/script_run_test.cpp", FileRole::test, machine,
                             FileRole::test_support));

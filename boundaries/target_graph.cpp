@@ -1,5 +1,6 @@
 #include "boundaries/target_graph.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "boundaries/include_rules.h"
@@ -94,6 +95,18 @@ bool TargetGraph::is_test_side(std::string_view name) const {
     }
   }
   return false;
+}
+
+std::vector<std::filesystem::path> TargetGraph::test_support_outside_testing() const {
+  std::vector<std::filesystem::path> misplaced;
+  for (const std::string& name : order_) {
+    if (!name.ends_with("_test_support") && !name.ends_with("_testing")) continue;
+    for (const std::filesystem::path& file : targets_.at(name).files) {
+      const auto in_testing = std::find(file.begin(), file.end(), "testing") != file.end();
+      if (!in_testing) misplaced.push_back(file);
+    }
+  }
+  return misplaced;
 }
 
 std::vector<const Target*> TargetGraph::owners_of(const std::filesystem::path& file) const {

@@ -44,6 +44,10 @@ class TargetGraph {
   // library that links one of those.
   bool is_test_side(std::string_view target) const;
 
+  // The files of the test support libraries (named *_test_support or *_testing) that lie
+  // outside a testing/ folder, where test support lives.
+  std::vector<std::filesystem::path> test_support_outside_testing() const;
+
  private:
   std::map<std::string, Target, std::less<>> targets_;
   std::vector<std::string> order_;  // names as declared

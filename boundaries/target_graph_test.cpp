@@ -69,6 +69,19 @@ TEST(TargetGraph, TellsTheTestsSideByNameAndByWhatATargetLinks) {
   EXPECT_FALSE(graph.is_test_side("program"));
 }
 
+TEST(TargetGraph, FindsTestSupportOutsideATestingFolder) {
+  auto parsed = TargetGraph::parse(
+      "target\tstore_testing\tSTATIC_LIBRARY\tstore\n"
+      "source\tstore_testing\t/src/store/testing/fixture.cpp\n"
+      "source\tstore_testing\t/src/store/fixture_extra.cpp\n"
+      "target\tstore\tSTATIC_LIBRARY\tstore\n"
+      "source\tstore\t/src/store/table.cpp\n",
+      "/src");
+  ASSERT_TRUE(std::holds_alternative<TargetGraph>(parsed));
+  EXPECT_EQ(std::get<TargetGraph>(parsed).test_support_outside_testing(),
+            (std::vector<std::filesystem::path>{"store/fixture_extra.cpp"}));
+}
+
 TEST(TargetGraph, RefusesALineItCannotRead) {
   const struct {
     std::string_view text;

@@ -18,7 +18,7 @@
 #include "dbrevise/testing/quorvane_fixture.h"
 #include "dbservices/sqlite_services.h"
 #include "dbservices/testing/test_support.h"
-#include "dos/test_kills.h"
+#include "dos/testing/test_kills.h"
 
 namespace dbrevise {
 namespace {

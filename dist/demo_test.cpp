@@ -10,10 +10,10 @@
 #include <string>
 
 #include "dbservices/testing/test_support.h"
-#include "dist/sample_distribution_testing.h"
+#include "dist/testing/sample_distribution_testing.h"
 #include "dos/machine.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "install/sequence/testing/install_run.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dbservices/testing/test_support.h"
-#include "dist/sample_distribution_testing.h"
+#include "dist/testing/sample_distribution_testing.h"
 #include "install/sequence/testing/install_run.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dist/sample_distribution_testing.h"
-#include "dos/test_run.h"
+#include "dist/testing/sample_distribution_testing.h"
+#include "dos/testing/test_run.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dist/sample_distribution_testing.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dist/testing/sample_distribution_testing.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dbservices/testing/test_support.h"
-#include "dist/sample_distribution_testing.h"
-#include "dos/test_machine.h"
+#include "dist/testing/sample_distribution_testing.h"
+#include "dos/testing/test_machine.h"
 #include "install/sequence/testing/install_run.h"
 
 namespace {

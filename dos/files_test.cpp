@@ -11,7 +11,7 @@
 #include "dos/path.h"
 #include "dos/program.h"
 #include "dos/search.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

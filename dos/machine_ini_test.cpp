@@ -5,7 +5,7 @@
 
 #include "dos/errors.h"
 #include "dos/machine.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "dos/files.h"
 #include "dos/path.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "dos/errors.h"
 #include "dos/files.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace dos {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "dos/files.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

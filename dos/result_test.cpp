@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dos/errors.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_run.h"
 
 namespace dos {
 namespace {

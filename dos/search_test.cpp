@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

@@ -9,7 +9,7 @@
 #include "dos/console/key_script.h"
 #include "dos/files.h"
 #include "dos/machine.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos {
 namespace {

@@ -15,7 +15,7 @@
 #include "dos/files.h"
 #include "dos/path.h"
 #include "dos/path_internal.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace {
 

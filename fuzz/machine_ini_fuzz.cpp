@@ -13,7 +13,7 @@
 #include "fuzz_fault.h"
 #include "dos/errors.h"
 #include "dos/machine.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 #include "dos/text_lines.h"
 #include "fuzz_fault.h"
 #include "install/bootcfg/boot_text_files.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace dbservices::testing {
 

@@ -16,8 +16,8 @@
 
 #include "dos/files.h"
 #include "dos/path.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace dos {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "dos/test_machine.h"
-#include "dos/test_tmux.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_tmux.h"
 
 namespace dos {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_tmux.h"
-#include "dos/test_transcript.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_tmux.h"
+#include "dos/testing/test_transcript.h"
 
 namespace dos {
 namespace {

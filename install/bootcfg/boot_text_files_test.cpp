@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 #include "install/host/dos_host.h"
 
 namespace install {

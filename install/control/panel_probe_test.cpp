@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dos/failing_run_keeper.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_tmux.h"
-#include "dos/test_transcript.h"
+#include "dos/testing/failing_run_keeper.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_tmux.h"
+#include "dos/testing/test_transcript.h"
 
 namespace {
 

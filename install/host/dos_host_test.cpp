@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace install {
 namespace {

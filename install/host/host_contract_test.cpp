@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 #include "install/host/dos_host.h"
 #include "install/host/testing/test_host.h"
 

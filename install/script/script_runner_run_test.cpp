@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "install/script/testing/script_probe_run.h"
-#include "kit/pkunzip/zip_test_writer.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 namespace install {
 namespace {

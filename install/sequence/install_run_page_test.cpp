@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "install/sequence/testing/install_run.h"
-#include "kit/pages/page_test_support.h"
+#include "kit/pages/testing/page_test_support.h"
 
 namespace install {
 namespace {

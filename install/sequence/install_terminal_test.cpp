@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dos/test_run.h"
-#include "dos/test_tmux.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_tmux.h"
 #include "install/sequence/testing/install_run.h"
 
 namespace install {

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "dos/path.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "kit/pkunzip/zip_test_writer.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_transcript.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_transcript.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace {
 

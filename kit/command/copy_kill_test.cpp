@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "dos/test_kills.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_kills.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace {
 

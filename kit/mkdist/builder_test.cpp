@@ -13,8 +13,8 @@
 #include <variant>
 
 #include "dbservices/database_search.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "install/host/dos_host.h"
 #include "install/sequence/distribution_data.h"
 #include "kit/dbsql/dbsql.h"

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "dos/heap.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "install/control/file_helpers.h"
 #include "install/control/install_script.h"
 #include "kit/mkdist/autoexec_check.h"
 #include "kit/mkdist/builder.h"
 #include "kit/mkdist/description.h"
-#include "kit/pkunzip/zip_test_writer.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 namespace mkdist {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace mkdist {
 namespace {

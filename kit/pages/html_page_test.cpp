@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/pages/page_test_support.h"
+#include "kit/pages/testing/page_test_support.h"
 #include "kit/pages/text_colours.h"
 
 namespace pages {

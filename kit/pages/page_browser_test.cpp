@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "kit/pages/html_page.h"
-#include "kit/pages/page_test_support.h"
+#include "kit/pages/testing/page_test_support.h"
 #include "kit/pages/png_pixels.h"
 #include "kit/pages/text_colours.h"
 

@@ -7,10 +7,10 @@
 #include <iostream>
 #include <string>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_run_page.h"
-#include "kit/pages/page_test_support.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_run_page.h"
+#include "kit/pages/testing/page_test_support.h"
 
 namespace pages {
 namespace {

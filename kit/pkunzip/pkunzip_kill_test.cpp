@@ -6,11 +6,11 @@
 #include <csignal>
 #include <string>
 
-#include "dos/test_kills.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_kills.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "kit/pkunzip/exit_codes.h"
-#include "kit/pkunzip/zip_test_writer.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 namespace unzip {
 namespace {

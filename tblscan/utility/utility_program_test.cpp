@@ -12,8 +12,8 @@
 
 #include "dbrevise/testing/quorvane_fixture.h"
 #include "dbservices/testing/test_support.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 
 namespace tblscan {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_tmux.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_tmux.h"
 
 namespace {
 

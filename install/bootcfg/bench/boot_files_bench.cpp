@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 #include "install/bootcfg/autoexec_rewrite.h"
 #include "install/bootcfg/boot_files.h"
 #include "install/bootcfg/config_sys_rewrite.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
 #include "install/control/install_state.h"
 #include "install/host/host_start.h"
 #include "install/script/script_runner.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "formats/scramble.h"
-#include "kit/pkunzip/zip_test_writer.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 namespace install::program_test {
 

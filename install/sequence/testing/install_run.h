@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/failing_run_keeper.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_transcript.h"
+#include "dos/testing/failing_run_keeper.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_transcript.h"
 
 namespace install::program_test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 #include "install/control/install_state.h"
 #include "install/host/dos_host.h"
 

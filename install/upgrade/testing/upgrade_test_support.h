@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/failing_run_keeper.h"
-#include "dos/test_machine.h"
-#include "dos/test_run.h"
-#include "dos/test_transcript.h"
-#include "kit/pkunzip/zip_test_writer.h"
+#include "dos/testing/failing_run_keeper.h"
+#include "dos/testing/test_machine.h"
+#include "dos/testing/test_run.h"
+#include "dos/testing/test_transcript.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 namespace install::upgrade_testing {
 

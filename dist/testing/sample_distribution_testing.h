@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/test_run.h"
+#include "dos/testing/test_run.h"
 
 namespace sample_distribution::testing {
 

@@ -1,4 +1,4 @@
-#include "dos/test_run.h"
+#include "dos/testing/test_run.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "kit/pages/page_test_support.h"
+#include "kit/pages/testing/page_test_support.h"
 
 namespace pages::test_support {
 

@@ -1,4 +1,4 @@
-#include "dos/test_tmux.h"
+#include "dos/testing/test_tmux.h"
 
 #include <fstream>
 #include <thread>

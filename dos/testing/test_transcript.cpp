@@ -1,8 +1,8 @@
-#include "dos/test_transcript.h"
+#include "dos/testing/test_transcript.h"
 
 #include <sstream>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos::test_support {
 

@@ -1,4 +1,4 @@
-#include "dos/test_kills.h"
+#include "dos/testing/test_kills.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace dos::test_support {
 

@@ -1,9 +1,9 @@
-#include "dist/sample_distribution_testing.h"
+#include "dist/testing/sample_distribution_testing.h"
 
 #include <cstdlib>
 
 #include "dbservices/testing/test_support.h"
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 namespace sample_distribution::testing {
 

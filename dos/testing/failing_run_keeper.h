@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "dos/test_run_page.h"
+#include "dos/testing/test_run_page.h"
 
 namespace dos::test_support {
 

@@ -1,4 +1,4 @@
-#include "dos/test_machine.h"
+#include "dos/testing/test_machine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/test_run.h"
+#include "dos/testing/test_run.h"
 
 namespace dos::test_support {
 

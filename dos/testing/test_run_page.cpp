@@ -1,9 +1,9 @@
-#include "dos/test_run_page.h"
+#include "dos/testing/test_run_page.h"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "dos/test_run.h"
+#include "dos/testing/test_run.h"
 
 namespace dos::test_support {
 namespace {

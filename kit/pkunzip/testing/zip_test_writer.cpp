@@ -1,4 +1,4 @@
-#include "kit/pkunzip/zip_test_writer.h"
+#include "kit/pkunzip/testing/zip_test_writer.h"
 
 #include <sys/stat.h>
 #include <zip.h>

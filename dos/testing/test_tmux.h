@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/test_run.h"
+#include "dos/testing/test_run.h"
 
 namespace dos::test_support {
 
