@@ -21,7 +21,8 @@ TEST(TestEnvironment, NamesTheBuiltProgramsAndTheSourceTree) {
   const std::string source = variable("SUITE_SOURCE");
   std::printf("SUITE_BIN=%s\nSUITE_SOURCE=%s\n", programs.c_str(), source.c_str());
   EXPECT_TRUE(!programs.empty() && fs::is_directory(programs)) << "SUITE_BIN=" << programs;
-  EXPECT_TRUE(!source.empty() && fs::is_regular_file(fs::path(source) / "dos" / "testing" / "test_run.h"))
+  EXPECT_TRUE(!source.empty() &&
+              fs::is_regular_file(fs::path(source) / "dos" / "testing" / "test_run.h"))
       << "SUITE_SOURCE=" << source;
 }
 
