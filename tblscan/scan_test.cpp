@@ -11,7 +11,7 @@ using dbservices::testing::Answer;
 using dbservices::testing::Call;
 using dbservices::testing::RecordingServices;
 
-TEST(IsApplicationTableName, ThirdCharacterCDOrIThenTwoDigits) {
+TEST(ScanIsApplicationTableName, ThirdCharacterCDOrIThenTwoDigits) {
   struct Case {
     std::string_view name;
     bool application;
@@ -59,7 +59,7 @@ std::size_t fetch_count(const RecordingServices& services) {
   return services.texts_of("fetch_cursor").size();
 }
 
-TEST(RunTblscan, IssuesItsCallsInOrder) {
+TEST(ScanRunTblscan, IssuesItsCallsInOrder) {
   RecordingServices services;
   answer_from(services, Catalogue{1, {row("systables")}});
   EXPECT_EQ(run_tblscan(services), 0);
@@ -72,7 +72,7 @@ TEST(RunTblscan, IssuesItsCallsInOrder) {
                 "fetch_cursor acurs", "close_cursor acurs"}));
 }
 
-TEST(RunTblscan, EndsAtTheFirstApplicationTableWithoutClosing) {
+TEST(ScanRunTblscan, EndsAtTheFirstApplicationTableWithoutClosing) {
   RecordingServices services;
   answer_from(services, Catalogue{3, {row("systables"), row("abC01"), row("xyd99")}});
   EXPECT_EQ(run_tblscan(services), 1);
@@ -80,28 +80,28 @@ TEST(RunTblscan, EndsAtTheFirstApplicationTableWithoutClosing) {
   EXPECT_TRUE(services.texts_of("close_cursor").empty());
 }
 
-TEST(RunTblscan, LooksAtNoMoreRowsThanItCounted) {
+TEST(ScanRunTblscan, LooksAtNoMoreRowsThanItCounted) {
   RecordingServices services;
   answer_from(services, Catalogue{2, {row("systables"), row("syscolumns"), row("abC01")}});
   EXPECT_EQ(run_tblscan(services), 0);
   EXPECT_EQ(fetch_count(services), 2u);
 }
 
-TEST(RunTblscan, AFailedFetchLooksAtThePreviousNameAgain) {
+TEST(ScanRunTblscan, AFailedFetchLooksAtThePreviousNameAgain) {
   RecordingServices services;
   answer_from(services, Catalogue{3, {row("systables"), Answer{-244, {}}, Answer{-244, {}}}});
   EXPECT_EQ(run_tblscan(services), 0);
   EXPECT_EQ(fetch_count(services), 3u);
 }
 
-TEST(RunTblscan, ADatabaseThatCannotBeOpenedGivesZero) {
+TEST(ScanRunTblscan, ADatabaseThatCannotBeOpenedGivesZero) {
   RecordingServices services;
   answer_from(services, Catalogue{5, {}, -329});
   EXPECT_EQ(run_tblscan(services), 0);
   EXPECT_EQ(fetch_count(services), 0u);
 }
 
-TEST(RunTblscan, AFailedCloseGivesTheLow8BitsOfItsStatus) {
+TEST(ScanRunTblscan, AFailedCloseGivesTheLow8BitsOfItsStatus) {
   RecordingServices services;
   answer_from(services, Catalogue{0, {}, 0, -404});
   EXPECT_EQ(run_tblscan(services), -404 & 0xFF);

@@ -28,7 +28,7 @@ ProgramRun scan(const TemporaryMachine& machine) {
   return run_on(machine, "tblscan");
 }
 
-TEST(Tblscan, ExitsWith1WhenAnApplicationTableIsThere) {
+TEST(TblscanProgram, ExitsWith1WhenAnApplicationTableIsThere) {
   for (std::string_view name : {"abC01", "xyd99", "zzI00"}) {
     const TemporaryMachine machine = quorvane_machine();
     ASSERT_EQ(dbrevise::testing::make_old_database(quorvane_file(machine)), "");
@@ -41,7 +41,7 @@ TEST(Tblscan, ExitsWith1WhenAnApplicationTableIsThere) {
   }
 }
 
-TEST(Tblscan, ExitsWith0WhenNoNameHasTheForm) {
+TEST(TblscanProgram, ExitsWith0WhenNoNameHasTheForm) {
   const TemporaryMachine machine = quorvane_machine();
   ASSERT_EQ(run_script(quorvane_file(machine),
                        "create table C0123 ( a integer ) ; create table abX01 ( a integer ) ;"
@@ -52,7 +52,7 @@ TEST(Tblscan, ExitsWith0WhenNoNameHasTheForm) {
   EXPECT_EQ(run.standard_output + run.standard_error, "");
 }
 
-TEST(Tblscan, AQuorvaneDatabaseBeforeAndAfterTheRevisionHasNone) {
+TEST(TblscanProgram, AQuorvaneDatabaseBeforeAndAfterTheRevisionHasNone) {
   const TemporaryMachine machine = quorvane_machine();
   ASSERT_EQ(dbrevise::testing::make_old_database(quorvane_file(machine)), "");
   EXPECT_EQ(scan(machine).exit_status, 0);
@@ -60,7 +60,7 @@ TEST(Tblscan, AQuorvaneDatabaseBeforeAndAfterTheRevisionHasNone) {
   EXPECT_EQ(scan(machine).exit_status, 0);
 }
 
-TEST(Tblscan, AViewLeftBrokenByTheRevisionHidesNoTable) {
+TEST(TblscanProgram, AViewLeftBrokenByTheRevisionHidesNoTable) {
   const TemporaryMachine machine = quorvane_machine();
   ASSERT_EQ(dbrevise::testing::make_old_database(quorvane_file(machine)), "");
   // The revision drops the old audit_trail, and this view on it stays behind.
@@ -79,7 +79,7 @@ TEST(Tblscan, AViewLeftBrokenByTheRevisionHidesNoTable) {
   EXPECT_EQ(scan(machine).exit_status, 1);
 }
 
-TEST(Tblscan, ADatabaseThatCannotBeFoundGivesZero) {
+TEST(TblscanProgram, ADatabaseThatCannotBeFoundGivesZero) {
   const TemporaryMachine machine = quorvane_machine();
   const ProgramRun run = scan(machine);
   EXPECT_EQ(run.exit_status, 0);

@@ -11,7 +11,7 @@ using dbservices::testing::Answer;
 using dbservices::testing::Call;
 using dbservices::testing::RecordingServices;
 
-TEST(ProbeDatabase, FoundOnlyWhenTheDatabaseOpensAndItsCatalogueCounts) {
+TEST(DatabaseProbe, FoundOnlyWhenTheDatabaseOpensAndItsCatalogueCounts) {
   struct Case {
     int open_status;
     int count_status;

@@ -25,9 +25,9 @@ using dos::test_support::HostProgramRun;
 using dos::test_support::run_on_machine;
 using dos::test_support::TemporaryMachine;
 
-class CheckUtility : public ::testing::Test {
+class UtilityProgramCheck : public ::testing::Test {
  protected:
-  CheckUtility() : machine_("[drives]\na = disks/one\nc = c\n") {
+  UtilityProgramCheck() : machine_("[drives]\na = disks/one\nc = c\n") {
     fs::copy_file(built_program("tblscan.dvn"), machine_.path("disks/one/TBLSCAN.DVN"));
     fs::copy_file(built_program("pkunzip"), machine_.path("disks/one/PKUNZIP.EXE"));
     fs::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
@@ -61,7 +61,7 @@ class CheckUtility : public ::testing::Test {
   TemporaryMachine machine_;
 };
 
-TEST_F(CheckUtility, EveryFileMatchesTheCleanUpPatternAndTheProgramsStayRunnable) {
+TEST_F(UtilityProgramCheck, EveryFileMatchesTheCleanUpPatternAndTheProgramsStayRunnable) {
   unpack();
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(machine_.path("c/QV"))) {
@@ -79,7 +79,7 @@ TEST_F(CheckUtility, EveryFileMatchesTheCleanUpPatternAndTheProgramsStayRunnable
   EXPECT_FALSE(executable("c/QV/TBLSCANB.BAT"));
 }
 
-TEST_F(CheckUtility, OkOnlyForAFoundDatabaseWithoutSiteTables) {
+TEST_F(UtilityProgramCheck, OkOnlyForAFoundDatabaseWithoutSiteTables) {
   unpack();
   EXPECT_EQ(run_check(), "DATABASE QUORVANE NOT FOUND");
 
@@ -90,7 +90,7 @@ TEST_F(CheckUtility, OkOnlyForAFoundDatabaseWithoutSiteTables) {
   EXPECT_EQ(run_check(), "SITE APPLICATIONS FOUND");
 }
 
-TEST_F(CheckUtility, AScanThatCannotRunIsNoPass) {
+TEST_F(UtilityProgramCheck, AScanThatCannotRunIsNoPass) {
   ASSERT_EQ(dbrevise::testing::make_old_database(quorvane()), "");
   unpack();
   fs::remove(machine_.path("c/QV/TBLSCAN.EXE"));
