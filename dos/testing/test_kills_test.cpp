@@ -1,7 +1,7 @@
 // Kill tests in rounds: the work doubles until a kill lands, and every kill of every round is
 // run and checked.
 
-#include "dos/test_kills.h"
+#include "dos/testing/test_kills.h"
 
 #include <gtest/gtest.h>
 
