@@ -5,7 +5,7 @@
 namespace dos {
 namespace {
 
-TEST(SplitLastName, CutsBeforeTheLastName) {
+TEST(DosNamesSplitLastName, CutsBeforeTheLastName) {
   struct Case {
     const char* path;
     const char* directory;
@@ -27,7 +27,7 @@ TEST(SplitLastName, CutsBeforeTheLastName) {
   }
 }
 
-TEST(JoinDosPath, PutsOneBackslashWhereNeeded) {
+TEST(DosNamesJoinDosPath, PutsOneBackslashWhereNeeded) {
   EXPECT_EQ(join_dos_path("C:\\QV", "A"), "C:\\QV\\A");
   EXPECT_EQ(join_dos_path("C:\\QV\\", "A"), "C:\\QV\\A");
   EXPECT_EQ(join_dos_path("C:\\", "A"), "C:\\A");
@@ -35,7 +35,7 @@ TEST(JoinDosPath, PutsOneBackslashWhereNeeded) {
   EXPECT_EQ(join_dos_path("", "A"), "A");
 }
 
-TEST(NameFields, CutsAtTheLastDot) {
+TEST(DosNamesNameFields, CutsAtTheLastDot) {
   const NameFields data = name_fields("TBLSCAN.DAT");
   EXPECT_EQ(data.base, "TBLSCAN");
   EXPECT_EQ(data.extension, "DAT");
@@ -50,7 +50,7 @@ TEST(NameFields, CutsAtTheLastDot) {
   EXPECT_EQ(name_fields("A.B.C").base, "A.B");
 }
 
-TEST(DeviceNamed, KnowsEachDeviceWithAnyExtensionInAnyCase) {
+TEST(DosNamesDeviceNamed, KnowsEachDeviceWithAnyExtensionInAnyCase) {
   struct Case {
     const char* name;
     Device device;
@@ -69,7 +69,7 @@ TEST(DeviceNamed, KnowsEachDeviceWithAnyExtensionInAnyCase) {
   }
 }
 
-TEST(KeptName, CutsToEightDotThreeAndThenJudgesWhatIsKept) {
+TEST(DosNamesKeptName, CutsToEightDotThreeAndThenJudgesWhatIsKept) {
   struct Case {
     const char* name;
     const char* kept;  // nullptr when the name is not allowed
@@ -97,7 +97,7 @@ TEST(KeptName, CutsToEightDotThreeAndThenJudgesWhatIsKept) {
   }
 }
 
-TEST(RunnableExtensions, AreComExeBatInThatOrder) {
+TEST(DosNamesRunnableExtensions, AreComExeBatInThatOrder) {
   EXPECT_EQ(runnable_extensions, (std::array<std::string_view, 3>{".COM", ".EXE", ".BAT"}));
   for (const char* runs : {"X.COM", "c:\\qv\\bin\\warmboot.exe", "go.Bat"}) {
     EXPECT_TRUE(has_runnable_extension(runs)) << runs;

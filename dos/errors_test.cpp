@@ -12,18 +12,18 @@ struct ErrnoCase {
   int dos_code;
 };
 
-class ErrnoMapTest : public ::testing::TestWithParam<ErrnoCase> {};
+class ErrorsErrnoMap : public ::testing::TestWithParam<ErrnoCase> {};
 
 // What a program is told decides its message: a full disk must read as a write fault (the
 // installer's "disk full"), a read-only file system as write protection, never as
 // "access denied".
-TEST_P(ErrnoMapTest, GivesTheDosCode) {
+TEST_P(ErrorsErrnoMap, GivesTheDosCode) {
   EXPECT_EQ(error_from_errno(GetParam().host_errno), GetParam().dos_code)
       << "errno " << GetParam().host_errno;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    HostErrors, ErrnoMapTest,
+    HostErrors, ErrorsErrnoMap,
     ::testing::Values(
         ErrnoCase{0, error::none}, ErrnoCase{ENOENT, error::file_not_found},
         ErrnoCase{ENOTDIR, error::path_not_found}, ErrnoCase{ENAMETOOLONG, error::path_not_found},

@@ -21,14 +21,14 @@ std::string found_name(const Machine& machine, std::string_view dos_path) {
   return resolved->host.filename().string();
 }
 
-class HostIndexTest : public ::testing::Test {
+class HostTreeIndex : public ::testing::Test {
  protected:
   TemporaryMachine temporary_{TemporaryMachine::one_fixed_drive, {"c/qv"}};
   Machine machine_ = temporary_.machine();
 };
 
 // The disk may change under the program: what another program did is seen at the next lookup.
-TEST_F(HostIndexTest, ChangesFromOutsideAreSeen) {
+TEST_F(HostTreeIndex, ChangesFromOutsideAreSeen) {
   temporary_.write_file("c/qv/readme.txt", "1");
   EXPECT_EQ(found_name(machine_, "C:\\QV\\README.TXT"), "readme.txt");
   EXPECT_EQ(found_name(machine_, "C:\\QV\\NOTES.TXT"), "-");
@@ -49,7 +49,7 @@ TEST_F(HostIndexTest, ChangesFromOutsideAreSeen) {
 
 // The machine's own creates, renames and deletes keep the index true without reading the
 // directory again, so that a lookup costs the same however many names it holds.
-TEST_F(HostIndexTest, OwnChangesKeepTheIndexWithoutReadingTheDirectoryAgain) {
+TEST_F(HostTreeIndex, OwnChangesKeepTheIndexWithoutReadingTheDirectoryAgain) {
   temporary_.write_file("c/qv/lower.dat", "x");
   EXPECT_EQ(found_name(machine_, "C:\\QV\\LOWER.DAT"), "lower.dat");
   const std::size_t reads = machine_.host_index().directory_reads();
@@ -97,7 +97,7 @@ TEST_F(HostIndexTest, OwnChangesKeepTheIndexWithoutReadingTheDirectoryAgain) {
 
 // Of host names that differ only in case, a lookup finds the one it names exactly, else the
 // least; the same with the directory read into the index as before it.
-TEST_F(HostIndexTest, AnExactNameIsFoundBeforeOtherCases) {
+TEST_F(HostTreeIndex, AnExactNameIsFoundBeforeOtherCases) {
   temporary_.write_file("c/qv/Read.Me", "1");
   temporary_.write_file("c/qv/read.me", "2");
   const struct {

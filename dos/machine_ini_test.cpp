@@ -147,7 +147,7 @@ TEST(MachineIniErrors, ANulByteOrAFileForADiskNameTheFileAndTheLine) {
   }
 }
 
-TEST(MachineOpen, FromTheEnvironmentOrTheCurrentDirectory) {
+TEST(MachineIniOpen, FromTheEnvironmentOrTheCurrentDirectory) {
   TemporaryMachine machine;
   {
     ScopedVariable variable("DOS_MACHINE", machine.directory().string());
@@ -167,7 +167,7 @@ TEST(MachineOpen, FromTheEnvironmentOrTheCurrentDirectory) {
   }
 }
 
-TEST(MachineOpen, StoresTheDirectoryAbsolute) {
+TEST(MachineIniOpen, StoresTheDirectoryAbsolute) {
   TemporaryMachine machine;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(machine.directory());
@@ -178,7 +178,7 @@ TEST(MachineOpen, StoresTheDirectoryAbsolute) {
   EXPECT_EQ(opened->settings().drives.at('C').disks.front(), machine.path("c"));
 }
 
-TEST(MachineOpen, RefusesAMissingDirectory) {
+TEST(MachineIniOpen, RefusesAMissingDirectory) {
   TemporaryMachine machine;
   ScopedVariable variable("DOS_MACHINE", machine.path("nowhere").string());
   Result<Machine> opened = Machine::from_environment();

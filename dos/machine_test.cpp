@@ -106,7 +106,7 @@ TEST(MachineState, AnUnwritableMachineDirectoryIsReported) {
   EXPECT_NE(machine.update_state([](MachineState& state) { state.restarts = 1; }).error(), 0);
 }
 
-TEST(FloppyDisks, SwapInTurnAndEject) {
+TEST(MachineFloppyDisks, SwapInTurnAndEject) {
   TemporaryMachine temporary(TemporaryMachine::fixed_and_floppy);
   const Machine machine = temporary.machine();
   const auto one = temporary.path("disks/one");
@@ -124,7 +124,7 @@ TEST(FloppyDisks, SwapInTurnAndEject) {
   EXPECT_EQ(machine.disk_root('C'), temporary.path("c"));
 }
 
-TEST(VolumeLabels, AreTheFirstLineOfTheLabelFile) {
+TEST(MachineVolumeLabels, AreTheFirstLineOfTheLabelFile) {
   TemporaryMachine temporary(TemporaryMachine::fixed_and_floppy);
   const Machine machine = temporary.machine();
   EXPECT_FALSE(machine.volume_label('A'));

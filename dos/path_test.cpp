@@ -33,15 +33,15 @@ struct FullPathCase {
   const char* full;  // or the error code as text
 };
 
-class FullDosPath : public PathTest, public ::testing::WithParamInterface<FullPathCase> {};
+class PathFullDosPath : public PathTest, public ::testing::WithParamInterface<FullPathCase> {};
 
-TEST_P(FullDosPath, FoldsThePathWithoutTheDisk) {
+TEST_P(PathFullDosPath, FoldsThePathWithoutTheDisk) {
   const Result<std::string> full = full_dos_path(machine_, GetParam().path);
   EXPECT_EQ(full ? *full : std::to_string(full.error()), GetParam().full) << GetParam().path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FullDosPath,
+    Table, PathFullDosPath,
     ::testing::Values(FullPathCase{"vers.dat", "C:\\QV\\VERS.DAT"},
                       FullPathCase{"..\\autoexec.bat", "C:\\AUTOEXEC.BAT"},
                       FullPathCase{"\\..\\..\\config.sys", "C:\\CONFIG.SYS"},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each name is cut to 8.3 first; only what the cut keeps is judged.
 INSTANTIATE_TEST_SUITE_P(
-    EightDotThree, FullDosPath,
+    EightDotThree, PathFullDosPath,
     ::testing::Values(FullPathCase{"12345678AAAAABBBB.BAT", "C:\\QV\\12345678.BAT"},
                       FullPathCase{"\\12345678AAAA.BATX", "C:\\12345678.BAT"},
                       FullPathCase{"\\LONGDIRECTORY\\LONGERFILENAME", "C:\\LONGDIRE\\LONGERFI"},

@@ -122,7 +122,7 @@ TEST_F(ProgramTest, RedirectsTheStandardStreams) {
   EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error(), 2);
 }
 
-TEST(CommandTail, JoinsTheArgumentsWithBlanks) {
+TEST(ProgramCommandTail, JoinsTheArgumentsWithBlanks) {
   char program[] = "install";
   char first[] = "/c";
   char second[] = "del x";
@@ -131,7 +131,7 @@ TEST(CommandTail, JoinsTheArgumentsWithBlanks) {
   EXPECT_EQ(command_tail(1, arguments), "");
 }
 
-TEST(CommandTail, AsksForHelpOnlyWithSlashQuestionMarkAlone) {
+TEST(ProgramCommandTail, AsksForHelpOnlyWithSlashQuestionMarkAlone) {
   for (const char* tail : {"/?", " /? ", "\t/?"}) EXPECT_TRUE(asks_for_help(tail)) << tail;
   for (const char* tail : {"", "/", "-?", "/??", "/? x", "x /?", "/?/?"}) {
     EXPECT_FALSE(asks_for_help(tail)) << tail;

@@ -43,7 +43,7 @@ TEST(Result, MovesOutAValueThatCannotBeCopied) {
   EXPECT_EQ(*taken, 7);
 }
 
-TEST(Status, IsDoneOrAFailure) {
+TEST(ResultStatus, IsDoneOrAFailure) {
   const Status done;
   EXPECT_TRUE(done);
   EXPECT_EQ(done.error(), 0);

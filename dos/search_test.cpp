@@ -20,15 +20,15 @@ struct WildcardCase {
   bool matches;
 };
 
-class Wildcards : public ::testing::TestWithParam<WildcardCase> {};
+class SearchWildcards : public ::testing::TestWithParam<WildcardCase> {};
 
-TEST_P(Wildcards, MatchAsDosMatchesNames) {
+TEST_P(SearchWildcards, MatchAsDosMatchesNames) {
   EXPECT_EQ(wildcard_match(GetParam().pattern, GetParam().name), GetParam().matches)
       << GetParam().pattern << " against " << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Wildcards,
+    Table, SearchWildcards,
     ::testing::Values(WildcardCase{"*.*", "TBLSCAN.DAT", true}, WildcardCase{"*.*", "README", true},
                       WildcardCase{"TBLSCAN*.*", "TBLSCAN.DAT", true},
                       WildcardCase{"TBLSCAN*.*", "TBLSCANB.BAT", true},

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{std::string(300, 'x') + "\x1a" + "TWO", {std::string(255, 'x')}},
                       LinesCase{std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}}));
 
-TEST(TextLineReader, KeepsTheLineEndAcrossItsReads) {
+TEST(TextLinesLineReader, KeepsTheLineEndAcrossItsReads) {
   // The reader fills its buffer 4096 bytes at a time: a CR at the end of one fill and its LF
   // (or the next line) at the start of the next still make one line end.
   const std::string first(4095, 'a');
@@ -65,11 +65,11 @@ TEST(TextLineReader, KeepsTheLineEndAcrossItsReads) {
   EXPECT_EQ(lines_of(first + "\rTWO", 5000), (std::vector<std::string>{first, "TWO"}));
 }
 
-TEST(TextLineReader, KeepsTheFirstCharactersOfTheCallersLength) {
+TEST(TextLinesLineReader, KeepsTheFirstCharactersOfTheCallersLength) {
   EXPECT_EQ(lines_of("ABCDE\r\nF", 3), (std::vector<std::string>{"ABC", "F"}));
 }
 
-TEST(TextLineReader, AReadFaultIsError100) {
+TEST(TextLinesLineReader, AReadFaultIsError100) {
   File closed;
   TextLineReader reader(closed);
   EXPECT_EQ(reader.next_line().error(), 100);

@@ -27,14 +27,14 @@ struct MessagesCase {
   std::vector<std::string> messages;
 };
 
-class BootMessagesTest : public testing::TestWithParam<MessagesCase> {};
+class BootPlanMessages : public testing::TestWithParam<MessagesCase> {};
 
-TEST_P(BootMessagesTest, ShowsWhatTheBootCouldNotUse) {
+TEST_P(BootPlanMessages, ShowsWhatTheBootCouldNotUse) {
   EXPECT_EQ(plan_of(GetParam().config).messages, GetParam().messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Configs, BootMessagesTest,
+    Configs, BootPlanMessages,
     testing::Values(
         MessagesCase{"", {}},
         MessagesCase{"DEVICE=C:\\DOS\\HIMEM.SYS\r\nDOS=HIGH\r\nBUFFERS=15\r\nREM x\r\n"

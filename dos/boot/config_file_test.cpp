@@ -15,9 +15,9 @@ struct LinesCase {
   std::vector<std::string> lines;
 };
 
-class ConfigLinesTest : public testing::TestWithParam<LinesCase> {};
+class ConfigFileLines : public testing::TestWithParam<LinesCase> {};
 
-TEST_P(ConfigLinesTest, EndAtCrLfCrOrLfAndStopAtCtrlZ) {
+TEST_P(ConfigFileLines, EndAtCrLfCrOrLfAndStopAtCtrlZ) {
   std::vector<std::string> texts;
   for (const ConfigLine& line : split_config_lines(GetParam().bytes)) {
     EXPECT_EQ(line.number, static_cast<int>(texts.size()) + 1);
@@ -27,7 +27,7 @@ TEST_P(ConfigLinesTest, EndAtCrLfCrOrLfAndStopAtCtrlZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Endings, ConfigLinesTest,
+    Endings, ConfigFileLines,
     testing::Values(LinesCase{"", {}}, LinesCase{"A\r\nB\r\n", {"A", "B"}},
                     LinesCase{"A\rB\nC", {"A", "B", "C"}},
                     // CR LF is one end; LF CR is two, so the empty line between them counts.
@@ -44,9 +44,9 @@ struct StatementCase {
   std::string value;
 };
 
-class ConfigStatementTest : public testing::TestWithParam<StatementCase> {};
+class ConfigFileStatement : public testing::TestWithParam<StatementCase> {};
 
-TEST_P(ConfigStatementTest, KeywordAndValue) {
+TEST_P(ConfigFileStatement, KeywordAndValue) {
   const ConfigFile file = read_config_file(GetParam().line);
   ASSERT_EQ(file.statements.size(), 1U);
   const Statement& statement = file.statements.front();
@@ -56,7 +56,7 @@ TEST_P(ConfigStatementTest, KeywordAndValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ConfigStatementTest,
+    Lines, ConfigFileStatement,
     testing::Values(StatementCase{"FILES=20", Command::files, "FILES", "20"},
                     StatementCase{"  files = 20 ", Command::files, "files", "20"},
                     StatementCase{"FILES 20", Command::files, "FILES", "20"},

@@ -32,7 +32,7 @@ std::vector<std::string> record_lines(const std::string& transcript) {
   return lines;
 }
 
-class HeadlessSession : public testing::Test {
+class ConsoleSessionHeadless : public testing::Test {
  protected:
   ConsoleSession& start(std::vector<OperatorInput> steps) {
     session_.emplace(screen_,
@@ -59,7 +59,7 @@ class HeadlessSession : public testing::Test {
   std::optional<ConsoleSession> session_;
 };
 
-TEST_F(HeadlessSession, TranscriptOfARun) {
+TEST_F(ConsoleSessionHeadless, TranscriptOfARun) {
   ConsoleSession& session = start(
       {BiosKey{'y'}, keys::function_key(1), HostCommand{HostAction::swap_disk, 'A'}, keys::enter});
   screen_.write("Hello");
@@ -105,7 +105,7 @@ TEST_F(HeadlessSession, TranscriptOfARun) {
   EXPECT_EQ(paused_ms_, 451U + 2000U);
 }
 
-TEST_F(HeadlessSession, ScreenRowsAreWrittenAsUnicode) {
+TEST_F(ConsoleSessionHeadless, ScreenRowsAreWrittenAsUnicode) {
   ConsoleSession& session = start({});
   screen_.write("\xB2\xB2 \x01");
   session.finish(0);
@@ -114,7 +114,7 @@ TEST_F(HeadlessSession, ScreenRowsAreWrittenAsUnicode) {
             std::string::npos);
 }
 
-TEST_F(HeadlessSession, ToneRunsAndDelaysApart) {
+TEST_F(ConsoleSessionHeadless, ToneRunsAndDelaysApart) {
   ConsoleSession& session = start({BiosKey{'x'}});
   session.delay(10);  // before any tone: a delay of its own
   session.sound(440);
@@ -147,7 +147,7 @@ TEST_F(HeadlessSession, ToneRunsAndDelaysApart) {
   EXPECT_EQ(bells_, 2);
 }
 
-TEST_F(HeadlessSession, BellCharacterRingsAtTheNextRefresh) {
+TEST_F(ConsoleSessionHeadless, BellCharacterRingsAtTheNextRefresh) {
   ConsoleSession& session = start({});
   screen_.write("\a");
   session.refresh();
@@ -155,7 +155,7 @@ TEST_F(HeadlessSession, BellCharacterRingsAtTheNextRefresh) {
   EXPECT_EQ(bells_, 1);
 }
 
-TEST_F(HeadlessSession, NothingAfterTheFinish) {
+TEST_F(ConsoleSessionHeadless, NothingAfterTheFinish) {
   ConsoleSession& session = start({BiosKey{'a'}});
   session.finish(3);
   EXPECT_EQ(session.read_key(), std::nullopt);

@@ -60,7 +60,7 @@ TEST(Cp437, MalformedUtf8IsRefused) {
 namespace dos {
 namespace {
 
-TEST(TerminalText, ControlBytesBecomeGlyphsButTheTeletypeOnes) {
+TEST(Cp437TerminalText, ControlBytesBecomeGlyphsButTheTeletypeOnes) {
   struct Case {
     std::string bytes;
     std::string text;

@@ -154,7 +154,7 @@ namespace {
 
 // What a program writes to the DOS console: the teletype's CR, LF, BS and BEL, TAB to the
 // next multiple of 8, every other control byte as a glyph on the screen.
-TEST(ConsoleOutput, TabsAndControlBytesAsDosShowsThem) {
+TEST(ScreenConsoleOutput, TabsAndControlBytesAsDosShowsThem) {
   Screen screen;
   write_console_output(screen, "a\tb\x1b[2J\r\n\t\tc\x07");
   EXPECT_EQ(screen.character_at(0, 0), 'a');

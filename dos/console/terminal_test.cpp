@@ -25,7 +25,7 @@ using test_support::read_host_file;
 using test_support::TemporaryMachine;
 using test_support::TmuxServer;
 
-class TmuxTerminal : public testing::Test {
+class TerminalTmux : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is missing";
@@ -54,7 +54,7 @@ class TmuxTerminal : public testing::Test {
   std::optional<TmuxServer> server_;
 };
 
-TEST_F(TmuxTerminal, KeysArriveAsBiosCodesAndCp437IsShown) {
+TEST_F(TerminalTmux, KeysArriveAsBiosCodesAndCp437IsShown) {
   start_probe(80, 25);
   ASSERT_TRUE(wait_for("Press keys")) << pane();
   const std::string screen = pane();
@@ -85,7 +85,7 @@ TEST_F(TmuxTerminal, KeysArriveAsBiosCodesAndCp437IsShown) {
   EXPECT_EQ(machine_.machine().state().inserted_disks.at('A'), 1);
 }
 
-TEST_F(TmuxTerminal, ProgramsRunOnTheOperatorsTerminal) {
+TEST_F(TerminalTmux, ProgramsRunOnTheOperatorsTerminal) {
   machine_.write_program("c/SHOW.COM", "#!/bin/sh\necho child says $1\nread answer\nexit 4\n");
   start_probe(80, 25, "run C:\\\\SHOW.COM hello");
   ASSERT_TRUE(wait_for("child says hello")) << pane();
@@ -100,7 +100,7 @@ TEST_F(TmuxTerminal, ProgramsRunOnTheOperatorsTerminal) {
             std::string::npos);
 }
 
-TEST_F(TmuxTerminal, SmallTerminalIsRefused) {
+TEST_F(TerminalTmux, SmallTerminalIsRefused) {
   start_probe(70, 20);
   ASSERT_TRUE(wait_for("probe exit 2")) << pane();
   EXPECT_NE(pane().find("terminal is 70x20; the DOS screen needs at least 80x25"),
@@ -110,7 +110,7 @@ TEST_F(TmuxTerminal, SmallTerminalIsRefused) {
 
 // A file's bytes shown on a host terminal by a standalone program are DOS text: its control
 // sequences neither rename the window nor clear the screen.
-TEST_F(TmuxTerminal, AFilesControlBytesAreShownAsDosText) {
+TEST_F(TerminalTmux, AFilesControlBytesAreShownAsDosText) {
   const char* bin = std::getenv("SUITE_BIN");
   ASSERT_NE(bin, nullptr);
   std::filesystem::copy_file(std::string(bin) + "/command", machine_.path("c/COMMAND.COM"));

@@ -28,7 +28,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
-class PcInTerminal : public testing::Test {
+class PcTerminalInTerminal : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is missing";
@@ -60,7 +60,7 @@ class PcInTerminal : public testing::Test {
   std::optional<TmuxServer> server_;
 };
 
-TEST_F(PcInTerminal, ProgramsLeaveTheirOutputOnTheOneScreen) {
+TEST_F(PcTerminalInTerminal, ProgramsLeaveTheirOutputOnTheOneScreen) {
   machine_.write_program("c/HELLO.COM", "#!/bin/sh\nprintf 'hello from the host\\r\\n'\n");
   const std::string archive = machine_.path("disks/one/SET.ZIP").string();
   machine_.write_file("member.txt", "some text\n");
@@ -103,7 +103,7 @@ TEST_F(PcInTerminal, ProgramsLeaveTheirOutputOnTheOneScreen) {
 
 // Whichever signal ends it, pc gives the terminal back: the alternate screen left, echo,
 // canonical input and flow control on again. Ctrl-S before it is a key, not a stop.
-TEST_F(PcInTerminal, EverySignalThatEndsItGivesTheTerminalBack) {
+TEST_F(PcTerminalInTerminal, EverySignalThatEndsItGivesTheTerminalBack) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
     SCOPED_TRACE(signal_number);
     // A server of its own for each: the last one may still be on its way out.

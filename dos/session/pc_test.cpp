@@ -31,9 +31,9 @@ constexpr std::string_view asking_program =
     "read name\n"
     "printf 'got [%s]\\r\\n' \"${name%?}\"\n";
 
-class RunningPcTest : public testing::Test {
+class PcRunningPc : public testing::Test {
  protected:
-  RunningPcTest() {
+  PcRunningPc() {
     fs::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
     fs::copy_file(built_program("warmboot"), machine_.path("c/WARMBOOT.EXE"));
     machine_.write_program("c/ASK.COM", asking_program);
@@ -50,7 +50,7 @@ class RunningPcTest : public testing::Test {
   TemporaryMachine machine_{TemporaryMachine::fixed_and_floppy};
 };
 
-TEST_F(RunningPcTest, AHostProgramReadsATypedLineAndItsOutputStaysOnTheScreen) {
+TEST_F(PcRunningPc, AHostProgramReadsATypedLineAndItsOutputStaysOnTheScreen) {
   const ProgramRun run = power_on("ask{Enter}bob{Enter}exit{Enter}");
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const Transcript session = transcript();
@@ -79,7 +79,7 @@ TEST_F(RunningPcTest, AHostProgramReadsATypedLineAndItsOutputStaysOnTheScreen) {
             session.events.end());
 }
 
-TEST_F(RunningPcTest, AProgramThatNeverReadsItsInputTakesNoKeys) {
+TEST_F(PcRunningPc, AProgramThatNeverReadsItsInputTakesNoKeys) {
   const ProgramRun run = power_on("quiet{Enter}ver{Enter}exit{Enter}");
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const Transcript session = transcript();
@@ -90,7 +90,7 @@ TEST_F(RunningPcTest, AProgramThatNeverReadsItsInputTakesNoKeys) {
   EXPECT_FALSE(last.shows("Bad command or file name"));
 }
 
-TEST_F(RunningPcTest, ControlBytesOfAProgramAreDosTextOnTheScreen) {
+TEST_F(PcRunningPc, ControlBytesOfAProgramAreDosTextOnTheScreen) {
   machine_.write_program("c/RAW.COM",
                          "#!/bin/sh\nprintf 'a\\tb\\033]2;x\\007\\033[2Jz\\r\\n'\n");
   const ProgramRun run = power_on("raw{Enter}exit{Enter}");
@@ -106,7 +106,7 @@ TEST_F(RunningPcTest, ControlBytesOfAProgramAreDosTextOnTheScreen) {
 // An interpreter run for one command has no console of its own: in a running PC its CLS clears
 // the session's screen, while a redirected CLS, or one outside a running PC, writes the clear
 // sequence.
-TEST_F(RunningPcTest, ClsOfAnInterpreterForOneCommandClearsTheSessionsScreen) {
+TEST_F(PcRunningPc, ClsOfAnInterpreterForOneCommandClearsTheSessionsScreen) {
   const ProgramRun run =
       power_on("quiet{Enter}command /c cls{Enter}command /c cls > CLS.TXT{Enter}exit{Enter}");
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
@@ -125,7 +125,7 @@ TEST_F(RunningPcTest, ClsOfAnInterpreterForOneCommandClearsTheSessionsScreen) {
   EXPECT_EQ(alone.standard_output, "\x1b[2J\x1b[H");
 }
 
-TEST_F(RunningPcTest, TheRebootUtilityRestartsThePcInPlace) {
+TEST_F(PcRunningPc, TheRebootUtilityRestartsThePcInPlace) {
   machine_.write_file("c/AUTOEXEC.BAT", "@ECHO OFF\r\nECHO booted\r\n");
   const ProgramRun run = power_on("cd \\{Enter}warmboot{Enter}exit{Enter}");
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
@@ -140,7 +140,7 @@ TEST_F(RunningPcTest, TheRebootUtilityRestartsThePcInPlace) {
   EXPECT_FALSE(last.shows("warmboot"));
 }
 
-TEST_F(RunningPcTest, HostKeysActOnTheMachineAndThePowerKeyPowersOff) {
+TEST_F(PcRunningPc, HostKeysActOnTheMachineAndThePowerKeyPowersOff) {
   const ProgramRun run = power_on("{swap A}vol a:{Enter}{power off}");
   ASSERT_EQ(run.exit_status, 0) << run.standard_error;
   const Transcript session = transcript();
@@ -152,13 +152,13 @@ TEST_F(RunningPcTest, HostKeysActOnTheMachineAndThePowerKeyPowersOff) {
   EXPECT_EQ(session.events.back(), "@ exit 0");
 }
 
-TEST_F(RunningPcTest, KeysRunningOutEndTheSessionWithTheShellsStatus) {
+TEST_F(PcRunningPc, KeysRunningOutEndTheSessionWithTheShellsStatus) {
   const ProgramRun run = power_on("ask{Enter}");
   EXPECT_EQ(run.exit_status, 125);
   EXPECT_TRUE(transcript().screens.back().shows("got []"));
 }
 
-TEST(RunningPcStart, AMachineThatCannotStartIsOneLineAndNotZero) {
+TEST(PcRunningPcStart, AMachineThatCannotStartIsOneLineAndNotZero) {
   // A machine without its interpreter does start: its boot asks for one (see the boot's tests).
   const TemporaryMachine no_drives("");
   struct Case {

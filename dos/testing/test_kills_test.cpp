@@ -41,7 +41,7 @@ Recorded run_rounds(int lands) {
   return recorded;
 }
 
-TEST(KillRounds, DoubleTheWorkUntilAKillLandsAndRunEveryKillOfARound) {
+TEST(TestKillsRounds, DoubleTheWorkUntilAKillLandsAndRunEveryKillOfARound) {
   const struct {
     int lands;
     std::vector<int> spans;
@@ -63,7 +63,7 @@ TEST(KillRounds, DoubleTheWorkUntilAKillLandsAndRunEveryKillOfARound) {
   }
 }
 
-TEST(KillRounds, EachRoundDrawsOtherMoments) {
+TEST(TestKillsRounds, EachRoundDrawsOtherMoments) {
   const Recorded recorded = run_rounds(4);
   std::vector<long long> first;
   std::vector<long long> second;

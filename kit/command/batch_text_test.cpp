@@ -21,15 +21,15 @@ struct BatchLinesCase {
   std::vector<std::string> lines;
 };
 
-class BatchLinesTest : public testing::TestWithParam<BatchLinesCase> {};
+class BatchTextLines : public testing::TestWithParam<BatchLinesCase> {};
 
-TEST_P(BatchLinesTest, EndsLinesAtCrLfCrOrLfAndTheFileAtCtrlZ) {
+TEST_P(BatchTextLines, EndsLinesAtCrLfCrOrLfAndTheFileAtCtrlZ) {
   EXPECT_EQ(batch_file_lines(GetParam().bytes, 8), GetParam().lines);
 }
 
 // Read a few bytes at a time, as the interpreter reads from where a batch stands, the lines are
 // the same: a line is given only once its end (or the file's) is in the bytes.
-TEST_P(BatchLinesTest, ReadInPiecesGivesTheSameLines) {
+TEST_P(BatchTextLines, ReadInPiecesGivesTheSameLines) {
   const std::string_view file = GetParam().bytes;
   for (std::size_t piece = 1; piece <= 3; ++piece) {
     std::vector<std::string> lines;
@@ -50,7 +50,7 @@ TEST_P(BatchLinesTest, ReadInPiecesGivesTheSameLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BatchLinesTest,
+    Files, BatchTextLines,
     testing::Values(BatchLinesCase{"ret 3\r\necho end\r\n", {"ret 3", "echo end"}},
                     // Files written on other systems end their lines with LF alone.
                     BatchLinesCase{"ret 3\necho end\n", {"ret 3", "echo end"}},
@@ -64,15 +64,15 @@ struct ExpansionCase {
   const char* expanded;
 };
 
-class ExpansionTest : public testing::TestWithParam<ExpansionCase> {};
+class BatchTextExpansion : public testing::TestWithParam<ExpansionCase> {};
 
-TEST_P(ExpansionTest, ReplacesParametersAndVariables) {
+TEST_P(BatchTextExpansion, ReplacesParametersAndVariables) {
   const BatchParameters parameters = make_parameters("CHECK", "one, two;three");
   EXPECT_EQ(expand_batch_line(GetParam().line, parameters, test_environment), GetParam().expanded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ExpansionTest,
+    Lines, BatchTextExpansion,
     testing::Values(ExpansionCase{"echo %0 %1 %2 %3 [%4]", "echo CHECK one two three []"},
                     ExpansionCase{"set PATH=%path%;C:\\X", "set PATH=C:\\DOS;C:\\QV\\BIN;C:\\X"},
                     ExpansionCase{"%qv_d%:", "C:"}, ExpansionCase{"[%UNSET%]", "[]"},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpansionCase{"echo 50% off", "echo 50 off"},
                     ExpansionCase{"echo 50%", "echo 50"}));
 
-TEST(BatchParametersTest, ShiftMovesEveryParameterDown) {
+TEST(BatchTextParameters, ShiftMovesEveryParameterDown) {
   BatchParameters parameters = make_parameters("B", "a b");
   parameters.shift = 1;
   EXPECT_EQ(parameters.parameter(0), "a");
@@ -90,7 +90,7 @@ TEST(BatchParametersTest, ShiftMovesEveryParameterDown) {
 }
 
 // A label is found as the byte where the line after it begins, whatever ends the lines.
-TEST(LabelTest, OnlyTheFirstEightCharactersCount) {
+TEST(BatchTextLabel, OnlyTheFirstEightCharactersCount) {
   const std::string_view bytes = "echo start\r\n:Labelling_one\necho one\r  :END  here\r\necho end";
   EXPECT_EQ(find_label(bytes, "labellin", 127), 27u);
   EXPECT_EQ(find_label(bytes, ":LABELLING_TWO", 127), 27u);
@@ -112,9 +112,9 @@ struct IfCase {
   const char* command;
 };
 
-class ParseIfTest : public testing::TestWithParam<IfCase> {};
+class BatchTextParseIf : public testing::TestWithParam<IfCase> {};
 
-TEST_P(ParseIfTest, TakesTheConditionApart) {
+TEST_P(BatchTextParseIf, TakesTheConditionApart) {
   const IfCase& expected = GetParam();
   const std::optional<IfCommand> parsed = parse_if(expected.arguments);
   ASSERT_TRUE(parsed.has_value());
@@ -132,7 +132,7 @@ TEST_P(ParseIfTest, TakesTheConditionApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Conditions, ParseIfTest,
+    Conditions, BatchTextParseIf,
     testing::Values(IfCase{" errorlevel 1 goto found", IfCommand::Test::errorlevel, false, 1, "",
                            "", "goto found"},
                     IfCase{" NOT ERRORLEVEL 2 echo low", IfCommand::Test::errorlevel, true, 2, "",
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first string ends at a blank, "," or "="; what stands between it and "==" is passed over.
 INSTANTIATE_TEST_SUITE_P(
-    ComparisonsAsDosReadsThem, ParseIfTest,
+    ComparisonsAsDosReadsThem, BatchTextParseIf,
     testing::Values(
         IfCase{" a \"== a echo 1", IfCommand::Test::compare, false, 0, "a", "a", "echo 1"},
         IfCase{" a garbage== a echo 2", IfCommand::Test::compare, false, 0, "a", "a", "echo 2"},
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         IfCase{" a,b==a echo x", IfCommand::Test::compare, false, 0, "a", "a", "echo x"},
         IfCase{" ERRORLEVEL HY echo y", IfCommand::Test::errorlevel, false, 25, "", "", "echo y"}));
 
-TEST(ParseIfTest, RefusesMalformedConditions) {
+TEST(BatchTextParseIf, RefusesMalformedConditions) {
   for (const char* arguments : {"", " errorlevel", " errorlevel 123456 echo", " errorlevel 1",
                                 " ==x echo", " a= =b echo", " a b echo", " a== ", " exist"}) {
     EXPECT_FALSE(parse_if(arguments).has_value()) << arguments;
@@ -167,7 +167,7 @@ TEST(ParseIfTest, RefusesMalformedConditions) {
 
 // A number stands as it is, beyond 255 too (never reached); other words count each character
 // as a digit, in a byte.
-TEST(ErrorlevelTest, ReadsTheLevelAsDosCountsIt) {
+TEST(BatchTextErrorlevel, ReadsTheLevelAsDosCountsIt) {
   const std::pair<const char*, int> cases[] = {
       {"0", 0},   {"1", 1},   {"255", 255}, {"300", 300}, {"00002", 2},
       {"HY", 25}, {"HZ", 26}, {"A", 17},    {"1A", 27},   {"!", 241},
@@ -177,14 +177,14 @@ TEST(ErrorlevelTest, ReadsTheLevelAsDosCountsIt) {
   EXPECT_EQ(errorlevel_operand("123456"), std::nullopt);
 }
 
-TEST(ErrorlevelTest, HoldsForTheLevelAndAbove) {
+TEST(BatchTextErrorlevel, HoldsForTheLevelAndAbove) {
   EXPECT_TRUE(errorlevel_holds(1, 1));
   EXPECT_TRUE(errorlevel_holds(5, 1));
   EXPECT_TRUE(errorlevel_holds(0, 0));
   EXPECT_FALSE(errorlevel_holds(0, 1));
 }
 
-TEST(ParseForTest, TakesTheVariableTheSetAndTheCommand) {
+TEST(BatchTextParseFor, TakesTheVariableTheSetAndTheCommand) {
   const std::optional<ForCommand> parsed = parse_for(" %f IN (a.txt,*.dat; b) DO type %f > nul");
   ASSERT_TRUE(parsed.has_value());
   EXPECT_EQ(parsed->variable, 'f');
@@ -201,7 +201,7 @@ TEST(ParseForTest, TakesTheVariableTheSetAndTheCommand) {
   }
 }
 
-TEST(ParseForTest, SubstitutesOnlyItsOwnVariable) {
+TEST(BatchTextParseFor, SubstitutesOnlyItsOwnVariable) {
   EXPECT_EQ(substitute_for_variable("copy %f %F.bak %1", 'f', "A.TXT"), "copy A.TXT %F.bak %1");
 }
 

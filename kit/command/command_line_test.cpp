@@ -15,9 +15,9 @@ struct RedirectionCase {
   bool append;
 };
 
-class RedirectionTest : public testing::TestWithParam<RedirectionCase> {};
+class CommandLineRedirection : public testing::TestWithParam<RedirectionCase> {};
 
-TEST_P(RedirectionTest, TakesRedirectionsOutOfTheLine) {
+TEST_P(CommandLineRedirection, TakesRedirectionsOutOfTheLine) {
   const RedirectionCase& expected = GetParam();
   const RedirectedLine line = extract_redirections(expected.line);
   EXPECT_FALSE(line.syntax_error);
@@ -34,7 +34,7 @@ TEST_P(RedirectionTest, TakesRedirectionsOutOfTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, RedirectionTest,
+    Lines, CommandLineRedirection,
     testing::Values(
         RedirectionCase{"dir", "dir", nullptr, nullptr, false},
         RedirectionCase{"del C:\\qv\\tblscan*.* > nul ", "del C:\\qv\\tblscan*.*  ", nullptr, "nul",
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectionCase{"dir > a > b", "dir  ", nullptr, "b", false},
         RedirectionCase{"type < a < b", "type  ", "b", nullptr, false}));
 
-TEST(RedirectionTest, AMissingFileNameIsASyntaxError) {
+TEST(CommandLineRedirection, AMissingFileNameIsASyntaxError) {
   EXPECT_TRUE(extract_redirections("echo x >").syntax_error);
   EXPECT_TRUE(extract_redirections("type <  ").syntax_error);
 }
@@ -69,9 +69,9 @@ struct ParseCase {
   const char* arguments;
 };
 
-class ParseCommandTest : public testing::TestWithParam<ParseCase> {};
+class CommandLineParseCommand : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseCommandTest, NamesTheCommand) {
+TEST_P(CommandLineParseCommand, NamesTheCommand) {
   const ParseCase& expected = GetParam();
   const ParsedCommand parsed = parse_command(expected.line, is_internal_command);
   EXPECT_EQ(parsed.kind, expected.kind);
@@ -80,7 +80,7 @@ TEST_P(ParseCommandTest, NamesTheCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ParseCommandTest,
+    Lines, CommandLineParseCommand,
     testing::Values(
         ParseCase{"", CommandKind::empty, "", ""}, ParseCase{"   ", CommandKind::empty, "", ""},
         ParseCase{"C:", CommandKind::drive_change, "C:", ""},
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"PATH\"ARG", CommandKind::internal, "PATH", "\"ARG"},
         ParseCase{"prog\"arg", CommandKind::program, "prog", "\"arg"}));
 
-TEST(SplitWordsTest, SplitsAtDelimitersAndBeforeSwitches) {
+TEST(CommandLineSplitWords, SplitsAtDelimitersAndBeforeSwitches) {
   EXPECT_EQ(split_words(" a,b;c=d\te "), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
   EXPECT_EQ(split_words("*.*/w /B"), (std::vector<std::string>{"*.*", "/w", "/B"}));
 }
 
-TEST(EchoTextTest, DropsOnlyTheFirstDelimiter) {
+TEST(CommandLineEchoText, DropsOnlyTheFirstDelimiter) {
   EXPECT_EQ(echo_text(" OK"), "OK");
   EXPECT_EQ(echo_text("  two"), " two");
   EXPECT_EQ(echo_text("."), "");
@@ -118,7 +118,7 @@ TEST(EchoTextTest, DropsOnlyTheFirstDelimiter) {
   EXPECT_EQ(echo_text("\"\""), "\"");
 }
 
-TEST(PipelineTest, SplitsAtBarsAndRefusesAnEmptySide) {
+TEST(CommandLinePipeline, SplitsAtBarsAndRefusesAnEmptySide) {
   EXPECT_EQ(split_pipeline("dir").commands, (std::vector<std::string>{"dir"}));
   const Pipeline pipe = split_pipeline("type a.txt < in|sort > out| more");
   EXPECT_FALSE(pipe.syntax_error);

@@ -25,9 +25,9 @@ struct LineCase {
   const char* contents;  // that file's contents
 };
 
-class BatchLineTest : public testing::TestWithParam<LineCase> {
+class CommandLinesBatchLine : public testing::TestWithParam<LineCase> {
  protected:
-  BatchLineTest() {
+  CommandLinesBatchLine() {
     std::filesystem::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
     machine_.write_file("c/IN.TXT", "y\r\n");
     machine_.write_program("c/CAT.COM", "#!/bin/sh\n/bin/cat\n");
@@ -43,7 +43,7 @@ class BatchLineTest : public testing::TestWithParam<LineCase> {
   TemporaryMachine machine_;
 };
 
-TEST_P(BatchLineTest, GivesWhatDosGives) {
+TEST_P(CommandLinesBatchLine, GivesWhatDosGives) {
   const LineCase& line = GetParam();
   const ProgramRun run = run_batch(line.lines);
   EXPECT_EQ(run.standard_output, line.output) << line.lines;
@@ -54,7 +54,7 @@ TEST_P(BatchLineTest, GivesWhatDosGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    QuotesEndCommandNames, BatchLineTest,
+    QuotesEndCommandNames, CommandLinesBatchLine,
     testing::Values(LineCase{"ECHO\"", "\r\n", nullptr, nullptr},
                     LineCase{"ECHO\"\"", "\"\r\n", nullptr, nullptr},
                     LineCase{"echo\"quoted\"", "quoted\"\r\n", nullptr, nullptr},
@@ -65,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A lone ";" clears the search path.
 INSTANTIATE_TEST_SUITE_P(
-    PathCommand, BatchLineTest,
+    PathCommand, CommandLinesBatchLine,
     testing::Values(LineCase{"path=c:\\x\r\npath", "PATH=C:\\X\r\n", nullptr, nullptr},
                     LineCase{"path ;\r\npath", "No Path\r\n", nullptr, nullptr},
                     LineCase{"path;\r\npath", "No Path\r\n", nullptr, nullptr},
                     LineCase{"path = ; \r\npath", "No Path\r\n", nullptr, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
-    TrailingBlanksStay, BatchLineTest,
+    TrailingBlanksStay, CommandLinesBatchLine,
     testing::Values(LineCase{"echo hello!  ", "hello!  \r\n", nullptr, nullptr},
                     LineCase{"echo test>test.txt  ", "", "TEST.TXT", "test  \r\n"},
                     LineCase{"set X=abc \r\necho [%X%]", "[abc ]\r\n", nullptr, nullptr},
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"echo on\r\necho off \r\necho quiet",
                              "\r\nC:\\>echo off \r\nquiet\r\n", nullptr, nullptr}));
 
-INSTANTIATE_TEST_SUITE_P(Redirections, BatchLineTest,
+INSTANTIATE_TEST_SUITE_P(Redirections, CommandLinesBatchLine,
                          testing::Values(LineCase{"echo x>NUL:", "", nullptr, nullptr},
                                          LineCase{"echo x > OUT:", "", "OUT", "x \r\n"},
                                          LineCase{"pause < in.txt > NUL:", "", nullptr, nullptr},
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Redirections, BatchLineTest,
                                                   "Press any key to continue . . .\r\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    ForLoops, BatchLineTest,
+    ForLoops, CommandLinesBatchLine,
     testing::Values(LineCase{"for %%v in (one two) do echo %%v", "one\r\ntwo\r\n", nullptr,
                              nullptr},
                     LineCase{"FOR %%f IN (*.txt C:\\*.com) DO echo %%f",
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"for %%v in (a) echo %%v", "Syntax error\r\n", nullptr, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Pipes, BatchLineTest,
+    Pipes, CommandLinesBatchLine,
     testing::Values(LineCase{"echo hello | cat", "hello \r\n", nullptr, nullptr},
                     LineCase{"echo one|cat|cat", "one\r\n", nullptr, nullptr},
                     LineCase{"echo piped|cat>out.txt", "", "OUT.TXT", "piped\r\n"},
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"md sub\r\ncd sub | cd ..\r\ncd", "C:\\\r\n", nullptr, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
-    MoreCommands, BatchLineTest,
+    MoreCommands, CommandLinesBatchLine,
     testing::Values(
         LineCase{"lh cat < in.txt", "y\r\n", nullptr, nullptr},
         LineCase{"LOADHIGH /L:1,2 /S cat < in.txt", "y\r\n", nullptr, nullptr},
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 // IF's first string ends at a blank, "," or "="; what follows it up to the next "==" is passed
 // over, and the second string ends at a delimiter.
 INSTANTIATE_TEST_SUITE_P(
-    IfComparisons, BatchLineTest,
+    IfComparisons, CommandLinesBatchLine,
     testing::Values(LineCase{"if a \"== a echo 1", "1\r\n", nullptr, nullptr},
                     LineCase{"if a garbage== a echo 2", "2\r\n", nullptr, nullptr},
                     LineCase{"if \" echo==\" echo 3", "3\r\n", nullptr, nullptr},
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A level that is not a number counts its characters as digits in a byte: HY is 25, HZ 26.
 INSTANTIATE_TEST_SUITE_P(
-    ErrorlevelWords, BatchLineTest,
+    ErrorlevelWords, CommandLinesBatchLine,
     testing::Values(LineCase{"ret 25\r\nif errorlevel HY echo HY\r\nif errorlevel HZ echo HZ",
                              "HY\r\n", nullptr, nullptr},
                     LineCase{"ret 25\r\nif errorlevel 25 echo 25\r\nif not errorlevel 26 echo "
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "25\r\nbelow\r\n", nullptr, nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
-    BreakAndVerify, BatchLineTest,
+    BreakAndVerify, CommandLinesBatchLine,
     testing::Values(LineCase{"break\r\nbreak on\r\nbreak\r\nbreak OFF\r\nbreak",
                              "BREAK is off\r\nBREAK is on\r\nBREAK is off\r\n", nullptr, nullptr},
                     LineCase{"verify\r\nverify on\r\nverify", "VERIFY is off\r\nVERIFY is on\r\n",
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"break on\r\nverify on\r\ncommand /cbreak\r\ncommand /cverify",
                              "BREAK is on\r\nVERIFY is on\r\n", nullptr, nullptr}));
 
-TEST_F(BatchLineTest, BreakStartsAsTheBootSaysAndIsNoDosVariable) {
+TEST_F(CommandLinesBatchLine, BreakStartsAsTheBootSaysAndIsNoDosVariable) {
   const ProgramRun run = run_on_machine(machine_.path("c/COMMAND.COM"), "/cbreak",
                                         machine_.directory(), {{"DOS_BREAK", "ON"}});
   EXPECT_EQ(run.standard_output, "BREAK is on\r\n");
@@ -202,7 +202,7 @@ TEST_F(BatchLineTest, BreakStartsAsTheBootSaysAndIsNoDosVariable) {
 }
 
 // DOS reads a batch file a line at a time from where it stands, opening it afresh for each.
-TEST_F(BatchLineTest, ABatchThatChangesItselfRunsWhatItNowHolds) {
+TEST_F(CommandLinesBatchLine, ABatchThatChangesItselfRunsWhatItNowHolds) {
   machine_.write_file("c/MORE.BAT", "echo appended\r\n");
   EXPECT_EQ(run_batch("copy /a t.bat + more.bat t.bat > nul\r\necho first").standard_output,
             "first\r\nappended\r\n");
@@ -214,7 +214,7 @@ TEST_F(BatchLineTest, ABatchThatChangesItselfRunsWhatItNowHolds) {
 }
 
 // A called batch file may turn echo on or off; its caller goes on as it was.
-TEST_F(BatchLineTest, CallGivesTheCallerBackItsEcho) {
+TEST_F(CommandLinesBatchLine, CallGivesTheCallerBackItsEcho) {
   machine_.write_file("c/LOUD.BAT", "@echo on\r\n@echo in loud\r\n");
   machine_.write_file("c/QUIET.BAT", "@echo off\r\necho in quiet\r\n");
   EXPECT_EQ(run_batch("call loud\r\necho back").standard_output, "in loud\r\nback\r\n");
@@ -224,13 +224,13 @@ TEST_F(BatchLineTest, CallGivesTheCallerBackItsEcho) {
   EXPECT_EQ(run_batch("loud\r\necho never").standard_output, "in loud\r\n");
 }
 
-TEST_F(BatchLineTest, ForAtThePromptTakesItsVariableWithOnePercent) {
+TEST_F(CommandLinesBatchLine, ForAtThePromptTakesItsVariableWithOnePercent) {
   const ProgramRun run = run_on_machine(machine_.path("c/COMMAND.COM"),
                                         "/cfor %v in (a b) do @echo [%v]", machine_.directory());
   EXPECT_EQ(run.standard_output, "[a]\r\n[b]\r\n");
 }
 
-TEST_F(BatchLineTest, DateAndTimeShowTheClockAndEnterKeepsIt) {
+TEST_F(CommandLinesBatchLine, DateAndTimeShowTheClockAndEnterKeepsIt) {
   const ProgramRun run = run_batch("echo.|date\r\necho.|time");
   EXPECT_TRUE(run.standard_output.starts_with("Current date is ")) << run.standard_output;
   EXPECT_NE(run.standard_output.find("\r\nEnter new date (mm-dd-yy): \r\nCurrent time is "),
@@ -239,7 +239,7 @@ TEST_F(BatchLineTest, DateAndTimeShowTheClockAndEnterKeepsIt) {
   EXPECT_TRUE(run.standard_output.ends_with("\r\nEnter new time: \r\n")) << run.standard_output;
 }
 
-TEST_F(BatchLineTest, PipesRunThroughFilesInTempThatAreGoneAfterwards) {
+TEST_F(CommandLinesBatchLine, PipesRunThroughFilesInTempThatAreGoneAfterwards) {
   std::filesystem::create_directories(machine_.path("c/TMP"));
   const ProgramRun here = run_batch("dir /b | cat");
   EXPECT_NE(here.standard_output.find("%PIPE1.$$$\r\n"), std::string::npos) << here.standard_output;
@@ -249,7 +249,7 @@ TEST_F(BatchLineTest, PipesRunThroughFilesInTempThatAreGoneAfterwards) {
   EXPECT_TRUE(std::filesystem::is_empty(machine_.path("c/TMP")));
 }
 
-TEST_F(BatchLineTest, MovesFilesIntoADirectoryAndToANewName) {
+TEST_F(CommandLinesBatchLine, MovesFilesIntoADirectoryAndToANewName) {
   std::filesystem::create_directories(machine_.path("c/D"));
   machine_.write_file("c/A.TXT", "alpha");
   machine_.write_file("c/B.TXT", "beta");
@@ -275,7 +275,7 @@ TEST_F(BatchLineTest, MovesFilesIntoADirectoryAndToANewName) {
   EXPECT_EQ(run_batch("move none.txt e").standard_output, "File not found - none.txt\r\n");
 }
 
-TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
+TEST_F(CommandLinesBatchLine, MovesAcrossDrivesByCopying) {
   TemporaryMachine two("[drives]\nc = c\nd = d\n");
   std::filesystem::copy_file(built_program("command"), two.path("c/COMMAND.COM"));
   two.write_file("c/A.TXT", "alpha");
@@ -286,7 +286,7 @@ TEST_F(BatchLineTest, MovesAcrossDrivesByCopying) {
   EXPECT_FALSE(two.exists("c/A.TXT"));
 }
 
-TEST(MoveAndJoinTest, OntoTheirSourceUnderAnotherNameLoseNothing) {
+TEST(CommandLinesMoveAndJoin, OntoTheirSourceUnderAnotherNameLoseNothing) {
   // Drive D is the same host directory as C.
   TemporaryMachine machine("[drives]\nc = c\nd = c\n");
   std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
@@ -306,7 +306,7 @@ TEST(MoveAndJoinTest, OntoTheirSourceUnderAnotherNameLoseNothing) {
 }
 
 // A move refused for what its source is leaves the file it would have replaced.
-TEST(MoveAndJoinTest, ARefusedMoveKeepsTheFileInItsPlace) {
+TEST(CommandLinesMoveAndJoin, ARefusedMoveKeepsTheFileInItsPlace) {
   TemporaryMachine machine;
   std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
   machine.write_file("c/X.TXT", "kept");
@@ -318,7 +318,7 @@ TEST(MoveAndJoinTest, ARefusedMoveKeepsTheFileInItsPlace) {
   }
 }
 
-TEST(MoveAcrossDrivesTest, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
+TEST(CommandLinesMoveAcrossDrives, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
   TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 10000\n");
   std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
   const std::string big(20000, 'x');
@@ -339,7 +339,7 @@ TEST(MoveAcrossDrivesTest, ThatDoesNotFitLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(on_d, std::vector<std::string>{"A.TXT"});
 }
 
-TEST(JoinTest, ThatDoesNotFitLeavesItsTargetAsItWas) {
+TEST(CommandLinesJoin, ThatDoesNotFitLeavesItsTargetAsItWas) {
   // Drive D has room for 6997 more bytes: not for either join.
   TemporaryMachine machine("[drives]\nc = c\nd = d\n[capacity]\nd = 25000\n");
   std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
@@ -358,7 +358,7 @@ TEST(JoinTest, ThatDoesNotFitLeavesItsTargetAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EightDotThreeNames, BatchLineTest,
+    EightDotThreeNames, CommandLinesBatchLine,
     testing::Values(
         LineCase{"echo x>12345678AAAAABBBB.BAT\r\ndir /b *.bat\r\ntype 12345678.BAT\r\n"
                  "if exist 12345678.BAT echo exists",
@@ -372,13 +372,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"echo x>ABCDEFGH[1].TXT\r\ntype abcdefgh.txt", "x\r\n", nullptr, nullptr},
         LineCase{"echo x>AB[1].TXT", "File creation error\r\n", nullptr, nullptr}));
 
-TEST_F(BatchLineTest, ALineLongerThan127CharactersIsCut) {
+TEST_F(CommandLinesBatchLine, ALineLongerThan127CharactersIsCut) {
   // "echo " and 122 characters are 127; the rest of the line is not read.
   const std::string kept(122, 'k');
   EXPECT_EQ(run_batch("echo " + kept + "cut off  ").standard_output, kept + "\r\n");
 }
 
-TEST_F(BatchLineTest, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
+TEST_F(CommandLinesBatchLine, ABootStartsFromADosEnvironmentAndAProgramFromTheHostKeepsItsOwn) {
   machine_.write_file("c/AUTOEXEC.BAT",
                       "@echo off\r\npath\r\nset\r\nc:\\hostvars\r\npath %PATH%;C:\\QV\r\n"
                       "set QV_D=C\r\n");

@@ -22,9 +22,9 @@ using dos::test_support::TemporaryMachine;
 constexpr std::string_view floppy_and_fixed = "[drives]\na = disks/one\nc = c\n";
 
 // A machine with an empty floppy disk in A and drive C holding COMMAND.COM.
-class CommandTest : public testing::Test {
+class CommandProgram : public testing::Test {
  protected:
-  CommandTest() : machine_(floppy_and_fixed) { install("command", "c/COMMAND.COM"); }
+  CommandProgram() : machine_(floppy_and_fixed) { install("command", "c/COMMAND.COM"); }
 
   void install(std::string_view program, std::string_view relative) {
     const std::filesystem::path target = machine_.path(relative);
@@ -51,7 +51,7 @@ class CommandTest : public testing::Test {
   TemporaryMachine machine_;
 };
 
-TEST_F(CommandTest, ADriveChangeHoldsForTheProgramThatRanIt) {
+TEST_F(CommandProgram, ADriveChangeHoldsForTheProgramThatRanIt) {
   const ProgramRun run = command("/cA:");
   EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(run.standard_output, "");
@@ -60,14 +60,14 @@ TEST_F(CommandTest, ADriveChangeHoldsForTheProgramThatRanIt) {
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
-TEST_F(CommandTest, AnInvalidDriveIsRefusedAndLeavesTheDriveAsItWas) {
+TEST_F(CommandProgram, AnInvalidDriveIsRefusedAndLeavesTheDriveAsItWas) {
   const ProgramRun run = command("/c Z:");
   EXPECT_EQ(run.status(), 1);
   EXPECT_EQ(run.standard_output, "Invalid drive\r\n");
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
-TEST_F(CommandTest, RunsTheRebootUtility) {
+TEST_F(CommandProgram, RunsTheRebootUtility) {
   install("warmboot", "c/QV/BIN/WARMBOOT.COM");
   ASSERT_TRUE(machine_.machine().update_state(
       [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
@@ -79,7 +79,7 @@ TEST_F(CommandTest, RunsTheRebootUtility) {
   EXPECT_TRUE(state.current_directories.empty());
 }
 
-TEST_F(CommandTest, UnpacksWithTheArchiveToolOutputDiscarded) {
+TEST_F(CommandProgram, UnpacksWithTheArchiveToolOutputDiscarded) {
   install("pkunzip", "disks/one/PKUNZIP.EXE");
   ASSERT_TRUE(unzip::test_support::write_test_zip(
       machine_.path("disks/one/TBLSCAN.DVN"),
@@ -92,13 +92,13 @@ TEST_F(CommandTest, UnpacksWithTheArchiveToolOutputDiscarded) {
   EXPECT_EQ(machine_.read_file("c/QV/TBLSCAN.EXE"), "program");
 }
 
-TEST_F(CommandTest, PassesOnTheArchiveToolsExitCode) {
+TEST_F(CommandProgram, PassesOnTheArchiveToolsExitCode) {
   install("pkunzip", "disks/one/PKUNZIP.EXE");
   const ProgramRun run = command("/cA:\\pkunzip -o A:\\missing.dvn C:\\QV > nul");
   EXPECT_EQ(run.status(), 9);
 }
 
-TEST_F(CommandTest, DeletesByWildcardWithItsOutputDiscarded) {
+TEST_F(CommandProgram, DeletesByWildcardWithItsOutputDiscarded) {
   machine_.write_file("c/QV/tblscan.dat", "OK\r\n");
   machine_.write_file("c/QV/TBLSCANB.BAT", "");
   machine_.write_file("c/QV/DVN.DAT", "kept");
@@ -119,9 +119,9 @@ struct ResultCase {
   const char* first_line;
 };
 
-class BatchResultTest : public CommandTest, public testing::WithParamInterface<ResultCase> {};
+class CommandProgramBatchResult : public CommandProgram, public testing::WithParamInterface<ResultCase> {};
 
-TEST_P(BatchResultTest, WritesTheResultLineByErrorlevel) {
+TEST_P(CommandProgramBatchResult, WritesTheResultLineByErrorlevel) {
   program("c/QV/TBLSCAN.COM", "", GetParam().exit_code);
   machine_.write_file("c/QV/TBLSCANB.BAT",
                       "@echo off\r\n"
@@ -143,11 +143,11 @@ TEST_P(BatchResultTest, WritesTheResultLineByErrorlevel) {
   EXPECT_EQ(machine_.read_file("c/QV/TBLSCAN.DAT"), std::string(GetParam().first_line) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(ExitCodes, BatchResultTest,
+INSTANTIATE_TEST_SUITE_P(ExitCodes, CommandProgramBatchResult,
                          testing::Values(ResultCase{0, "OK"}, ResultCase{1, "APPS"},
                                          ResultCase{2, "FAILED"}, ResultCase{7, "FAILED"}));
 
-TEST_F(CommandTest, AConditionThatDoesNotHoldCreatesNoFile) {
+TEST_F(CommandProgram, AConditionThatDoesNotHoldCreatesNoFile) {
   program("c/CHECK.COM", "", 0);
   machine_.write_file("c/CHECK.BAT",
                       "@echo off\r\ncheck\r\n"
@@ -163,10 +163,10 @@ struct RedirectionCase {
   const char* contents;
 };
 
-class OutputRedirectionTest : public CommandTest,
+class CommandProgramOutputRedirection : public CommandProgram,
                               public testing::WithParamInterface<RedirectionCase> {};
 
-TEST_P(OutputRedirectionTest, SendsOutputWhereTheLineSays) {
+TEST_P(CommandProgramOutputRedirection, SendsOutputWhereTheLineSays) {
   program("c/SHOW.COM", "printf 'from the program\\r\\n'");
   machine_.write_file("c/OLD.TXT", "old\r\n");
   machine_.write_file("c/IN.TXT", "y\r\n");
@@ -177,7 +177,7 @@ TEST_P(OutputRedirectionTest, SendsOutputWhereTheLineSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, OutputRedirectionTest,
+    Lines, CommandProgramOutputRedirection,
     testing::Values(
         // DOS creates the file in upper case; the text before ">" is kept as it stands.
         RedirectionCase{"/cecho hello > out.txt", "c/OUT.TXT", "hello \r\n"},
@@ -191,13 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectionCase{"/cdel C:\\T\\*.* < in.txt > log.txt", "c/LOG.TXT",
                         "All files in directory will be deleted!\r\nAre you sure (Y/N)?Y\r\n"}));
 
-TEST_F(CommandTest, ReturnsTheLastProgramsExitCode) {
+TEST_F(CommandProgram, ReturnsTheLastProgramsExitCode) {
   program("c/THREE.COM", "", 3);
   EXPECT_EQ(command("/cthree").status(), 3);
   EXPECT_EQ(command("/cver > nul").status(), 0);
 }
 
-TEST_F(CommandTest, ABatchEndsWithItsLastProgramsExitCode) {
+TEST_F(CommandProgram, ABatchEndsWithItsLastProgramsExitCode) {
   machine_.write_program("c/RET.COM", "#!/bin/sh\nexit $1\n");
   machine_.write_file("c/T1.BAT", "@ret %1\r\n@echo end\r\n");
   machine_.write_file("c/T2.BAT", "@ret 0\r\n@del C:\\nothing.txt\r\n");
@@ -212,12 +212,12 @@ TEST_F(CommandTest, ABatchEndsWithItsLastProgramsExitCode) {
   }
 }
 
-TEST_F(CommandTest, RunsBatchFilesWhoseLinesEndWithLineFeedsAlone) {
+TEST_F(CommandProgram, RunsBatchFilesWhoseLinesEndWithLineFeedsAlone) {
   machine_.write_file("c/UNIX.BAT", "@echo off\necho one\necho two\n");
   EXPECT_EQ(command("/cunix").standard_output, "one\r\ntwo\r\n");
 }
 
-TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
+TEST_F(CommandProgram, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
   machine_.machine().eject_disk('A');
   const std::map<std::string, std::optional<std::string>> path = {{"PATH", "C:\\BIN;A:\\;Z:\\"}};
   struct SearchCase {
@@ -234,7 +234,7 @@ TEST_F(CommandTest, PassesOverPathEntriesOnDrivesThatCannotBeSearched) {
 }
 
 // A machine whose state cannot be stored: its state file's name is taken by a directory.
-TEST_F(CommandTest, ARestartOrStartThatIsNotRecordedFailsAndSaysWhy) {
+TEST_F(CommandProgram, ARestartOrStartThatIsNotRecordedFailsAndSaysWhy) {
   install("warmboot", "c/WARMBOOT.COM");
   std::filesystem::create_directories(machine_.path(".state/taken"));
   const ProgramRun reboot =
@@ -255,9 +255,9 @@ struct MessageCase {
   const char* output;
 };
 
-class MessageTest : public CommandTest, public testing::WithParamInterface<MessageCase> {};
+class CommandProgramMessage : public CommandProgram, public testing::WithParamInterface<MessageCase> {};
 
-TEST_P(MessageTest, SaysWhatWentWrongAsDosDoes) {
+TEST_P(CommandProgramMessage, SaysWhatWentWrongAsDosDoes) {
   machine_.write_file("c/QV/RO.TXT", "");
   std::filesystem::permissions(machine_.path("c/QV/RO.TXT"), std::filesystem::perms::owner_read);
   const ProgramRun run = command(GetParam().tail);
@@ -266,7 +266,7 @@ TEST_P(MessageTest, SaysWhatWentWrongAsDosDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, MessageTest,
+    Failures, CommandProgramMessage,
     testing::Values(MessageCase{"/cnoprog", "Bad command or file name\r\n"},
                     MessageCase{"/creadme.txt", "Bad command or file name\r\n"},
                     MessageCase{"/cdel C:\\nothing.txt", "File not found\r\n"},
@@ -279,14 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"/cecho x >", "Syntax error\r\n"},
                     MessageCase{"/cdel", "Required parameter missing\r\n"}));
 
-TEST_F(CommandTest, AnEmptyFloppyDriveIsNotReady) {
+TEST_F(CommandProgram, AnEmptyFloppyDriveIsNotReady) {
   machine_.machine().eject_disk('A');
   const ProgramRun run = command("/cA:");
   EXPECT_EQ(run.standard_output, "Not ready reading drive A\r\n");
   EXPECT_EQ(machine_.machine().current_drive(), 'C');
 }
 
-TEST_F(CommandTest, FindsProgramsInTheCurrentDirectoryThenAlongPath) {
+TEST_F(CommandProgram, FindsProgramsInTheCurrentDirectoryThenAlongPath) {
   program("c/TOOLS/HELLO.BAT", "");
   machine_.write_file("c/TOOLS/HELLO.BAT", "@echo batch in tools\r\n");
   program("c/TOOLS/HELLO.COM", "printf 'com in tools\\r\\n'");
@@ -301,7 +301,7 @@ TEST_F(CommandTest, FindsProgramsInTheCurrentDirectoryThenAlongPath) {
   EXPECT_EQ(command("/chello", path).standard_output, "com in the current directory\r\n");
 }
 
-TEST_F(CommandTest, RunsBatchFilesWithParametersCallAndShift) {
+TEST_F(CommandProgram, RunsBatchFilesWithParametersCallAndShift) {
   machine_.write_file("c/MAIN.BAT",
                       "@echo off\r\n"
                       "set WHO=machine\r\n"
@@ -339,24 +339,24 @@ TEST_F(CommandTest, RunsBatchFilesWithParametersCallAndShift) {
   EXPECT_FALSE(machine_.exists("c/REM.TXT"));
 }
 
-TEST_F(CommandTest, EchoesBatchLinesWithThePromptWhileEchoIsOn) {
+TEST_F(CommandProgram, EchoesBatchLinesWithThePromptWhileEchoIsOn) {
   machine_.write_file("c/SHOW.BAT", "echo one\r\n@echo two\r\n");
   EXPECT_EQ(command("/cshow").standard_output, "\r\nC:\\>echo one\r\none\r\ntwo\r\n");
 }
 
-TEST_F(CommandTest, ABatchNamedWithoutCallTakesThePlaceOfTheRunningOne) {
+TEST_F(CommandProgram, ABatchNamedWithoutCallTakesThePlaceOfTheRunningOne) {
   machine_.write_file("c/FIRST.BAT", "@echo off\r\nsecond\r\necho not reached\r\n");
   machine_.write_file("c/SECOND.BAT", "echo in second\r\n");
   EXPECT_EQ(command("/cfirst").standard_output, "in second\r\n");
 }
 
-TEST_F(CommandTest, EndlessCallsStopWithAMessage) {
+TEST_F(CommandProgram, EndlessCallsStopWithAMessage) {
   machine_.write_file("c/LOOP.BAT", "@call loop\r\n");
   const ProgramRun run = command("/cloop");
   EXPECT_NE(run.standard_output.find("Insufficient memory"), std::string::npos);
 }
 
-TEST_F(CommandTest, AsksBeforeDeletingEveryFile) {
+TEST_F(CommandProgram, AsksBeforeDeletingEveryFile) {
   machine_.write_file("c/T/A.TMP", "");
   machine_.write_file("c/T/B.TMP", "");
   ProgramRun run = command("/cdel C:\\T", {}, "n");
@@ -372,7 +372,7 @@ TEST_F(CommandTest, AsksBeforeDeletingEveryFile) {
   EXPECT_TRUE(machine_.exists("c/T/C.TMP"));
 }
 
-TEST_F(CommandTest, CopiesAndRenamesFiles) {
+TEST_F(CommandProgram, CopiesAndRenamesFiles) {
   machine_.write_file("c/A.TXT", "alpha");
   machine_.write_file("c/B.TXT", "beta");
   std::filesystem::create_directories(machine_.path("c/D"));
@@ -394,7 +394,7 @@ TEST_F(CommandTest, CopiesAndRenamesFiles) {
 }
 
 // A device has no contents to keep: it takes the copy as it comes, and nothing is left beside.
-TEST_F(CommandTest, CopiesOntoADevice) {
+TEST_F(CommandProgram, CopiesOntoADevice) {
   machine_.write_file("c/A.TXT", "alpha");
   machine_.write_file("c/B.TXT", "beta");
   const std::pair<const char*, const char*> cases[] = {
@@ -417,7 +417,7 @@ TEST_F(CommandTest, CopiesOntoADevice) {
   EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT", "COMMAND.COM"}));
 }
 
-TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChanged) {
+TEST(CommandProgramCopyOntoItself, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChanged) {
   // Drive D is the same host directory as C.
   TemporaryMachine machine("[drives]\nc = c\nd = c\n");
   std::filesystem::copy_file(built_program("command"), machine.path("c/COMMAND.COM"));
@@ -434,7 +434,7 @@ TEST(CopyOntoItselfTest, IsRefusedThroughAnotherDriveOrAHostLinkWithNothingChang
   }
 }
 
-TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
+TEST_F(CommandProgram, ACopyThatDoesNotFitLeavesNothingBehind) {
   TemporaryMachine small("[drives]\nc = c\n[capacity]\nc = 10000\n");
   std::filesystem::copy_file(built_program("command"), small.path("c/COMMAND.COM"));
   small.write_file("c/BIG.DAT", std::string(6000, 'x'));
@@ -448,7 +448,7 @@ TEST_F(CommandTest, ACopyThatDoesNotFitLeavesNothingBehind) {
 // COPY onto an existing file of a drive that fills during the copy, of one file or of several
 // joined: the old file stays whole, and nothing else is left on the drive. (COPY with + and
 // MOVE are held to the same by JoinTest and MoveAcrossDrivesTest.)
-TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
+TEST(CommandProgramCopyOntoAFile, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
   struct Case {
     std::string_view tail;
     std::string_view target;
@@ -478,7 +478,7 @@ TEST(CopyOntoAFileTest, ADiskThatFillsDuringTheCopyKeepsTheOldFile) {
   }
 }
 
-TEST_F(CommandTest, ChangesDirectoriesWithoutChangingTheDrive) {
+TEST_F(CommandProgram, ChangesDirectoriesWithoutChangingTheDrive) {
   std::filesystem::create_directories(machine_.path("disks/one/SUB"));
   std::filesystem::create_directories(machine_.path("c/QV/BIN"));
   EXPECT_EQ(command("/ccd A:\\sub").status(), 0);
@@ -496,13 +496,13 @@ TEST_F(CommandTest, ChangesDirectoriesWithoutChangingTheDrive) {
   EXPECT_FALSE(machine_.exists("c/QV/BIN"));
 }
 
-TEST_F(CommandTest, SetChangesTheEnvironmentOfLaterPrograms) {
+TEST_F(CommandProgram, SetChangesTheEnvironmentOfLaterPrograms) {
   program("c/SHOWENV.COM", "printf '%s\\r\\n' \"$QV_D\"");
   machine_.write_file("c/GO.BAT", "@set qv_d=C\r\n@showenv\r\n");
   EXPECT_EQ(command("/cgo").standard_output, "C\r\n");
 }
 
-TEST_F(CommandTest, BootsFromAutoexecWithP) {
+TEST_F(CommandProgram, BootsFromAutoexecWithP) {
   machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\npath C:\\QV\\BIN\r\n");
   ASSERT_TRUE(machine_.machine().update_state([](dos::MachineState& state) {
     state.current_drive = 'A';

@@ -29,9 +29,9 @@ std::string screen_text(const TranscriptScreen& screen) {
   return text;
 }
 
-class PromptTest : public testing::Test {
+class CommandPromptPrompt : public testing::Test {
  protected:
-  PromptTest() : machine_("[drives]\na = disks/one\nc = c\n") {
+  CommandPromptPrompt() : machine_("[drives]\na = disks/one\nc = c\n") {
     std::filesystem::copy_file(built_program("command"), machine_.path("c/COMMAND.COM"));
   }
 
@@ -51,7 +51,7 @@ class PromptTest : public testing::Test {
   TemporaryMachine machine_;
 };
 
-TEST_F(PromptTest, RunsTypedCommandsOnTheScreen) {
+TEST_F(CommandPromptPrompt, RunsTypedCommandsOnTheScreen) {
   machine_.write_file("disks/one/.label", "QV DISK 1\n");
   std::filesystem::create_directories(machine_.path("c/QV"));
   const ProgramRun run = prompt("vol a:{Enter}cd qv{Enter}echo hi{Enter}exit{Enter}");
@@ -72,7 +72,7 @@ TEST_F(PromptTest, RunsTypedCommandsOnTheScreen) {
   EXPECT_EQ(screen_text(read_transcript_file(transcript()).screens.front()), "C:\\>\n");
 }
 
-TEST_F(PromptTest, EditsTheLineAsDosDoes) {
+TEST_F(CommandPromptPrompt, EditsTheLineAsDosDoes) {
   const ProgramRun run = prompt(
       "ecx{Backspace}ho one{Enter}{F3}{Backspace}{Backspace}{Backspace}two{Enter}"
       "junk{Esc}echo three{Enter}exit{Enter}");
@@ -91,7 +91,7 @@ TEST_F(PromptTest, EditsTheLineAsDosDoes) {
             "C:\\>exit\n");
 }
 
-TEST_F(PromptTest, EchoOffHidesThePromptAndPromptChangesIt) {
+TEST_F(CommandPromptPrompt, EchoOffHidesThePromptAndPromptChangesIt) {
   prompt("prompt $n$g{Enter}ver{Enter}echo off{Enter}echo quiet{Enter}exit{Enter}");
   EXPECT_EQ(last_screen(),
             "C:\\>prompt $n$g\n"
@@ -107,7 +107,7 @@ TEST_F(PromptTest, EchoOffHidesThePromptAndPromptChangesIt) {
             "exit\n");
 }
 
-TEST_F(PromptTest, RunsForWithItsVariableAndAsksForTheTimeWithTheKeyboard) {
+TEST_F(CommandPromptPrompt, RunsForWithItsVariableAndAsksForTheTimeWithTheKeyboard) {
   prompt(
       "for %v in (a b) do echo %v{Enter}time{Enter}1x{Backspace}{Backspace}25{Enter}{Enter}"
       "exit{Enter}");
@@ -134,12 +134,12 @@ TEST_F(PromptTest, RunsForWithItsVariableAndAsksForTheTimeWithTheKeyboard) {
             "C:\\>exit\n");
 }
 
-TEST_F(PromptTest, EndsWithStatus125WhenTheKeysRunOut) {
+TEST_F(CommandPromptPrompt, EndsWithStatus125WhenTheKeysRunOut) {
   const ProgramRun run = prompt("dir");
   EXPECT_EQ(run.status(), 125);
 }
 
-TEST_F(PromptTest, ProgramsStartedFromThePromptGetTheEnvironmentOfAutoexec) {
+TEST_F(CommandPromptPrompt, ProgramsStartedFromThePromptGetTheEnvironmentOfAutoexec) {
   machine_.write_file("c/AUTOEXEC.BAT", "@echo off\r\nset QV_D=C\r\n");
   machine_.write_program("c/SHOWENV.COM", "#!/bin/sh\nprintf '%s\\r\\n' \"$QV_D\"\n");
   const ProgramRun run = prompt("showenv > env.txt{Enter}exit{Enter}", "/P");
@@ -150,7 +150,7 @@ TEST_F(PromptTest, ProgramsStartedFromThePromptGetTheEnvironmentOfAutoexec) {
 }
 
 // The transcript is the console's: a program it starts holds no descriptor of it.
-TEST_F(PromptTest, ProgramsStartedFromThePromptDoNotHoldTheTranscriptOpen) {
+TEST_F(CommandPromptPrompt, ProgramsStartedFromThePromptDoNotHoldTheTranscriptOpen) {
   machine_.write_program("c/HELD.COM", "#!/bin/sh\nls -l /proc/$$/fd/\n");
   const ProgramRun run = prompt("held{Enter}exit{Enter}");
   EXPECT_EQ(run.status(), 0);
@@ -158,7 +158,7 @@ TEST_F(PromptTest, ProgramsStartedFromThePromptDoNotHoldTheTranscriptOpen) {
   EXPECT_EQ(run.standard_output.find("transcript.txt"), std::string::npos) << run.standard_output;
 }
 
-TEST_F(PromptTest, ARestartFromThePermanentPromptStartsTheMachineAgain) {
+TEST_F(CommandPromptPrompt, ARestartFromThePermanentPromptStartsTheMachineAgain) {
   std::filesystem::copy_file(built_program("warmboot"), machine_.path("c/WARMBOOT.COM"));
   machine_.write_file("c/AUTOEXEC.BAT", "@echo started\r\n");
   std::filesystem::create_directories(machine_.path("c/QV"));

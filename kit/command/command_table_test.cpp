@@ -31,16 +31,16 @@ struct HelpCase {
   bool help;
 };
 
-class AsksForHelpTest : public testing::TestWithParam<HelpCase> {};
+class CommandTableAsksForHelp : public testing::TestWithParam<HelpCase> {};
 
-TEST_P(AsksForHelpTest, LooksForTheSwitchWhereTheCommandTakesIt) {
+TEST_P(CommandTableAsksForHelp, LooksForTheSwitchWhereTheCommandTakesIt) {
   const HelpCase& given = GetParam();
   EXPECT_EQ(asks_for_help(*find_internal_command(given.command), given.arguments), given.help)
       << given.command << given.arguments;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, AsksForHelpTest,
+    Commands, CommandTableAsksForHelp,
     testing::Values(HelpCase{"DIR", " /?", true}, HelpCase{"DIR", " C:\\ /W/?", true},
                     HelpCase{"COPY", " a b", false}, HelpCase{"COPY", "/?", true},
                     HelpCase{"ECHO", " /?", true}, HelpCase{"ECHO", " use /? for help", false},

@@ -5,7 +5,7 @@
 namespace shell {
 namespace {
 
-TEST(AllFilesPatternTest, AsksOnlyForStarWithoutOrWithStarExtension) {
+TEST(DosNamesAllFilesPattern, AsksOnlyForStarWithoutOrWithStarExtension) {
   for (const char* name : {"*", "*.*", "*."}) EXPECT_TRUE(is_all_files_pattern(name)) << name;
   for (const char* name : {"*.BAT", "TBLSCAN*.*", "?.*", "A"}) {
     EXPECT_FALSE(is_all_files_pattern(name)) << name;
@@ -18,13 +18,13 @@ struct WildcardNameCase {
   const char* result;
 };
 
-class WildcardNameTest : public testing::TestWithParam<WildcardNameCase> {};
+class DosNamesWildcardName : public testing::TestWithParam<WildcardNameCase> {};
 
-TEST_P(WildcardNameTest, GivesTheTargetName) {
+TEST_P(DosNamesWildcardName, GivesTheTargetName) {
   EXPECT_EQ(apply_wildcard_name(GetParam().pattern, GetParam().name), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, WildcardNameTest,
+INSTANTIATE_TEST_SUITE_P(Names, DosNamesWildcardName,
                          testing::Values(WildcardNameCase{"*.BAK", "A.TXT", "A.BAK"},
                                          WildcardNameCase{"*.*", "A.TXT", "A.TXT"},
                                          WildcardNameCase{"NEW.*", "OLD.DAT", "NEW.DAT"},
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Names, WildcardNameTest,
                                          WildcardNameCase{"*.", "A.TXT", "A"},
                                          WildcardNameCase{"PLAIN.TXT", "A.B", "PLAIN.TXT"}));
 
-TEST(ProgramCandidatesTest, LooksInTheCurrentDirectoryThenAlongPath) {
+TEST(DosNamesProgramCandidates, LooksInTheCurrentDirectoryThenAlongPath) {
   EXPECT_EQ(program_candidates("tblscan", "C:\\DOS; ;C:\\QV\\BIN\\"),
             (std::vector<std::string>{"tblscan", "C:\\DOS\\tblscan", "C:\\QV\\BIN\\tblscan"}));
   EXPECT_EQ(program_candidates("go.bat", ""), (std::vector<std::string>{"go.bat"}));

@@ -15,9 +15,9 @@ struct CopyCase {
   ArgumentProblem problem;
 };
 
-class CopyArgumentsTest : public testing::TestWithParam<CopyCase> {};
+class OperandsCopyArguments : public testing::TestWithParam<CopyCase> {};
 
-TEST_P(CopyArgumentsTest, PlusJoinsSourcesAndBlanksPartSourceAndTarget) {
+TEST_P(OperandsCopyArguments, PlusJoinsSourcesAndBlanksPartSourceAndTarget) {
   const CopyCase& expected = GetParam();
   const CopyArguments read = read_copy_arguments(expected.arguments);
   EXPECT_EQ(read.problem, expected.problem) << expected.arguments;
@@ -29,7 +29,7 @@ TEST_P(CopyArgumentsTest, PlusJoinsSourcesAndBlanksPartSourceAndTarget) {
 constexpr ArgumentProblem none = ArgumentProblem::none;
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, CopyArgumentsTest,
+    Arguments, OperandsCopyArguments,
     testing::Values(CopyCase{" a.txt", {"a.txt"}, "", false, none},
                     CopyCase{" a.txt b.txt", {"a.txt"}, "b.txt", false, none},
                     CopyCase{" a+b c", {"a", "b"}, "c", false, none},
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{" a+b c+d", {}, "", false, ArgumentProblem::too_many_parameters},
                     CopyCase{" a b /x", {}, "", false, ArgumentProblem::invalid_switch}));
 
-TEST(CopyArgumentsTest, NamesTheSwitchItDoesNotKnow) {
+TEST(OperandsCopyArguments, NamesTheSwitchItDoesNotKnow) {
   EXPECT_EQ(read_copy_arguments(" a b /z /q").invalid_switch, "/Z");
 }
 
@@ -57,9 +57,9 @@ struct MoveCase {
   ArgumentProblem problem;
 };
 
-class MoveArgumentsTest : public testing::TestWithParam<MoveCase> {};
+class OperandsMoveArguments : public testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveArgumentsTest, ACommaListIsOneParameter) {
+TEST_P(OperandsMoveArguments, ACommaListIsOneParameter) {
   const MoveCase& expected = GetParam();
   const MoveArguments read = read_move_arguments(expected.arguments);
   EXPECT_EQ(read.problem, expected.problem) << expected.arguments;
@@ -68,7 +68,7 @@ TEST_P(MoveArgumentsTest, ACommaListIsOneParameter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, MoveArgumentsTest,
+    Arguments, OperandsMoveArguments,
     testing::Values(MoveCase{" a.txt d", {"a.txt"}, "d", none},
                     MoveCase{" a.txt,b.txt d", {"a.txt", "b.txt"}, "d", none},
                     MoveCase{" a.txt , b.txt,c.txt d", {"a.txt", "b.txt", "c.txt"}, "d", none},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{" a b,c", {}, "", ArgumentProblem::too_many_parameters},
                     MoveCase{" a b /q", {}, "", ArgumentProblem::invalid_switch}));
 
-TEST(MoveArgumentsTest, TheLastOfYAndMinusYCounts) {
+TEST(OperandsMoveArguments, TheLastOfYAndMinusYCounts) {
   EXPECT_TRUE(read_move_arguments(" /y a b").replace_without_asking);
   EXPECT_FALSE(read_move_arguments(" /y a b /-y").replace_without_asking);
   EXPECT_FALSE(read_move_arguments(" a b").replace_without_asking);

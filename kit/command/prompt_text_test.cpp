@@ -5,7 +5,7 @@
 namespace shell {
 namespace {
 
-TEST(ExpandPromptTest, ExpandsEveryCode) {
+TEST(PromptTextExpandPrompt, ExpandsEveryCode) {
   const PromptFacts facts{"C:\\QV", "Sat 12-21-2024", "23:38:05.00", "6.22"};
   EXPECT_EQ(expand_prompt(default_prompt, facts), "C:\\QV>");
   EXPECT_EQ(expand_prompt("$n$g", facts), "C>");

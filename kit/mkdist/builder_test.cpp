@@ -87,7 +87,7 @@ disk QVDISK2
   text DISK2.CMD scripts/disk2.txt
 )";
 
-class BuiltDistributionTest : public testing::Test {
+class BuilderBuiltDistribution : public testing::Test {
  protected:
   void SetUp() override {
     shop_.write("scripts/install.txt", "M %D%QV\nL QVDISK2 %S%DISK2.CMD\n");
@@ -106,7 +106,7 @@ class BuiltDistributionTest : public testing::Test {
   Workshop shop_;
 };
 
-TEST_F(BuiltDistributionTest, LabelsEachDiskAndPutsTheDataFilesOnTheFirst) {
+TEST_F(BuilderBuiltDistribution, LabelsEachDiskAndPutsTheDataFilesOnTheFirst) {
   EXPECT_EQ(disk_file("disk1/.label"), "QVDISK1\n");
   EXPECT_EQ(disk_file("disk2/.label"), "QVDISK2\n");
   EXPECT_EQ(disk_file("VERS.DAT"), "");
@@ -114,7 +114,7 @@ TEST_F(BuiltDistributionTest, LabelsEachDiskAndPutsTheDataFilesOnTheFirst) {
   EXPECT_FALSE(fs::exists(shop_.path("out/disk2/DVN.DAT")));
 }
 
-TEST_F(BuiltDistributionTest, ScrambledLinesDecodeThroughTheInstallersReader) {
+TEST_F(BuilderBuiltDistribution, ScrambledLinesDecodeThroughTheInstallersReader) {
   dos::test_support::TemporaryMachine machine("[drives]\na = disk\nc = c\n");
   fs::remove(machine.path("disk"));
   fs::copy(shop_.path("out/disk1"), machine.path("disk"));
@@ -133,7 +133,7 @@ TEST_F(BuiltDistributionTest, ScrambledLinesDecodeThroughTheInstallersReader) {
   EXPECT_EQ(state.version_label, install::Text("V4.0"));
 }
 
-TEST_F(BuiltDistributionTest, TextsGetCrLfAndFilesKeepTheirBytes) {
+TEST_F(BuilderBuiltDistribution, TextsGetCrLfAndFilesKeepTheirBytes) {
   EXPECT_EQ(disk_file("disk1/INSTALL.CMD"), "M %D%QV\r\nL QVDISK2 %S%DISK2.CMD\r\n");
   EXPECT_EQ(disk_file("disk2/DISK2.CMD"), "Q\r\n");  // already CR LF: not doubled
   EXPECT_EQ(disk_file("disk1/QV/NOTES.BIN"), std::string("a\nb\0\x1a", 5));
@@ -141,7 +141,7 @@ TEST_F(BuiltDistributionTest, TextsGetCrLfAndFilesKeepTheirBytes) {
 
 // Placed without their symbols, from a copy: the build's own program keeps them. (That the
 // stripped programs still run, the installations of built distributions show.)
-TEST_F(BuiltDistributionTest, ProgramsArePlacedStrippedAndStayRunnable) {
+TEST_F(BuilderBuiltDistribution, ProgramsArePlacedStrippedAndStayRunnable) {
   const fs::path built = dos::test_support::built_program("pkunzip");
   const fs::path placed = shop_.path("out/disk1/PKUNZIP.EXE");
   EXPECT_TRUE(disk_file("disk1/PKUNZIP.EXE").starts_with("\x7f" "ELF"));
@@ -153,7 +153,7 @@ TEST_F(BuiltDistributionTest, ProgramsArePlacedStrippedAndStayRunnable) {
   EXPECT_NE(mode & fs::perms::owner_exec, fs::perms::none);
 }
 
-TEST_F(BuiltDistributionTest, ArchivesHoldTheFolderAndTheNamedEntries) {
+TEST_F(BuilderBuiltDistribution, ArchivesHoldTheFolderAndTheNamedEntries) {
   const std::map<std::string, std::string> entries =
       zip_contents(shop_.path("out/disk1/PROGS.DVN"));
   const std::map<std::string, std::string> expected = {
@@ -163,7 +163,7 @@ TEST_F(BuiltDistributionTest, ArchivesHoldTheFolderAndTheNamedEntries) {
   EXPECT_EQ(entries, expected);
 }
 
-TEST_F(BuiltDistributionTest, AFailedBuildLeavesTheEarlierOutputAsItWas) {
+TEST_F(BuilderBuiltDistribution, AFailedBuildLeavesTheEarlierOutputAsItWas) {
   shop_.write("out/disk1/MARK", "earlier");
   const std::string broken = std::string(two_disks) + "  text MISSING.TXT nowhere.txt\n";
   const std::optional<DescriptionError> error = shop_.build(broken);
@@ -180,14 +180,14 @@ TEST_F(BuiltDistributionTest, AFailedBuildLeavesTheEarlierOutputAsItWas) {
   EXPECT_EQ(beside, (std::vector<std::string>{"notes.bin", "out", "scripts", "tree"}));
 }
 
-TEST_F(BuiltDistributionTest, ARebuildReplacesTheOutputWhole) {
+TEST_F(BuilderBuiltDistribution, ARebuildReplacesTheOutputWhole) {
   shop_.write("out/disk1/STALE", "from before");
   ASSERT_FALSE(shop_.build(std::string(two_disks)));
   EXPECT_FALSE(fs::exists(shop_.path("out/disk1/STALE")));
   EXPECT_TRUE(fs::exists(shop_.path("out/disk1/INSTALL.CMD")));
 }
 
-TEST(BuildOutputTest, AFolderNamedWithATrailingSlashIsThatFolder) {
+TEST(BuilderBuildOutput, AFolderNamedWithATrailingSlashIsThatFolder) {
   Workshop shop;
   shop.write("a.txt", "Q\n");
   std::variant<Description, DescriptionError> parsed =
@@ -201,7 +201,7 @@ TEST(BuildOutputTest, AFolderNamedWithATrailingSlashIsThatFolder) {
 
 // Only what mkdist made may be replaced: anything else at OUTPUT is refused, named, and left
 // exactly as it was.
-TEST(BuildOutputTest, ReplacesOnlyAnOutputThatItMade) {
+TEST(BuilderBuildOutput, ReplacesOnlyAnOutputThatItMade) {
   struct Case {
     std::string name;
     std::string output;                     // relative to the description's folder
@@ -262,7 +262,7 @@ TEST(BuildOutputTest, ReplacesOnlyAnOutputThatItMade) {
 }
 
 // Programs of the build, then the description's own files: nothing from elsewhere.
-TEST(BuildSourcesTest, SourcesOutsideTheDescriptionsFolderAreRefusedAtTheirLine) {
+TEST(BuilderBuildSources, SourcesOutsideTheDescriptionsFolderAreRefusedAtTheirLine) {
   struct Case {
     std::string description;
     int line;
@@ -294,7 +294,7 @@ TEST(BuildSourcesTest, SourcesOutsideTheDescriptionsFolderAreRefusedAtTheirLine)
   }
 }
 
-TEST(BuildMediumTest, ADiskMustFitItsMediumAndRecordsIt) {
+TEST(BuilderBuildMedium, ADiskMustFitItsMediumAndRecordsIt) {
   Workshop shop;
   shop.write("big.bin", std::string(358'000, 'x'));
   shop.write("small.bin", "x");
@@ -322,7 +322,7 @@ TEST(BuildMediumTest, ADiskMustFitItsMediumAndRecordsIt) {
   EXPECT_EQ(read_host_file(shop.path("out/disk1/.size")), "360K\n");
 }
 
-TEST(BuildDatabaseTest, RunsTheSqlFilesInOrder) {
+TEST(BuilderBuildDatabase, RunsTheSqlFilesInOrder) {
   Workshop shop;
   shop.write("schema.sql", "create table item (name char(10));\n");
   shop.write("rows.sql", "insert into item values ('one');\ninsert into item values ('two');\n");
@@ -336,7 +336,7 @@ TEST(BuildDatabaseTest, RunsTheSqlFilesInOrder) {
   EXPECT_EQ(out.str(), "2\n");
 }
 
-TEST(BuildFailureTest, NamesTheLineOfWhatCannotBeMade) {
+TEST(BuilderBuildFailure, NamesTheLineOfWhatCannotBeMade) {
   struct Case {
     std::string description;
     int line;
@@ -368,7 +368,7 @@ TEST(BuildFailureTest, NamesTheLineOfWhatCannotBeMade) {
   }
 }
 
-TEST(MkdistBuildProgramTest, NamesTheDescriptionFileAndLineOfAnError) {
+TEST(BuilderMkdistBuildProgram, NamesTheDescriptionFileAndLineOfAnError) {
   Workshop shop;
   shop.write("dist.txt", "disk ONE\n  text A.CMD missing.txt\n");
   shop.write("bad.txt", "disk ONE\n  txet A.CMD a.txt\n");
@@ -384,7 +384,7 @@ TEST(MkdistBuildProgramTest, NamesTheDescriptionFileAndLineOfAnError) {
   EXPECT_EQ(dos::test_support::run_host_program(mkdist, {"build", "only-one"}).status(), 2);
 }
 
-TEST(MkdistBuildProgramTest, HelpPrintsTheUsageAndSucceeds) {
+TEST(BuilderMkdistBuildProgram, HelpPrintsTheUsageAndSucceeds) {
   const fs::path mkdist = dos::test_support::built_program("mkdist");
   for (const std::string option : {"--help", "-h"}) {
     const dos::test_support::ProgramRun run = dos::test_support::run_host_program(mkdist, {option});

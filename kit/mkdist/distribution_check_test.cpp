@@ -420,7 +420,7 @@ TEST(DistributionCheckTest, AScriptThatSeveralInstallationsShareIsReportedOnce) 
   EXPECT_EQ(problems.begin()->file, "DISK2.CMD");
 }
 
-TEST(AutoexecCheckTest, ReportsThePathThatTheInstalledAdditionsMakeTooLong) {
+TEST(DistributionCheckAutoexecCheck, ReportsThePathThatTheInstalledAdditionsMakeTooLong) {
   struct Case {
     std::vector<std::string> lines;
     int line;  // of the problem; -1 for none
@@ -453,7 +453,7 @@ TEST(AutoexecCheckTest, ReportsThePathThatTheInstalledAdditionsMakeTooLong) {
 }
 
 // The program itself: its exit status and what it prints.
-TEST(MkdistCheckProgramTest, ExitsCleanWithProblemsOrOnAnUnusableFolder) {
+TEST(DistributionCheckMkdistCheckProgram, ExitsCleanWithProblemsOrOnAnUnusableFolder) {
   const fs::path mkdist = dos::test_support::built_program("mkdist");
   const Distribution distribution;
   dos::test_support::ProgramRun clean =

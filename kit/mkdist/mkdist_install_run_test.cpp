@@ -91,7 +91,7 @@ class BuiltMachine {
 const std::string fresh_installation =
     "acys{swap A}{Enter}{Enter}{Enter}{Enter}m{Enter}{eject A}{Enter}";
 
-TEST(BuiltDistributionInstallTest, ACheckedDistributionInstallsOverBothDisks) {
+TEST(MkdistInstallRunBuiltDistributionInstall, ACheckedDistributionInstallsOverBothDisks) {
   const BuiltMachine machine;
   const ProgramRun built = machine.build();
   ASSERT_EQ(built.status(), 0) << built.standard_error;
@@ -112,7 +112,7 @@ TEST(BuiltDistributionInstallTest, ACheckedDistributionInstallsOverBothDisks) {
 }
 
 // Each first script below is what the check reports, and the installer stops where it says.
-TEST(BuiltDistributionInstallTest, WhatTheCheckReportsStopsTheInstaller) {
+TEST(MkdistInstallRunBuiltDistributionInstall, WhatTheCheckReportsStopsTheInstaller) {
   struct Case {
     std::string install_script;
     std::string reported;  // by the check

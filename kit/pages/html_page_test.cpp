@@ -12,7 +12,7 @@ namespace {
 
 using test_support::count_of;
 
-TEST(EscapeHtml, SpecialAndControlCharactersAndBrokenUtf8) {
+TEST(HtmlPageEscapeHtml, SpecialAndControlCharactersAndBrokenUtf8) {
   const struct {
     std::string text;
     std::string html;
@@ -32,7 +32,7 @@ TEST(EscapeHtml, SpecialAndControlCharactersAndBrokenUtf8) {
     EXPECT_EQ(escape_html(example.text), example.html) << example.text;
 }
 
-TEST(TextColours, PaletteAndAttributeParts) {
+TEST(HtmlPageTextColours, PaletteAndAttributeParts) {
   EXPECT_EQ(css_colour(text_colour(0)), "#000000");
   EXPECT_EQ(css_colour(text_colour(1)), "#0000AA");
   EXPECT_EQ(css_colour(text_colour(6)), "#AA5500");
@@ -62,7 +62,7 @@ RecordedTranscript small_transcript() {
   return {{RecordedRun{{}, {screen, last}}}};
 }
 
-TEST(RenderPage, CellsInRunsOfTheirAttributeWithTheCursor) {
+TEST(HtmlPageRenderPage, CellsInRunsOfTheirAttributeWithTheCursor) {
   const std::string page = render_page(small_transcript(), "run <1>");
   EXPECT_EQ(count_of(page, "<div class=\"screen\""), 2u);
   EXPECT_EQ(count_of(page, "<div class=\"row\">"), 50u);
@@ -80,7 +80,7 @@ TEST(RenderPage, CellsInRunsOfTheirAttributeWithTheCursor) {
   EXPECT_NE(page.find("<title>run &lt;1&gt;</title>"), std::string::npos);
 }
 
-TEST(RenderPage, EventsBetweenScreensAndContentsByScreen) {
+TEST(HtmlPageRenderPage, EventsBetweenScreensAndContentsByScreen) {
   const std::string page = render_page(small_transcript(), "t.txt");
   const std::size_t first_screen = page.find("id=\"run-1-screen-1\"");
   const std::size_t key = page.find("<li class=\"key\">key <kbd>&lt;</kbd></li>");
@@ -101,13 +101,13 @@ TEST(RenderPage, EventsBetweenScreensAndContentsByScreen) {
   EXPECT_EQ(page.find("Run 1"), std::string::npos);  // runs are named only when there are more
 }
 
-TEST(RenderPage, NeedsNothingFromElsewhere) {
+TEST(HtmlPageRenderPage, NeedsNothingFromElsewhere) {
   const std::string page = render_page(small_transcript(), "t.txt");
   for (const char* outside : {"http:", "https:", "src=", "url(", "@import", "<link", "<script"})
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
 
-TEST(RenderPage, ATranscriptWithoutScreensSaysSo) {
+TEST(HtmlPageRenderPage, ATranscriptWithoutScreensSaysSo) {
   RecordedTranscript only_events{{RecordedRun{{RunRecord{"C:\\X.COM", ""}, ExitRecord{0}}, {}}}};
   const std::string page = render_page(only_events, "t.txt");
   EXPECT_NE(page.find("The transcript holds no screens."), std::string::npos);
@@ -115,7 +115,7 @@ TEST(RenderPage, ATranscriptWithoutScreensSaysSo) {
   EXPECT_NE(render_page({}, "t.txt").find("The transcript holds no screens."), std::string::npos);
 }
 
-TEST(RenderPage, SeveralRunsAreNamed) {
+TEST(HtmlPageRenderPage, SeveralRunsAreNamed) {
   RecordedTranscript two = small_transcript();
   two.runs.push_back(two.runs[0]);
   const std::string page = render_page(two, "t.txt");

@@ -127,7 +127,7 @@ std::string shown(Rgb colour) {
   return css_colour(colour);
 }
 
-TEST(PageInABrowser, PanelAndTitleBarInTheColoursOfTheirAttributes) {
+TEST(PageBrowserInABrowser, PanelAndTitleBarInTheColoursOfTheirAttributes) {
   const std::optional<fs::path> chromium = find_on_path("chromium");
   if (!chromium)
     GTEST_SKIP() << "chromium is not on PATH (Debian package chromium): the page was not drawn "

@@ -26,7 +26,7 @@ using test_support::page_cell;
 using test_support::record_probe_run;
 using test_support::run_page_program;
 
-class ProbePage : public ::testing::Test {
+class TranscriptPageProgramProbePage : public ::testing::Test {
  protected:
   void SetUp() override { transcript_ = record_probe_run(machine_); }
   void TearDown() override {
@@ -43,7 +43,7 @@ class ProbePage : public ::testing::Test {
   fs::path transcript_;
 };
 
-TEST_F(ProbePage, EveryScreenInItsColoursWithTheKeysBetween) {
+TEST_F(TranscriptPageProgramProbePage, EveryScreenInItsColoursWithTheKeysBetween) {
   const auto made = run_page_program({transcript_.string(), page_file().string()});
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
   const std::string page = read_host_file(page_file());
@@ -85,7 +85,7 @@ TEST_F(ProbePage, EveryScreenInItsColoursWithTheKeysBetween) {
   }
 }
 
-TEST_F(ProbePage, OneScreenOnly) {
+TEST_F(TranscriptPageProgramProbePage, OneScreenOnly) {
   const auto made = run_page_program({"--screen", "3", transcript_.string()});
   ASSERT_EQ(made.exit_status, 0) << made.standard_error;
   const std::string& page = made.standard_output;
@@ -167,7 +167,7 @@ TEST(TranscriptPageProgram, HelpPrintsTheUsageAndSucceeds) {
   }
 }
 
-TEST(FailingRunPage, KeptBesideTheTestLog) {
+TEST(TranscriptPageProgramFailingRunPage, KeptBesideTheTestLog) {
   TemporaryMachine machine;
   const fs::path transcript = record_probe_run(machine);
   const TemporaryDirectory logs("test-logs");

@@ -148,9 +148,9 @@ std::string spaces(int count) {
   return std::string(static_cast<std::size_t>(count), ' ');
 }
 
-class MalformedTranscript : public ::testing::TestWithParam<MalformedCase> {};
+class TranscriptRecordsMalformedTranscript : public ::testing::TestWithParam<MalformedCase> {};
 
-TEST_P(MalformedTranscript, NamesTheLineAndTheFault) {
+TEST_P(TranscriptRecordsMalformedTranscript, NamesTheLineAndTheFault) {
   const MalformedCase& malformed = GetParam();
   std::vector<std::string> lines = lines_of(written_transcript());
   const std::size_t index = static_cast<std::size_t>(malformed.edited_line) - 1;
@@ -168,7 +168,7 @@ TEST_P(MalformedTranscript, NamesTheLineAndTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedTranscript,
+    Cases, TranscriptRecordsMalformedTranscript,
     ::testing::Values(
         MalformedCase{"unknown reason", 2, "=== screen 1 waiting cursor 1,1", 2,
                       "a screen heading is"},

@@ -34,9 +34,9 @@ struct BoundsCase {
   std::string after;   // bytes put after it
 };
 
-class LocateArchiveTest : public testing::TestWithParam<BoundsCase> {};
+class CentralDirectoryLocateArchive : public testing::TestWithParam<BoundsCase> {};
 
-TEST_P(LocateArchiveTest, FindsTheArchiveInsideTheFile) {
+TEST_P(CentralDirectoryLocateArchive, FindsTheArchiveInsideTheFile) {
   const std::vector<std::byte> archive = fixture();
   std::vector<std::byte> file(GetParam().before, std::byte{'M'});
   file.insert(file.end(), archive.begin(), archive.end());
@@ -60,7 +60,7 @@ TEST_P(LocateArchiveTest, FindsTheArchiveInsideTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, LocateArchiveTest,
+    Files, CentralDirectoryLocateArchive,
     testing::Values(BoundsCase{"the archive alone", 0, ""},
                     // A download padded with Ctrl-Z to its 128-byte block.
                     BoundsCase{"padding", 0, std::string(93, '\x1a')},
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundsCase{"a program before and padding after", 512,
                                std::string(127, '\x1a')}));
 
-TEST(LocateArchiveTest, TellsNoArchiveFromADamagedOne) {
+TEST(CentralDirectoryLocateArchive, TellsNoArchiveFromADamagedOne) {
   const auto none = locate(bytes_of("this is no archive, only text"));
   ASSERT_TRUE(std::holds_alternative<ArchiveFault>(none));
   EXPECT_EQ(std::get<ArchiveFault>(none).kind, ArchiveFault::Kind::not_an_archive);
@@ -84,7 +84,7 @@ TEST(LocateArchiveTest, TellsNoArchiveFromADamagedOne) {
   EXPECT_EQ(std::get<ArchiveFault>(damaged).kind, ArchiveFault::Kind::damaged);
 }
 
-TEST(CheckLocalHeaderTest, SaysWhatDoesNotMatch) {
+TEST(CentralDirectoryCheckLocalHeader, SaysWhatDoesNotMatch) {
   const std::vector<std::byte> archive = fixture();
   const ArchiveBounds bounds = std::get<ArchiveBounds>(locate(archive));
   const auto entries = std::get<std::vector<CentralEntry>>(read_central_directory(
@@ -120,7 +120,7 @@ TEST(CheckLocalHeaderTest, SaysWhatDoesNotMatch) {
   EXPECT_EQ(std::get<std::string>(moved), "no local header where the central directory puts it");
 }
 
-TEST(ReadCentralDirectoryTest, RefusesADirectoryThatEndsInsideAnEntry) {
+TEST(CentralDirectoryRead, RefusesADirectoryThatEndsInsideAnEntry) {
   const std::vector<std::byte> archive = fixture();
   const ArchiveBounds bounds = std::get<ArchiveBounds>(locate(archive));
   const auto directory = std::span(archive).subspan(bounds.directory_offset, bounds.directory_size);

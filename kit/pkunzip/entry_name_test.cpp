@@ -12,9 +12,9 @@ struct SafeCase {
   bool is_directory;
 };
 
-class SafeEntryTest : public testing::TestWithParam<SafeCase> {};
+class EntryNameSafeEntry : public testing::TestWithParam<SafeCase> {};
 
-TEST_P(SafeEntryTest, PlacesTheEntryBelowTheTarget) {
+TEST_P(EntryNameSafeEntry, PlacesTheEntryBelowTheTarget) {
   const CheckedEntry checked = check_entry_name(GetParam().name, false);
   ASSERT_EQ(checked.refusal, Refusal::none);
   EXPECT_EQ(checked.path->directories, GetParam().directories);
@@ -23,7 +23,7 @@ TEST_P(SafeEntryTest, PlacesTheEntryBelowTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, SafeEntryTest,
+    Names, EntryNameSafeEntry,
     testing::Values(SafeCase{"tblscanb.bat", {}, "tblscanb.bat", false},
                     SafeCase{"data/qv/users.dbs", {"data", "qv"}, "users.dbs", false},
                     SafeCase{"data\\x.dat", {"data"}, "x.dat", false},
@@ -40,15 +40,15 @@ struct RefusedCase {
   Refusal refusal;
 };
 
-class RefusedEntryTest : public testing::TestWithParam<RefusedCase> {};
+class EntryNameRefusedEntry : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedEntryTest, RefusesNamesThatLeaveTheTarget) {
+TEST_P(EntryNameRefusedEntry, RefusesNamesThatLeaveTheTarget) {
   const CheckedEntry checked = check_entry_name(GetParam().name, GetParam().is_link);
   EXPECT_EQ(checked.refusal, GetParam().refusal);
   EXPECT_FALSE(checked.path.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RefusedEntryTest,
+INSTANTIATE_TEST_SUITE_P(Names, EntryNameRefusedEntry,
                          testing::Values(RefusedCase{"../evil.bat", false, Refusal::parent},
                                          RefusedCase{"data/../../evil.bat", false, Refusal::parent},
                                          RefusedCase{"data\\..\\..\\evil.bat", false,
@@ -66,10 +66,10 @@ struct RenamedCase {
   const char* dos_path;  // where it is written below the target
 };
 
-class RenamedEntryTest : public testing::TestWithParam<RenamedCase> {};
+class EntryNameRenamedEntry : public testing::TestWithParam<RenamedCase> {};
 
 // A name that DOS cannot hold is no reason to refuse the archive: it is written under a DOS name.
-TEST_P(RenamedEntryTest, MakesADosNameOfIt) {
+TEST_P(EntryNameRenamedEntry, MakesADosNameOfIt) {
   const CheckedEntry checked = check_entry_name(GetParam().name, false);
   ASSERT_EQ(checked.refusal, Refusal::none) << GetParam().name;
   EXPECT_TRUE(checked.path->directory_renamed || checked.path->file_renamed) << GetParam().name;
@@ -77,7 +77,7 @@ TEST_P(RenamedEntryTest, MakesADosNameOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, RenamedEntryTest,
+    Names, EntryNameRenamedEntry,
     testing::Values(RenamedCase{"proj/.gitignore", "PROJ\\_GITIGNO"},
                     RenamedCase{".label", "_LABEL"}, RenamedCase{"a/.state", "A\\_STATE"},
                     RenamedCase{"..hidden.txt", "__HIDDEN.TXT"},
@@ -108,7 +108,7 @@ TEST(EntryNameTest, ADosNameIsNotReportedAsRenamed) {
   }
 }
 
-TEST(EntryMatchesTest, MatchesFileNamesOrWholePaths) {
+TEST(EntryNameMatches, MatchesFileNamesOrWholePaths) {
   EXPECT_TRUE(entry_matches("*.bat", "sub/TBLSCANB.BAT"));
   EXPECT_TRUE(entry_matches("TBLSCAN*.*", "tblscan.exe"));
   EXPECT_FALSE(entry_matches("*.bat", "tblscan.exe"));

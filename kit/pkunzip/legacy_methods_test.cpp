@@ -56,9 +56,9 @@ std::uint32_t crc_of(const std::vector<std::byte>& bytes) {
   return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
 }
 
-class LegacyFixtureTest : public testing::TestWithParam<const char*> {};
+class LegacyMethodsFixture : public testing::TestWithParam<const char*> {};
 
-TEST_P(LegacyFixtureTest, EveryEntryDecodesToItsSizeAndCrc) {
+TEST_P(LegacyMethodsFixture, EveryEntryDecodesToItsSizeAndCrc) {
   int decoded_count = 0;
   for (const StoredEntry& stored : stored_entries(GetParam())) {
     if (stored.entry.method == 0) continue;
@@ -73,7 +73,7 @@ TEST_P(LegacyFixtureTest, EveryEntryDecodesToItsSizeAndCrc) {
   EXPECT_GT(decoded_count, 0);
 }
 
-TEST_P(LegacyFixtureTest, DamagedDataIsReportedOrFailsItsCrc) {
+TEST_P(LegacyMethodsFixture, DamagedDataIsReportedOrFailsItsCrc) {
   for (const StoredEntry& stored : stored_entries(GetParam())) {
     if (stored.entry.method == 0) continue;
     // Cut short: the decoder must say so rather than make bytes from nothing.
@@ -93,7 +93,7 @@ TEST_P(LegacyFixtureTest, DamagedDataIsReportedOrFailsItsCrc) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, LegacyFixtureTest,
+INSTANTIATE_TEST_SUITE_P(Fixtures, LegacyMethodsFixture,
                          testing::Values("example-s.zip", "HWSHRINK.ZIP", "example-r.zip",
                                          "HWREDUCE.ZIP", "example-i.zip", "HWIMPODE.ZIP",
                                          "test_read_format_zip_implode.zip"));

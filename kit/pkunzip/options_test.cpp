@@ -5,7 +5,7 @@
 namespace unzip {
 namespace {
 
-TEST(ParseArgumentsTest, ReadsOptionsThenTheArchiveAndTheRest) {
+TEST(OptionsParseArguments, ReadsOptionsThenTheArchiveAndTheRest) {
   auto parsed = parse_arguments("-o -d A:\\tblscan.dvn C:\\QV *.BAT");
   ASSERT_TRUE(std::holds_alternative<Arguments>(parsed));
   const Arguments& arguments = std::get<Arguments>(parsed);
@@ -16,7 +16,7 @@ TEST(ParseArgumentsTest, ReadsOptionsThenTheArchiveAndTheRest) {
   EXPECT_EQ(arguments.rest, (std::vector<std::string>{"C:\\QV", "*.BAT"}));
 }
 
-TEST(ParseArgumentsTest, TakesOptionsRunTogetherAndWithSlashes) {
+TEST(OptionsParseArguments, TakesOptionsRunTogetherAndWithSlashes) {
   const Arguments arguments = std::get<Arguments>(parse_arguments("/OD -v x"));
   EXPECT_EQ(arguments.overwrite, Overwrite::yes);
   EXPECT_EQ(arguments.directories, Directories::recreate);
@@ -25,7 +25,7 @@ TEST(ParseArgumentsTest, TakesOptionsRunTogetherAndWithSlashes) {
   EXPECT_EQ(std::get<Arguments>(parse_arguments("  A:\\X.ZIP  C:\\QV")).archive, "A:\\X.ZIP");
 }
 
-TEST(ParseArgumentsTest, RefusesUnknownOptionsAndAMissingArchive) {
+TEST(OptionsParseArguments, RefusesUnknownOptionsAndAMissingArchive) {
   for (const char* tail : {"-q x.zip", "-oq x.zip", "- x.zip", "", "-o"}) {
     EXPECT_TRUE(std::holds_alternative<ArgumentError>(parse_arguments(tail))) << tail;
   }
@@ -38,9 +38,9 @@ struct TargetCase {
   std::size_t name_count;
 };
 
-class SelectTargetTest : public testing::TestWithParam<TargetCase> {};
+class OptionsSelectTarget : public testing::TestWithParam<TargetCase> {};
 
-TEST_P(SelectTargetTest, TellsTheTargetFromEntryNames) {
+TEST_P(OptionsSelectTarget, TellsTheTargetFromEntryNames) {
   const Selection selection =
       select_target(GetParam().rest, [](std::string_view path) { return path == "DATA"; });
   ASSERT_EQ(selection.target.has_value(), GetParam().target != nullptr);
@@ -50,7 +50,7 @@ TEST_P(SelectTargetTest, TellsTheTargetFromEntryNames) {
   EXPECT_EQ(selection.names.size(), GetParam().name_count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, SelectTargetTest,
+INSTANTIATE_TEST_SUITE_P(Words, OptionsSelectTarget,
                          testing::Values(TargetCase{{}, nullptr, 0},
                                          TargetCase{{"C:\\QV"}, "C:\\QV", 0},
                                          TargetCase{{"C:"}, "C:", 0},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Words, SelectTargetTest,
                                          TargetCase{{"DATA", "*.DBS"}, "DATA", 1},
                                          TargetCase{{"*.DBS", "X.DAT"}, nullptr, 2}));
 
-TEST(DefaultExtensionTest, AddsZipOnlyWithoutAnExtension) {
+TEST(OptionsDefaultExtension, AddsZipOnlyWithoutAnExtension) {
   EXPECT_EQ(with_default_extension("A:\\TBLSCAN"), "A:\\TBLSCAN.ZIP");
   EXPECT_EQ(with_default_extension("A:\\TBLSCAN.DVN"), "A:\\TBLSCAN.DVN");
   EXPECT_EQ(with_default_extension("A:\\V1.0\\DATA"), "A:\\V1.0\\DATA.ZIP");

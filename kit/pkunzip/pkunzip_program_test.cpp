@@ -36,9 +36,9 @@ std::vector<std::string> files_below(const std::filesystem::path& directory) {
   return files;
 }
 
-class PkunzipTest : public testing::Test {
+class PkunzipProgram : public testing::Test {
  protected:
-  explicit PkunzipTest(std::string_view machine_ini = "[drives]\na = disks/one\nc = c\n")
+  explicit PkunzipProgram(std::string_view machine_ini = "[drives]\na = disks/one\nc = c\n")
       : machine_(machine_ini) {
     std::filesystem::create_directories(machine_.path("c/QV"));
   }
@@ -54,7 +54,7 @@ class PkunzipTest : public testing::Test {
   TemporaryMachine machine_;
 };
 
-TEST_F(PkunzipTest, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
+TEST_F(PkunzipProgram, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
   const std::string binary("\x00\x01\xff\r\n\x1a tail", 11);
   ASSERT_TRUE(write_test_zip(archive(), {{"readme.txt", "read me\r\n"},
                                          {"data/", ""},
@@ -74,7 +74,7 @@ TEST_F(PkunzipTest, UnpacksFilesAndDirectoriesAsTheyWerePacked) {
 }
 
 // DOS has no execute permission, but the machine runs only host executables.
-TEST_F(PkunzipTest, AProgramPackedOnUnixIsUnpackedAsAProgram) {
+TEST_F(PkunzipProgram, AProgramPackedOnUnixIsUnpackedAsAProgram) {
   TestEntry program{"tool.exe", "#!/bin/sh\nexit 7\n"};
   program.program = true;
   ASSERT_TRUE(write_test_zip(archive(), {program, {"notes.txt", "#!/bin/sh\nexit 0\n"}}));
@@ -90,7 +90,7 @@ TEST_F(PkunzipTest, AProgramPackedOnUnixIsUnpackedAsAProgram) {
       run_on_machine(built_program("command"), "/cC:\\QV\\TOOL", machine_.directory()).status(), 7);
 }
 
-TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
+TEST_F(PkunzipProgram, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
   ASSERT_TRUE(write_test_zip(archive(), {{"data/users.dbs", "u"}, {"go.bat", "g"}}));
   ASSERT_TRUE(machine_.machine().update_state(
       [](dos::MachineState& state) { state.current_directories['C'] = "\\QV"; }));
@@ -99,7 +99,7 @@ TEST_F(PkunzipTest, WithoutDirectoriesEveryFileGoesIntoTheTarget) {
   EXPECT_EQ(files_below(machine_.path("c/QV")), (std::vector<std::string>{"USERS.DBS"}));
 }
 
-TEST_F(PkunzipTest, KeepsExistingFilesUnlessToldToOverwrite) {
+TEST_F(PkunzipProgram, KeepsExistingFilesUnlessToldToOverwrite) {
   ASSERT_TRUE(write_test_zip(archive(), {{"vers.dat", "new"}, {"other.dat", "other"}}));
   machine_.write_file("c/QV/vers.dat", "old");
   ProgramRun run = pkunzip("A:\\TEST.ZIP C:\\QV");
@@ -113,7 +113,7 @@ TEST_F(PkunzipTest, KeepsExistingFilesUnlessToldToOverwrite) {
   EXPECT_EQ(machine_.read_file("c/QV/vers.dat"), "new");
 }
 
-TEST_F(PkunzipTest, MembersThatMeetInOneEightDotThreeNameAreTreatedAsAnExistingFile) {
+TEST_F(PkunzipProgram, MembersThatMeetInOneEightDotThreeNameAreTreatedAsAnExistingFile) {
   ASSERT_TRUE(write_test_zip(archive(), {{"longname1.txt", "first"}, {"longname2.txt", "second"}}));
   ProgramRun run = pkunzip("A:\\TEST.ZIP C:\\QV");
   EXPECT_EQ(run.status(), exit_code::warning);
@@ -131,7 +131,7 @@ TEST_F(PkunzipTest, MembersThatMeetInOneEightDotThreeNameAreTreatedAsAnExistingF
   EXPECT_EQ(machine_.read_file("c/QV/LONGNAME.TXT"), "second");
 }
 
-TEST_F(PkunzipTest, AReadOnlyFileIsNotOverwritten) {
+TEST_F(PkunzipProgram, AReadOnlyFileIsNotOverwritten) {
   ASSERT_TRUE(write_test_zip(archive(), {{"vers.dat", "new"}}));
   machine_.write_file("c/QV/VERS.DAT", "old");
   std::filesystem::permissions(machine_.path("c/QV/VERS.DAT"), std::filesystem::perms::owner_read);
@@ -141,9 +141,9 @@ TEST_F(PkunzipTest, AReadOnlyFileIsNotOverwritten) {
   EXPECT_EQ(machine_.read_file("c/QV/VERS.DAT"), "old");
 }
 
-class HostileArchiveTest : public PkunzipTest, public testing::WithParamInterface<TestEntry> {};
+class PkunzipProgramHostileArchive : public PkunzipProgram, public testing::WithParamInterface<TestEntry> {};
 
-TEST_P(HostileArchiveTest, IsRefusedWithNothingWritten) {
+TEST_P(PkunzipProgramHostileArchive, IsRefusedWithNothingWritten) {
   ASSERT_TRUE(write_test_zip(archive(), {{"first.txt", "harmless"}, GetParam()}));
   const std::vector<std::string> before = files_below(machine_.directory());
   for (const char* options : {"-o", "-o -d"}) {
@@ -156,16 +156,16 @@ TEST_P(HostileArchiveTest, IsRefusedWithNothingWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, HostileArchiveTest,
+    Entries, PkunzipProgramHostileArchive,
     testing::Values(TestEntry{"../../evil.bat", "x"}, TestEntry{"qv/../../../evil.bat", "x"},
                     TestEntry{"/tmp/evil.bat", "x"}, TestEntry{"C:\\AUTOEXEC.BAT", "x"},
                     TestEntry{"..\\..\\evil.bat", "x"}, TestEntry{"escape", "/etc", true}));
 
 // A target whose host directory holds links to places outside it, on the same drive (which
 // the machine itself allows).
-class LinkedTargetTest : public PkunzipTest {
+class PkunzipProgramLinkedTarget : public PkunzipProgram {
  protected:
-  LinkedTargetTest() {
+  PkunzipProgramLinkedTarget() {
     std::filesystem::create_directories(machine_.path("c/T2"));
     std::filesystem::create_directories(machine_.path("c/OTHER"));
     machine_.write_file("c/VICTIM.TXT", "victim");
@@ -175,7 +175,7 @@ class LinkedTargetTest : public PkunzipTest {
   }
 };
 
-TEST_F(LinkedTargetTest, NothingIsWrittenOutsideTheTarget) {
+TEST_F(PkunzipProgramLinkedTarget, NothingIsWrittenOutsideTheTarget) {
   struct LinkCase {
     TestEntry entry;
     const char* options;
@@ -200,7 +200,7 @@ TEST_F(LinkedTargetTest, NothingIsWrittenOutsideTheTarget) {
   }
 }
 
-TEST_F(PkunzipTest, AFailedReplacementKeepsTheOldFile) {
+TEST_F(PkunzipProgram, AFailedReplacementKeepsTheOldFile) {
   ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", std::string(5000, 'a')}}));
   std::string bytes = read_host_file(archive());
   bytes[30 + 5 + 2] ^= 0x55;  // into the compressed data, after the local header and the name
@@ -212,7 +212,7 @@ TEST_F(PkunzipTest, AFailedReplacementKeepsTheOldFile) {
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{"A.TXT"});
 }
 
-TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
+TEST_F(PkunzipProgram, ReportsEachFailureWithItsOwnExitCode) {
   ASSERT_TRUE(write_test_zip(archive("GOOD.ZIP"), {{"a.txt", std::string(5000, 'a')}}));
   const std::string good = read_host_file(archive("GOOD.ZIP"));
   std::ofstream(archive("JUNK.ZIP"), std::ios::binary) << "this is no archive at all";
@@ -261,7 +261,7 @@ TEST_F(PkunzipTest, ReportsEachFailureWithItsOwnExitCode) {
 
 // A temporary file that no run holds is what a killed run left; the next run that writes into
 // its directory removes it, and leaves the one that a running extraction holds.
-TEST_F(PkunzipTest, RemovesTheTemporaryFilesOfAKilledRunWhereItWrites) {
+TEST_F(PkunzipProgram, RemovesTheTemporaryFilesOfAKilledRunWhereItWrites) {
   ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", "new"}}));
   std::filesystem::create_directories(machine_.path("c/OTHER"));
   for (const char* name : {"c/QV/~PK01234.TMP", "c/QV/~PK99999.TMP", "c/QV/~PK0123X.TMP",
@@ -279,7 +279,7 @@ TEST_F(PkunzipTest, RemovesTheTemporaryFilesOfAKilledRunWhereItWrites) {
   EXPECT_TRUE(machine_.exists("c/OTHER/~PK01234.TMP"));
 }
 
-TEST_F(PkunzipTest, ADamagedEntryIsReportedAndNotLeftBehind) {
+TEST_F(PkunzipProgram, ADamagedEntryIsReportedAndNotLeftBehind) {
   ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", std::string(5000, 'a')}}));
   std::string bytes = read_host_file(archive());
   // The compressed data begins after the 30-byte local header and the name.
@@ -291,12 +291,12 @@ TEST_F(PkunzipTest, ADamagedEntryIsReportedAndNotLeftBehind) {
   EXPECT_EQ(pkunzip("-t A:\\TEST.ZIP").status(), exit_code::damaged_entry);
 }
 
-class FullDiskTest : public PkunzipTest {
+class PkunzipProgramFullDisk : public PkunzipProgram {
  protected:
-  FullDiskTest() : PkunzipTest("[drives]\na = disks/one\nc = c\n[capacity]\nc = 20000\n") {}
+  PkunzipProgramFullDisk() : PkunzipProgram("[drives]\na = disks/one\nc = c\n[capacity]\nc = 20000\n") {}
 };
 
-TEST_F(FullDiskTest, StopsWithDiskFullAndLeavesNoPartialFile) {
+TEST_F(PkunzipProgramFullDisk, StopsWithDiskFullAndLeavesNoPartialFile) {
   ASSERT_TRUE(
       write_test_zip(archive(), {{"small.txt", "s"}, {"big.dat", std::string(50000, 'b')}}));
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
@@ -306,7 +306,7 @@ TEST_F(FullDiskTest, StopsWithDiskFullAndLeavesNoPartialFile) {
   EXPECT_FALSE(machine_.exists("c/QV/BIG.DAT"));
 }
 
-TEST_F(FullDiskTest, AReplacementThatDoesNotFitKeepsTheOldFile) {
+TEST_F(PkunzipProgramFullDisk, AReplacementThatDoesNotFitKeepsTheOldFile) {
   ASSERT_TRUE(write_test_zip(archive(), {{"big.dat", std::string(50000, 'b')}}));
   machine_.write_file("c/QV/BIG.DAT", "old");
   const ProgramRun run = pkunzip("-o A:\\TEST.ZIP C:\\QV");
@@ -315,7 +315,7 @@ TEST_F(FullDiskTest, AReplacementThatDoesNotFitKeepsTheOldFile) {
   EXPECT_EQ(files_below(machine_.path("c/QV")), std::vector<std::string>{"BIG.DAT"});
 }
 
-TEST_F(PkunzipTest, ListsAndTestsWithoutWriting) {
+TEST_F(PkunzipProgram, ListsAndTestsWithoutWriting) {
   ASSERT_TRUE(write_test_zip(archive(), {{"a.txt", "abc"}, {"sub/b.txt", "de"}}));
   ProgramRun run = pkunzip("-v A:\\TEST.ZIP");
   EXPECT_EQ(run.status(), exit_code::success);

@@ -5,7 +5,7 @@
 namespace reboot {
 namespace {
 
-TEST(RecordRestartTest, CountsTheRestartAndPutsEveryDriveAtItsRoot) {
+TEST(RestartRecordRestart, CountsTheRestartAndPutsEveryDriveAtItsRoot) {
   dos::MachineState state;
   state.current_drive = 'A';
   state.current_directories = {{'C', "\\QV\\BIN"}, {'A', "\\X"}};
