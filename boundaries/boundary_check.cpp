@@ -144,6 +144,12 @@ int main(int argc, char** argv) {
     std::printf("%s: test support belongs in a testing/ folder\n", file.c_str());
     ++breach_count;
   }
+  if (const std::vector<std::string> ring = graph.link_cycle(); !ring.empty()) {
+    std::string names;
+    for (const std::string& name : ring) names += (names.empty() ? "" : " -> ") + name;
+    std::printf("libraries link each other in a ring: %s\n", names.c_str());
+    ++breach_count;
+  }
   for (const fs::path& file : source_files(root)) {
     if (!read_text(root / file, text)) {
       std::fprintf(stderr, "boundary_check: %s cannot be read\n", file.c_str());

@@ -135,4 +135,36 @@ std::vector<const Target*> TargetGraph::owners_of(const std::filesystem::path& f
   return owners;
 }
 
+std::vector<std::string> TargetGraph::link_cycle() const {
+  // Depth first over the libraries of the build; a link back to a library still on the path
+  // closes a ring.
+  enum class Mark { on_path, done };
+  std::map<std::string, Mark, std::less<>> marks;
+  std::vector<std::string> path;
+  std::vector<std::string> ring;
+  auto visit = [&](auto& self, const std::string& name) -> bool {
+    marks[name] = Mark::on_path;
+    path.push_back(name);
+    for (const std::string& library : targets_.at(name).links) {
+      const auto linked = targets_.find(library);
+      if (linked == targets_.end() || !linked->second.is_library()) continue;
+      const auto mark = marks.find(library);
+      if (mark == marks.end()) {
+        if (self(self, library)) return true;
+      } else if (mark->second == Mark::on_path) {
+        ring.assign(std::find(path.begin(), path.end(), library), path.end());
+        ring.push_back(library);
+        return true;
+      }
+    }
+    path.pop_back();
+    marks[name] = Mark::done;
+    return false;
+  };
+  for (const std::string& name : order_) {
+    if (targets_.at(name).is_library() && !marks.contains(name) && visit(visit, name)) break;
+  }
+  return ring;
+}
+
 }  // namespace boundaries

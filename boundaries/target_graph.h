@@ -48,6 +48,10 @@ class TargetGraph {
   // outside a testing/ folder, where test support lives.
   std::vector<std::filesystem::path> test_support_outside_testing() const;
 
+  // A ring of libraries of the build that link each other, as the names along it with the
+  // first again at the end ("a", "b", "a"); empty when the links point one way.
+  std::vector<std::string> link_cycle() const;
+
  private:
   std::map<std::string, Target, std::less<>> targets_;
   std::vector<std::string> order_;  // names as declared

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace boundaries {
 namespace {
@@ -80,6 +81,27 @@ TEST(TargetGraph, FindsTestSupportOutsideATestingFolder) {
   ASSERT_TRUE(std::holds_alternative<TargetGraph>(parsed));
   EXPECT_EQ(std::get<TargetGraph>(parsed).test_support_outside_testing(),
             (std::vector<std::filesystem::path>{"store/fixture_extra.cpp"}));
+}
+
+TEST(TargetGraph, FindsARingOfLibrariesThatLinkEachOther) {
+  EXPECT_TRUE(parsed_house().link_cycle().empty());
+
+  // Programs and outside libraries close no ring; a library's private link does.
+  auto parsed = TargetGraph::parse(
+      "target\tmachine\tSTATIC_LIBRARY\tdos\n"
+      "target\tscreen\tSTATIC_LIBRARY\tdos/console\n"
+      "target\tfont\tSTATIC_LIBRARY\tdos\n"
+      "target\tpc\tEXECUTABLE\tdos\n"
+      "link\tpc\tmachine\n"
+      "link\tmachine\tfont\n"
+      "link\tmachine\tPkgConfig::INIH\n"
+      "link\tscreen\tmachine\n"
+      "link\tfont\tscreen\n"
+      "link\tscreen\tpc\n",
+      "/src");
+  ASSERT_TRUE(std::holds_alternative<TargetGraph>(parsed));
+  EXPECT_EQ(std::get<TargetGraph>(parsed).link_cycle(),
+            (std::vector<std::string>{"machine", "font", "screen", "machine"}));
 }
 
 TEST(TargetGraph, RefusesALineItCannotRead) {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 #include "dos/dos_names.h"
 #include "dos/errors.h"
 #include "dos/files_internal.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/small_file.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 
 namespace dos {
 

@@ -69,7 +69,4 @@ class Screen {
 // multiple of 8, every other byte (control bytes too) as its CP437 glyph.
 void write_console_output(Screen& screen, std::string_view bytes);
 
-// CP437 to Unicode, for the terminal and the transcript.
-char32_t cp437_to_unicode(std::uint8_t character);
-
 }  // namespace dos

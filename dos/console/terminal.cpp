@@ -20,7 +20,7 @@
 #include <thread>
 #include <utility>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 #include "dos/console/fatal_signals.h"
 #include "dos/console/terminal_colours.h"
 #include "dos/console/terminal_keys.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 
 namespace dos {
 

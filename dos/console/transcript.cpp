@@ -1,6 +1,6 @@
 #include "dos/console/transcript.h"
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 
 namespace dos {
 

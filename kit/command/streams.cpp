@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 #include "dos/standard_input.h"
 
 namespace shell {

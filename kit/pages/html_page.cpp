@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 #include "kit/pages/text_colours.h"
 
 namespace pages {

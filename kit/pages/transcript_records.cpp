@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 
 namespace pages {
 

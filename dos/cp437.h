@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "dos/console/screen.h"
-
 namespace dos {
+
+// The Unicode character that the screen shows for CP437 code CHARACTER, control codes too,
+// for the terminal and the transcript.
+char32_t cp437_to_unicode(std::uint8_t character);
 
 // The CP437 code of a Unicode character: ASCII as itself, the rest by the glyph table that
 // cp437_to_unicode uses. None when code page 437 has no such character.

@@ -1,4 +1,4 @@
-#include "dos/console/cp437.h"
+#include "dos/cp437.h"
 
 #include <gtest/gtest.h>
 
