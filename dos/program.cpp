@@ -102,6 +102,10 @@ class SpawnSettings {
     posix_spawn_file_actions_destroy(&actions_);
   }
   void redirect(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
+  // The child changes to FOLDER before the program starts (the path is copied).
+  void start_in(const std::filesystem::path& folder) {
+    posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
+  }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
   const posix_spawnattr_t* attributes() const { return &attributes_; }
 
@@ -115,9 +119,26 @@ std::uint16_t exit_word(int status) {
   return static_cast<std::uint16_t>(WEXITSTATUS(status) & 0xFF);
 }
 
+// The host folder of the current directory of the current drive. A DOS program's relative
+// names resolve there, so a host program starts there rather than where its caller runs.
+// Errors: those of the path (3 for a current directory that is gone, 152 for an empty drive).
+Result<std::filesystem::path> current_host_folder(const Machine& machine) {
+  Result<ResolvedPath> folder =
+      resolve_path(machine, current_directory(machine, machine.current_drive()));
+  DOS_TRY(folder);
+  std::error_code failure;
+  if (!folder->exists || !std::filesystem::is_directory(folder->host, failure)) {
+    return Failure{error::path_not_found};
+  }
+  return folder->host;
+}
+
 Result<std::uint16_t> spawn_and_wait(const Machine& machine, const std::filesystem::path& host,
                                      std::string_view tail, const StandardStreams& streams) {
+  Result<std::filesystem::path> folder = current_host_folder(machine);
+  DOS_TRY(folder);
   SpawnSettings settings;
+  settings.start_in(*folder);
   StreamDescriptor input;
   StreamDescriptor output;
   if (streams.input) {

@@ -33,6 +33,8 @@ struct StandardStreams {
 // waits for it. Its exit word tells how it ended: the exit status in the low byte, 0 (normal)
 // or 1 (ended by a signal) in the high byte; the DOS error code when it could not be started. The
 // child sees the machine through DOS_MACHINE, and does not inherit DOS_KEYS or DOS_TRANSCRIPT.
+// It starts in the host folder of the current directory of the current drive, where its
+// relative names belong (error 3 when that directory is gone).
 // Nothing passes through a host shell. The caller hands the terminal over (Console::run_program
 // does).
 Result<std::uint16_t> run_program(const Machine& machine, std::string_view program,

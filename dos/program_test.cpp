@@ -122,6 +122,63 @@ TEST_F(ProgramTest, RedirectsTheStandardStreams) {
   EXPECT_EQ(run_program(machine_, "C:\\CAT", "", streams).error(), 2);
 }
 
+// Makes FOLDER the process's working directory until the end of the scope.
+class ScopedWorkingDirectory {
+ public:
+  explicit ScopedWorkingDirectory(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
+  ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
+  ~ScopedWorkingDirectory() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(ProgramTest, AProgramStartsInTheCurrentDirectoryOfTheCurrentDrive) {
+  // Stands for a DOS program that writes a file by a relative name.
+  constexpr std::string_view relative_writer = "#!/bin/sh\necho made > MADE.TXT\n";
+  temporary_.write_program("c/bin/WRITER.EXE", relative_writer);
+  temporary_.write_program("c/bin/WRITE.BAT", relative_writer);
+  temporary_.write_program("c/COMMAND.COM", relative_writer);
+  ScopedVariable interpreter("COMSPEC", "C:\\COMMAND.COM");
+  std::filesystem::create_directories(temporary_.path("c/qv/Data"));
+  test_support::TemporaryDirectory caller("caller");
+  ScopedWorkingDirectory working(caller.path());
+
+  struct Case {
+    std::string current;  // the current directory of C:, "" for the root
+    std::string program;
+    std::string written;  // where MADE.TXT must land, relative to the machine
+  };
+  const Case cases[] = {
+      {"", "C:\\BIN\\WRITER", "c/MADE.TXT"},
+      {"\\QV\\DATA", "C:\\BIN\\WRITER", "c/qv/Data/MADE.TXT"},
+      {"\\QV", "\\BIN\\WRITE.BAT", "c/qv/MADE.TXT"},
+  };
+  for (const Case& test : cases) {
+    ASSERT_TRUE(machine_.update_state([&](MachineState& state) {
+      if (test.current.empty()) {
+        state.current_directories.erase('C');
+      } else {
+        state.current_directories['C'] = test.current;
+      }
+    }));
+    EXPECT_EQ(run_program(machine_, test.program, "").error(), 0) << test.program;
+    EXPECT_EQ(temporary_.read_file(test.written), "made\n") << test.current;
+    std::filesystem::remove(temporary_.path(test.written));
+    EXPECT_TRUE(std::filesystem::is_empty(caller.path())) << test.current;
+  }
+
+  // A current directory that is gone starts nothing, and nowhere else.
+  ASSERT_TRUE(machine_.update_state(
+      [](MachineState& state) { state.current_directories['C'] = "\\GONE"; }));
+  EXPECT_EQ(run_program(machine_, "C:\\BIN\\WRITER", "").error(), 3);
+  EXPECT_TRUE(std::filesystem::is_empty(caller.path()));
+}
+
 TEST(ProgramCommandTail, JoinsTheArgumentsWithBlanks) {
   char program[] = "install";
   char first[] = "/c";
