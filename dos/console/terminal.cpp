@@ -20,10 +20,10 @@
 #include <thread>
 #include <utility>
 
-#include "dos/cp437.h"
 #include "dos/console/fatal_signals.h"
 #include "dos/console/terminal_colours.h"
 #include "dos/console/terminal_keys.h"
+#include "dos/cp437.h"
 #include "dos/errors.h"
 
 namespace dos {
