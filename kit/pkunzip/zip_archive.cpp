@@ -19,6 +19,21 @@
 
 namespace unzip {
 
+namespace {
+
+// Gives BUFFER exactly SIZE bytes. A buffer that must grow lets its old bytes go first and
+// takes no more than it needs: a vector's own growth would hold the old block and the new one
+// at once, and up to twice SIZE, which is what bounds the tool's peak memory.
+void resize_exactly(std::vector<std::byte>& buffer, std::size_t size) {
+  if (size > buffer.capacity()) {
+    buffer = std::vector<std::byte>();
+    buffer.reserve(size);
+  }
+  buffer.resize(size);
+}
+
+}  // namespace
+
 // The archive's file as libzip reads it: only the bytes from the archive's start to its end,
 // whatever the file holds around them.
 struct ZipArchive::Source {
@@ -283,7 +298,7 @@ ZipProblem ZipArchive::read_stored_data(const ZipEntry& entry, std::string& mess
     message = zip_strerror(handle_);
     return ZipProblem::damaged;
   }
-  stored_.resize(entry.compressed_size);
+  resize_exactly(stored_, entry.compressed_size);
   std::size_t filled = 0;
   while (filled < stored_.size()) {
     const zip_int64_t count = zip_fread(file, stored_.data() + filled, stored_.size() - filled);
@@ -306,7 +321,7 @@ ZipProblem ZipArchive::stream_entry(const ZipEntry& entry, const EntrySink& sink
     message = zip_strerror(handle_);
     return ZipProblem::damaged;
   }
-  unpacked_.resize(block_bytes);
+  resize_exactly(unpacked_, block_bytes);
   ZipProblem problem = ZipProblem::none;
   while (true) {
     const zip_int64_t count = zip_fread(file, unpacked_.data(), unpacked_.size());
@@ -336,7 +351,7 @@ ZipProblem ZipArchive::read_entry(const ZipEntry& entry, const EntrySink& sink,
   }
   const std::size_t size = static_cast<std::size_t>(entry.size);
   if (entry.method == method_deflate) {
-    unpacked_.resize(size);
+    resize_exactly(unpacked_, size);
     std::size_t made = 0;
     const libdeflate_result inflated = libdeflate_deflate_decompress(
         inflater_, stored_.data(), stored_.size(), unpacked_.data(), size, &made);
