@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "dos/errors.h"
 #include "dos/files.h"
 #include "dos/testing/test_machine.h"
 
@@ -206,6 +207,24 @@ TEST_F(PathTest, InvalidDrivesAndEmptyFloppyDrives) {
   EXPECT_TRUE(resolve_path(machine_, "A:\\X"));
   machine_.eject_disk('A');
   EXPECT_EQ(resolve_path(machine_, "A:\\X").error(), 152);
+}
+
+// A disk whose host directory goes away, or becomes a file, while the process has looked into
+// it is not ready, whatever the path; never a missing path or a new file.
+TEST_F(PathTest, ADiskWhoseDirectoryIsGoneIsNotReady) {
+  temporary_.write_file("c/Qv/bin/tool.exe", "");
+  ASSERT_TRUE(resolve_path(machine_, "C:\\QV\\BIN\\TOOL.EXE"));
+  ASSERT_TRUE(resolve_path(machine_, "C:\\QV\\BIN\\NEW.EXE"));
+  for (const bool becomes_file : {false, true}) {
+    std::filesystem::remove_all(temporary_.path("c"));
+    if (becomes_file) temporary_.write_file("c", "");
+    for (const char* path : {"C:\\QV\\BIN\\TOOL.EXE", "C:\\QV\\BIN\\NEW.EXE", "C:\\QV\\NUL",
+                             "C:\\NEW.TXT", "C:\\", "NEW.TXT"}) {
+      const Result<ResolvedPath> resolved = resolve_path(machine_, path);
+      EXPECT_EQ(resolved ? 0 : resolved.error(), error::drive_not_ready)
+          << path << (becomes_file ? " (a file)" : "");
+    }
+  }
 }
 
 TEST_F(PathTest, AStateFileCannotLeadOutOfTheRootEither) {
