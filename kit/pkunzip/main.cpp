@@ -2,6 +2,7 @@
 // a ZIP archive into a DOS directory.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -35,6 +36,10 @@ constexpr std::string_view help =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The archive reader turns every entry's date into a host time through the C library, which,
+  // with no zone named, looks at the zone file again on every call; naming the file it would
+  // read anyway lets the library read it once.
+  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
   const std::string tail = dos::command_tail(argc, argv);
   if (dos::asks_for_help(tail)) {
     say(help);
