@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -168,6 +169,22 @@ struct FileOpener {
     return file;
   }
 
+  // Gives the open file DESCRIPTOR the host name PATH; false with errno set when it cannot. The
+  // descriptor itself is linked where the kernel lets a process link what it opened (it skips
+  // a lookup under /proc); elsewhere through its entry under /proc.
+  static bool link_descriptor(int descriptor, const std::filesystem::path& path) {
+    static std::atomic<bool> empty_path_links{true};
+    if (empty_path_links.load(std::memory_order_relaxed)) {
+      if (linkat(descriptor, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+      // ENOENT or EPERM from a kernel that allows it only with a capability the process lacks.
+      if (errno != ENOENT && errno != EPERM && errno != EINVAL) return false;
+      empty_path_links.store(false, std::memory_order_relaxed);
+    }
+    const std::string descriptor_path = "/proc/self/fd/" + std::to_string(descriptor);
+    return linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, path.c_str(),
+                  AT_SYMLINK_FOLLOW) == 0;
+  }
+
   static Result<File> unnamed(const Machine& machine, const ResolvedPath& missing) {
     DOS_TRY(take_file_handle(machine));
     const int descriptor = ::open(missing.host.parent_path().c_str(),
@@ -189,10 +206,8 @@ struct FileOpener {
 
   static Status name(File& file, const ResolvedPath& missing) {
     if (file.kind_ != File::Kind::host || !file.unnamed_) return Failure{error::invalid_handle};
-    const std::string descriptor_path = "/proc/self/fd/" + std::to_string(file.descriptor_);
     // The link fails on a taken name, where a rename would replace it.
-    if (linkat(AT_FDCWD, descriptor_path.c_str(), AT_FDCWD, missing.host.c_str(),
-               AT_SYMLINK_FOLLOW) != 0) {
+    if (!link_descriptor(file.descriptor_, missing.host)) {
       return Failure{errno == EEXIST ? error::access_denied : error_from_errno(errno)};
     }
     file.unnamed_ = false;

@@ -41,16 +41,23 @@ bool HostIndex::Stamp::operator==(const Stamp& other) const {
          modified.tv_nsec == other.modified.tv_nsec;
 }
 
-std::optional<HostIndex::Stamp> HostIndex::stamp_of(const std::filesystem::path& directory) {
+std::optional<HostIndex::Stamp> HostIndex::stamp_of(const std::filesystem::path& directory,
+                                                    const struct stat* known) {
   struct stat status {};
-  if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+  if (known != nullptr) {
+    status = *known;
+  } else if (stat(directory.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  if (!S_ISDIR(status.st_mode)) return std::nullopt;
   return Stamp{status.st_dev, status.st_ino, status.st_ctim, status.st_mtim};
 }
 
-HostIndex::Names* HostIndex::indexed(const std::filesystem::path& directory) {
+HostIndex::Names* HostIndex::indexed(const std::filesystem::path& directory,
+                                     const struct stat* status) {
   const auto found = directories_.find(directory.native());
   if (found == directories_.end()) return nullptr;
-  const std::optional<Stamp> now = stamp_of(directory);
+  const std::optional<Stamp> now = stamp_of(directory, status);
   if (!now || !(*now == found->second.stamp)) {
     directories_.erase(found);
     return nullptr;
@@ -76,10 +83,11 @@ HostIndex::Names* HostIndex::read_names(const std::filesystem::path& directory) 
 }
 
 std::optional<HostIndex::Found> HostIndex::find_host_entry(const std::filesystem::path& directory,
-                                                          std::string_view name) {
+                                                          std::string_view name,
+                                                          const struct stat* directory_status) {
   if (name.empty() || name.front() == '.') return std::nullopt;
   const std::lock_guard lock(mutex_);
-  Names* names = indexed(directory);
+  Names* names = indexed(directory, directory_status);
   Found found;
   // The exact name is looked at first, unless a fresh index knows the name only in other
   // cases: then the look goes to those at once. A name that a fresh index does not hold at all

@@ -55,9 +55,11 @@ class HostIndex {
   };
   // The host entry in DIRECTORY that stands for the DOS name NAME: the exact name if it is
   // there, else the least entry equal to it without regard to case. Names beginning with "."
-  // are never found.
+  // are never found. DIRECTORY_STATUS, when given, is what stat(2) has just told of DIRECTORY:
+  // a caller that found the directory has looked at it already.
   std::optional<Found> find_host_entry(const std::filesystem::path& directory,
-                                       std::string_view name);
+                                       std::string_view name,
+                                       const struct stat* directory_status = nullptr);
   // The process has made, or removed, the host entry PATH (a hidden name too: the directory's
   // times still change).
   void entry_added(const std::filesystem::path& path);
@@ -91,8 +93,9 @@ class HostIndex {
     // By upper-case name, every host name that it stands for.
     std::unordered_map<std::string, std::set<std::string>> by_name;
   };
-  static std::optional<Stamp> stamp_of(const std::filesystem::path& directory);
-  Names* indexed(const std::filesystem::path& directory);
+  static std::optional<Stamp> stamp_of(const std::filesystem::path& directory,
+                                       const struct stat* status = nullptr);
+  Names* indexed(const std::filesystem::path& directory, const struct stat* status);
   Names* read_names(const std::filesystem::path& directory);
   void changed(const std::filesystem::path& path, bool added);
   // The index of DIRECTORY with its times taken anew after the process's own change; none

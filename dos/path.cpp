@@ -29,6 +29,7 @@ struct HostEntry {
   std::filesystem::path real;  // canonical
   bool exists = false;         // false for a link that leads nowhere
   bool is_directory = false;
+  struct stat status {};  // what it is, the link followed
 };
 
 // The entry FOUND of the canonical directory REAL, which lies inside ROOT. Only a link costs
@@ -45,6 +46,7 @@ Result<HostEntry> host_entry(const std::filesystem::path& root, const std::files
   }
   entry.exists = true;
   entry.is_directory = S_ISDIR(status.st_mode);
+  entry.status = status;
   return entry;
 }
 
@@ -62,17 +64,31 @@ Result<FoldedPath> fold_dos_path(const Machine& machine, std::string_view dos_pa
   return folded;
 }
 
-Result<std::filesystem::path> canonical_disk_root(const Machine& machine, char drive) {
+namespace {
+
+// The canonical host directory of DRIVE's disk, not yet looked at.
+Result<std::filesystem::path> unchecked_disk_root(const Machine& machine, char drive) {
   if (machine.drive(drive) == nullptr) return Failure{error::invalid_drive};
   const std::optional<std::filesystem::path> root = machine.disk_root(drive);
   if (!root) return Failure{error::drive_not_ready};
   std::optional<std::filesystem::path> canonical = machine.host_index().canonical_root(*root);
-  // A disk whose host directory is missing cannot be read, as a drive without a disk.
-  struct stat status {};
-  if (!canonical || stat(canonical->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    return Failure{error::drive_not_ready};
-  }
+  if (!canonical) return Failure{error::drive_not_ready};
   return std::move(*canonical);
+}
+
+// A disk whose host directory is missing cannot be read, as a drive without a disk.
+bool is_host_directory(const std::filesystem::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+Result<std::filesystem::path> canonical_disk_root(const Machine& machine, char drive) {
+  Result<std::filesystem::path> root = unchecked_disk_root(machine, drive);
+  DOS_TRY(root);
+  if (!is_host_directory(*root)) return Failure{error::drive_not_ready};
+  return root;
 }
 
 Result<std::string> full_dos_path(const Machine& machine, std::string_view dos_path) {
@@ -90,8 +106,12 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
   if (directory_part_length(directories) > longest_directory_part) {
     return Failure{error::path_not_found};
   }
-  Result<std::filesystem::path> root = canonical_disk_root(machine, folded->drive);
+  Result<std::filesystem::path> root = unchecked_disk_root(machine, folded->drive);
   DOS_TRY(root);
+  // The root is looked at only when no entry in it was found, which shows it is there: a
+  // lookup that finds its way costs no look at the root.
+  bool root_seen = false;
+  const auto root_missing = [&] { return !root_seen && !is_host_directory(*root); };
 
   ResolvedPath resolved;
   resolved.drive = folded->drive;
@@ -101,17 +121,27 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
   // The directory reached so far with its links followed, canonical as the root is: each step
   // looks at one entry, whatever the depth already behind it.
   std::filesystem::path real = *root;
+  // What the directory reached was found to be, which the index's look into it can use.
+  std::optional<struct stat> real_status;
+  const auto find_in_real = [&](std::string_view name) {
+    return machine.host_index().find_host_entry(real, name,
+                                                real_status ? &*real_status : nullptr);
+  };
   for (const std::string& directory : directories) {
     const std::optional<HostIndex::Found> found =
-        has_wildcards(directory) ? std::nullopt
-                                 : machine.host_index().find_host_entry(real, directory);
-    if (!found) return Failure{error::path_not_found};
+        has_wildcards(directory) ? std::nullopt : find_in_real(directory);
+    if (!found) {
+      return Failure{root_missing() ? error::drive_not_ready : error::path_not_found};
+    }
+    root_seen = true;
     resolved.host /= found->name;
     Result<HostEntry> entry = host_entry(*root, real, *found);
     DOS_TRY(entry);
     if (!entry->is_directory) return Failure{error::path_not_found};
     real = std::move(entry->real);
+    real_status = entry->status;
   }
+  if (root_missing()) return Failure{error::drive_not_ready};
   if (names.empty()) return resolved;
 
   const std::string& last = names.back();
@@ -130,7 +160,7 @@ Result<ResolvedPath> resolve_path(const Machine& machine, std::string_view dos_p
     return resolved;
   }
   if (has_wildcards(last)) return Failure{error::file_not_found};
-  const std::optional<HostIndex::Found> found = machine.host_index().find_host_entry(real, last);
+  const std::optional<HostIndex::Found> found = find_in_real(last);
   if (!found) {
     resolved.host /= upper_case(last);
     resolved.exists = false;
