@@ -8,9 +8,6 @@
 //   refuse-replacement NAME  no new file can be made beside NAME (access denied)
 //   read-fault NAME N      the third read of the Nth opening of NAME for reading fails
 //   heap-taken BYTES       that much of the heap is taken before the editor starts
-//   key-at-delay           every pause of the editor (a delay longer than a tone's step)
-//                          first waits for a key, so that the transcript records the screen
-//                          as the pause begins
 
 #include <csignal>
 #include <map>
@@ -31,7 +28,6 @@ namespace {
 
 using install::FileAccess;
 
-constexpr unsigned longest_tone_step_ms = 100;
 using install::OpenedFile;
 
 // The machine's host, passing everything on, with the faults the command tail asks for.
@@ -45,12 +41,6 @@ class FaultyHost final : public install::ForwardingHost {
   std::string refused_replacement;
   std::string read_fault;
   int read_fault_count = 0;
-  bool key_at_delay = false;
-
-  void delay(unsigned milliseconds) override {
-    if (key_at_delay && milliseconds > longest_tone_step_ms) inner().read_key();
-    inner().delay(milliseconds);
-  }
   OpenedFile open_file(std::string_view name, FileAccess access) override {
     if (access == FileAccess::read && name == refused_open && --refused_open_count == 0) {
       return {-1, install::dos_error::access_denied};
@@ -109,7 +99,6 @@ class FaultyHost final : public install::ForwardingHost {
       host.read_fault = host.parameter(word + 1);
       host.read_fault_count = std::stoi(host.parameter(word + 2));
     }
-    if (option == "key-at-delay") host.key_at_delay = true;
     if (option == "refuse-replacement") host.refused_replacement = host.parameter(word + 1);
     if (option == "heap-taken") {
       if (auto block = host.take_heap(std::stoul(host.parameter(word + 1)))) {

@@ -397,25 +397,22 @@ TEST_F(BootFilesRun, ThePathWarningIsInViewWhenTheStageWaits) {
     put("AUTOEXEC.BAT", test.autoexec);
     put("CONFIG.SYS", original_config);
     start_new_transcript();
-    // A key before each of the three delays, so that the transcript has the screen there.
-    const Finished finished = run_editor(std::string(example_keys) + "123", {"C", "key-at-delay"});
+    const Finished finished = run_editor(example_keys, {"C"});
     ASSERT_EQ(finished.exit_status, 0) << finished.standard_error;
-    const Transcript run = transcript();
-    const std::size_t done = run.first_showing("   Done Creating AUTOEXEC.QV");
-    ASSERT_LT(done, run.screens.size());
-    const Lines panel = lower_panel(run.screens[done]);
+    // The screen recorded when the stage's delay begins.
+    const Transcript run = whole_transcript();
+    const auto at_delay = std::find_if(run.screens.begin(), run.screens.end(),
+                                       [](const TranscriptScreen& screen) {
+                                         return screen.heading.find(" delay ") != std::string::npos &&
+                                                screen.shows("Done Creating AUTOEXEC.QV");
+                                       });
+    ASSERT_NE(at_delay, run.screens.end());
+    const Lines panel = lower_panel(*at_delay);
     EXPECT_EQ(panel.back(), "");
     EXPECT_EQ(panel[panel.size() - 2], "   Done Creating AUTOEXEC.QV");
     const bool shown = std::find(panel.begin(), panel.end(), warning_path) != panel.end() &&
                        std::find(panel.begin(), panel.end(), warning_review) != panel.end();
     EXPECT_EQ(shown, test.warns);
-    // A transcript that records the screen at every delay shows the same panel there.
-    for (const TranscriptScreen& screen : run.screens) {
-      if (screen.heading.find(" delay") == std::string::npos ||
-          !screen.shows("Done Creating AUTOEXEC"))
-        continue;
-      EXPECT_EQ(lower_panel(screen), panel);
-    }
   }
 }
 
