@@ -44,11 +44,9 @@ constexpr std::uintmax_t megabyte = 1 << 20;
 }
 
 fs::path programs_folder() {
-  if (const char* bin = std::getenv("SUITE_BIN"); bin != nullptr && *bin != '\0') return bin;
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) fail("cannot tell where the suite's programs are; set SUITE_BIN");
-  return self.parent_path();
+  const fs::path folder = dos::test_support::suite_programs_folder();
+  if (folder.empty()) fail("cannot tell where the suite's programs are; set SUITE_BIN");
+  return folder;
 }
 
 // One thing the installation does, written once for the install script and for the plain

@@ -138,6 +138,13 @@ ProgramRun power_on_machine(const std::filesystem::path& machine_directory, std:
                                                          {"DOS_SESSION", std::nullopt}}));
 }
 
+std::filesystem::path suite_programs_folder() {
+  if (const char* bin = std::getenv("SUITE_BIN"); bin != nullptr && *bin != '\0') return bin;
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path();
+}
+
 std::filesystem::path built_program(std::string_view name) {
   const char* directory = std::getenv("SUITE_BIN");
   return std::filesystem::path(directory != nullptr ? directory : ".") / std::string(name);

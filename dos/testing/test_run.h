@@ -73,4 +73,8 @@ ProgramRun power_on_machine(const std::filesystem::path& machine_directory, std:
 // A program of the suite's build: SUITE_BIN/NAME (./NAME when SUITE_BIN is unset).
 std::filesystem::path built_program(std::string_view name);
 
+// Where the suite's programs are for a program run by hand beside them (a benchmark):
+// SUITE_BIN when set, else the running program's own folder; empty when neither can be told.
+std::filesystem::path suite_programs_folder();
+
 }  // namespace dos::test_support

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/testing/test_run.h"
+
 extern char** environ;
 
 namespace {
@@ -46,11 +48,9 @@ std::uintmax_t setting(const char* name, std::uintmax_t fallback) {
 }
 
 fs::path programs_folder() {
-  if (const char* bin = std::getenv("SUITE_BIN"); bin != nullptr && *bin != '\0') return bin;
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) fail("cannot tell where the suite's programs are; set SUITE_BIN");
-  return self.parent_path();
+  const fs::path folder = dos::test_support::suite_programs_folder();
+  if (folder.empty()) fail("cannot tell where the suite's programs are; set SUITE_BIN");
+  return folder;
 }
 
 // One run of a program: its time and its peak resident memory.
