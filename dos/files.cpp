@@ -103,9 +103,10 @@ Result<std::size_t> write_all(int descriptor, std::span<const std::byte> bytes) 
   return written;
 }
 
-// Error 2 when no entry is at PATH, 5 when it is a directory, a read-only file, or a link to
-// either: what DOS refuses to delete. A link to nothing can go.
-Status check_deletable(const std::filesystem::path& path) {
+// The entry at PATH as it is itself (a link not followed), when DOS may delete it. Error 2 when
+// no entry is there, 5 when it is a directory, a read-only file, or a link to either: what DOS
+// refuses to delete. A link to nothing can go.
+Result<struct stat> check_deletable(const std::filesystem::path& path) {
   struct stat link_status {};
   if (lstat(path.c_str(), &link_status) != 0) return Failure{error::file_not_found};
   if (S_ISDIR(link_status.st_mode)) return Failure{error::access_denied};
@@ -113,7 +114,7 @@ Status check_deletable(const std::filesystem::path& path) {
   if (status && (S_ISDIR(status->st_mode) || is_read_only(*status))) {
     return Failure{error::access_denied};
   }
-  return {};
+  return link_status;
 }
 
 }  // namespace
@@ -412,9 +413,9 @@ Status delete_file(const Machine& machine, std::string_view dos_path) {
   Result<ResolvedPath> resolved = resolve_path(machine, dos_path);
   DOS_TRY(resolved);
   if (resolved->device != Device::none) return Failure{error::access_denied};
-  DOS_TRY(check_deletable(resolved->host));
-  struct stat link_status {};
-  if (lstat(resolved->host.c_str(), &link_status) != 0) return Failure{error::file_not_found};
+  const Result<struct stat> deletable = check_deletable(resolved->host);
+  DOS_TRY(deletable);
+  const struct stat& link_status = *deletable;
   if (unlink(resolved->host.c_str()) != 0) return host_status_of(false);
   machine.host_index().entry_removed(resolved->host);
   if (S_ISREG(link_status.st_mode)) {
@@ -451,9 +452,10 @@ Status rename_file(const Machine& machine, std::string_view from, std::string_vi
     } else {
       // The checks of a delete; then the host's rename puts the file in the target's place in
       // one step, so that a kill on the way leaves one of the two files there, never neither.
-      DOS_TRY(check_deletable(target->host));
-      if (lstat(target->host.c_str(), &target_status) == 0 && S_ISREG(target_status.st_mode)) {
-        replaced_bytes = static_cast<std::uint64_t>(target_status.st_size);
+      const Result<struct stat> deletable = check_deletable(target->host);
+      DOS_TRY(deletable);
+      if (S_ISREG(deletable->st_mode)) {
+        replaced_bytes = static_cast<std::uint64_t>(deletable->st_size);
       }
     }
   }
