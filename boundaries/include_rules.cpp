@@ -8,18 +8,15 @@
 namespace boundaries {
 namespace {
 
-bool starts_with_folder(std::string_view path, std::string_view folder) {
-  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
-}
-
 // The folder of PATH: everything before its last slash.
 std::string_view folder_of(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
 }
 
+// Whether PATH lies in FOLDER or a folder below it.
 bool in_folder_tree(std::string_view path, std::string_view folder) {
-  return starts_with_folder(path, folder);
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
 enum class Reach { host, terminal, database, archive, image, machine };
