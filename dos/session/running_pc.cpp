@@ -422,22 +422,29 @@ void RunningPc::type(std::string_view echo) {
   console_.refresh();
 }
 
-// A typed key goes to the line of the host program in front; Enter sends the line.
+// A typed key goes to the line of the host program in front, echoed; Enter sends the line.
+// An extended key's second byte is read with it: the line has no use for it.
+bool RunningPc::press(std::uint8_t code) {
+  if (code == 0) {
+    console_.read_key();
+    return false;
+  }
+  const LineInput::Step step = line_.press(code);
+  type(step.echo);
+  if (!step.line) return false;
+  if (input_ >= 0) {
+    const ssize_t written = ::write(input_, step.line->data(), step.line->size());
+    (void)written;
+  }
+  return true;
+}
+
 RunningPc::Ending RunningPc::on_terminal_keys() {
   while (console_.key_waiting()) {
     const std::optional<std::uint8_t> code = console_.read_key();
     if (console_.power_pressed()) return Ending::power_off;
     if (!code) return Ending::none;
-    if (*code == 0) {
-      console_.read_key();  // an extended key: the line has no use for it
-      continue;
-    }
-    const LineInput::Step step = line_.press(*code);
-    type(step.echo);
-    if (step.line && input_ >= 0) {
-      const ssize_t written = ::write(input_, step.line->data(), step.line->size());
-      (void)written;
-    }
+    press(*code);
   }
   if (console_.power_pressed()) return Ending::power_off;
   return Ending::none;
@@ -456,17 +463,7 @@ RunningPc::Ending RunningPc::feed_a_line() {
       close_descriptor(input_);
       return Ending::none;
     }
-    if (*code == 0) {
-      console_.read_key();
-      continue;
-    }
-    const LineInput::Step step = line_.press(*code);
-    type(step.echo);
-    if (step.line) {
-      const ssize_t written = ::write(input_, step.line->data(), step.line->size());
-      (void)written;
-      return Ending::none;
-    }
+    if (press(*code)) return Ending::none;
   }
 }
 

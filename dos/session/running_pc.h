@@ -56,6 +56,8 @@ class RunningPc {
   Ending on_terminal_keys();
   Ending feed_a_line();
   void type(std::string_view echo);
+  // Whether the key ended the line, which is then written to the program's input.
+  bool press(std::uint8_t code);
 
   const Machine& machine_;
   Screen screen_;
