@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos_names.h"
+
 namespace dos::boot {
 
 // The commands a CONFIG.SYS line can hold. Settings the machine has no use for (BUFFERS=,
@@ -44,8 +46,8 @@ struct ConfigFile {
 // Reads the bytes of CONFIG.SYS; any bytes give a ConfigFile.
 ConfigFile read_config_file(std::string_view bytes);
 
-// NAME in upper case (ASCII letters only, as DOS folds names).
-std::string upper_case(std::string_view name);
+// Names in CONFIG.SYS are folded as DOS folds every name.
+using dos::upper_case;
 // TEXT without leading and trailing blanks.
 std::string_view trimmed(std::string_view text);
 
