@@ -37,7 +37,7 @@ constexpr int no_more_keys_status = 125;  // as a program whose key script has r
 // Variables of the host that are the PC's own, never its programs'.
 bool belongs_to_the_pc(std::string_view variable) {
   const std::string_view name = variable.substr(0, variable.find('='));
-  for (std::string_view own : {"DOS_KEYS", "DOS_TRANSCRIPT", "DOS_MACHINE", "DOS_SESSION", "COMSPEC"})
+  for (std::string_view own : {"DOS_KEYS", "DOS_TRANSCRIPT", "DOS_MACHINE", session_variable, "COMSPEC"})
     if (name == own) return true;
   return false;
 }
