@@ -22,8 +22,6 @@
 namespace shell {
 namespace {
 
-constexpr std::uint8_t end_of_file = 26;
-
 // Whether FROM and TO name one file: the same full DOS path, or another name for it (another
 // drive on the same directory, a host link).
 bool one_file(const dos::Machine& machine, std::string_view from, std::string_view to) {

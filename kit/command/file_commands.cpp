@@ -20,7 +20,6 @@ namespace shell {
 namespace {
 
 constexpr std::size_t copy_block_bytes = 32768;
-constexpr std::uint8_t end_of_file = 26;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ int move_command(Interpreter& interpreter, std::string_view arguments);
 // DATE and TIME: show the machine's clock and ask for a new value.
 int date_command(Interpreter& interpreter, std::string_view arguments);
 int time_command(Interpreter& interpreter, std::string_view arguments);
+
+// Ctrl-Z: where a text file ends, and what COPY writes at the end of joined text.
+inline constexpr std::uint8_t end_of_file = 26;
 
 // Copies SOURCE from where it stands to the end of TARGET: all of it, or as text, up to its
 // first Ctrl-Z. Where it stops short, ERROR is the DOS code of the call that failed; a write
